@@ -1,0 +1,48 @@
+# Entry points for players, developers and CI. Each target installs what is missing first.
+BUILD  ?= build
+JOBS   ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run test bench assets contact-sheet check-content format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/src/quendo-hangman
+
+test: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+check-content: build
+	tools/check-content
+
+# Rebuilds data/graphic and data/audio from the sources in art/.
+assets:
+	@WITH_ASSET_TOOLS=1 scripts/install-deps
+	art/render-graphics
+	art/render-audio
+
+contact-sheet:
+	@WITH_ASSET_TOOLS=1 scripts/install-deps
+	art/contact-sheet
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)
