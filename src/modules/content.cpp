@@ -1,0 +1,104 @@
+#include "modules/content.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace hangman {
+
+nlohmann::json LoadJson(const TextReader& reader, const std::string& path) {
+    const auto text = reader(path);
+    if (!text) {
+        std::fprintf(stderr, "content: cannot open %s\n", path.c_str());
+        return nullptr;
+    }
+    auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) {
+        std::fprintf(stderr, "content: %s is not valid JSON\n", path.c_str());
+        return nullptr;
+    }
+    return value;
+}
+
+std::string categoryIndexPath(const std::string& code) {
+    return "data/json/categorias/" + code + "/categorias.json";
+}
+
+std::string wordListPath(const std::string& code, const std::string& file) {
+    return "data/json/categorias/" + code + "/" + file + ".json";
+}
+
+std::string translationPath(const std::string& code) {
+    if (code == "FR") return "data/json/translate/IT.json";
+    if (code == "IT") return "data/json/translate/FR.json";
+    return "data/json/translate/" + code + ".json";
+}
+
+std::vector<CategoryInfo> loadCategoryIndex(const TextReader& reader, const std::string& code) {
+    std::vector<CategoryInfo> out;
+    const auto index = LoadJson(reader, categoryIndexPath(code));
+    if (!index.is_object() || !index.contains("categories") || !index["categories"].is_array())
+        return out;
+    for (const auto& entry : index["categories"]) {
+        if (!entry.is_object()) continue;
+        CategoryInfo info;
+        if (entry.contains("name") && entry["name"].is_string()) info.name = entry["name"];
+        if (entry.contains("file") && entry["file"].is_string()) info.file = entry["file"];
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+std::vector<std::string> loadWordList(const TextReader& reader, const std::string& code,
+                                      const std::string& file) {
+    std::vector<std::string> words;
+    const auto list = LoadJson(reader, wordListPath(code, file));
+    if (!list.is_array()) return words;
+    words.reserve(list.size());
+    for (const auto& w : list) words.push_back(w.is_string() ? w.get<std::string>() : "");
+    return words;
+}
+
+Content loadContent(const TextReader& reader) {
+    Content content;
+    for (const auto& code : languageCodes()) {
+        LanguageContent lang;
+        lang.categories = loadCategoryIndex(reader, code);
+        for (const auto& cat : lang.categories) {
+            // Only the count matters at start, so the list is not kept.
+            const auto list = LoadJson(reader, wordListPath(code, cat.file));
+            lang.wordCounts.push_back(list.is_array() ? static_cast<int>(list.size()) : 0);
+        }
+        content.languages[code] = std::move(lang);
+        auto table = LoadJson(reader, translationPath(code));
+        content.translations[code] = table.is_object() ? std::move(table) : nlohmann::json::object();
+    }
+    return content;
+}
+
+std::optional<double> numberOf(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        char* end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        if (end != s.c_str()) return d;
+    }
+    return std::nullopt;
+}
+
+int levelTarget(const nlohmann::json& levelTable, int level, int previous) {
+    int target = previous;
+    if (!levelTable.is_object() || !levelTable.contains("level") || !levelTable["level"].is_array())
+        return target;
+    for (const auto& record : levelTable["level"]) {
+        if (!record.is_object()) continue;
+        const auto start = numberOf(record.value("start", nlohmann::json()));
+        const auto ended = numberOf(record.value("ended", nlohmann::json()));
+        const auto words = numberOf(record.value("palavras", nlohmann::json()));
+        if (!start || !ended || !words) continue;
+        if (level >= *start && level <= *ended) target = static_cast<int>(*words);
+    }
+    return target;
+}
+
+}  // namespace hangman

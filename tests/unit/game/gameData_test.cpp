@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "modules/gameData.h"
+
+using hangman::CheckSaveStateIntegrity;
+using hangman::Content;
+using hangman::GameData;
+using nlohmann::json;
+
+namespace {
+
+// Two categories of 3 and 2 words in every language.
+Content smallContent(std::vector<int> counts = {3, 2}) {
+    Content c;
+    for (const auto& code : hangman::languageCodes()) {
+        hangman::LanguageContent lang;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            lang.categories.push_back({"Cat" + std::to_string(i + 1), "cat" + std::to_string(i + 1)});
+            lang.wordCounts.push_back(counts[i]);
+        }
+        c.languages[code] = lang;
+        c.translations[code] = {{"gameTitle", {{"jogar", "Play " + code}}}};
+    }
+    return c;
+}
+
+GameData merged(const json& stored, const Content& content = smallContent()) {
+    GameData d = hangman::makeDefaultGameData(content);
+    CheckSaveStateIntegrity(d, stored, content);
+    return d;
+}
+
+}  // namespace
+
+TEST(GameDataDefaults, FollowTheContent) {
+    const GameData d = hangman::makeDefaultGameData(smallContent());
+    const auto& br = d.linguagem.at("BR");
+    EXPECT_EQ(br.block, (std::vector<bool>{false, true}));
+    EXPECT_EQ(br.maxWords, (std::vector<int>{3, 2}));
+    EXPECT_EQ(br.check, (std::vector<std::vector<int>>{{0, 0, 0}, {0, 0}}));
+    EXPECT_EQ(br.level.destino, 5);
+    EXPECT_EQ(d.music, json(200));
+    EXPECT_EQ(d.customPerson, "211111");
+    EXPECT_EQ(d.person.folder.size(), 7u);
+    EXPECT_EQ(d.text("gameTitle", "jogar"), "Play BR");
+}
+
+TEST(GameDataJson, ReadsBackWhatItWrote) {
+    GameData d = merged(json::object());
+    d.money = 345;
+    d.music = false;
+    d.screenTimeEnable = json("yes");
+    d.linguagem["ES"].check[0][1] = 1;
+    d.linguagem["ES"].statistic[1] = {4, 2};
+    d.zarnBanner.scene = "gamePlay";
+    d.sequenceWin = 3;
+    const json written = hangman::toJson(d);
+
+    GameData back = merged(json::object());
+    hangman::assignFromJson(back, written);
+    EXPECT_EQ(hangman::toJson(back), written);
+}
+
+TEST(GameDataMerge, RestoresOnlyRestoredFields) {
+    const json stored = {{"money", 999},      {"sequenceWin", 7},      {"maxLife", 9},
+                         {"hasNotification", true}, {"music", false}, {"sound", 200},
+                         {"language", "FR"}, {"zarnBanner", {{"count", 3}, {"scene", "x"}}},
+                         {"cohortWeek", "1010101"}, {"screenTimeEnable", true}};
+    const GameData d = merged(stored);
+    EXPECT_EQ(d.money, 999);
+    EXPECT_EQ(d.sequenceWin, 0);
+    EXPECT_EQ(d.maxLife, 5);
+    EXPECT_FALSE(d.hasNotification);
+    EXPECT_EQ(d.music, json(false));
+    EXPECT_TRUE(hangman::switchOn(d.sound));
+    EXPECT_FALSE(hangman::switchOn(d.music));
+    EXPECT_EQ(d.language, "FR");
+    EXPECT_EQ(d.zarnBanner.count, 3);
+    EXPECT_EQ(d.zarnBanner.scene, "");
+    EXPECT_EQ(d.cohortWeek, "1010101");
+    EXPECT_EQ(d.screenTimeEnable, json(true));
+}
+
+TEST(GameDataMerge, MarksAreFilledAndDropped) {
+    const json stored = {{"linguagem",
+                          {{"BR",
+                            {{"check", {{1, 0}, {0, 1, 1, 1}}},
+                             {"block", {false, false}},
+                             {"textTrofeu", {0, 4}},
+                             {"statistic", {{{"acertos", 2}}, {{"erros", 3}}}},
+                             {"level", {{"id", 2}, {"destino", 8}}}}}}}};
+    const GameData d = merged(stored);
+    const auto& br = d.linguagem.at("BR");
+    // Appended word starts unsolved; marks past a shortened list disappear.
+    EXPECT_EQ(br.check, (std::vector<std::vector<int>>{{1, 0, 0}, {0, 1}}));
+    EXPECT_EQ(br.block, (std::vector<bool>{false, false}));
+    EXPECT_EQ(br.textTrofeu, (std::vector<int>{0, 4}));
+    EXPECT_EQ(br.statistic[0].acertos, 2);
+    EXPECT_EQ(br.statistic[1].erros, 3);
+    EXPECT_EQ(br.level.id, 2);
+    EXPECT_EQ(br.level.count, 0);
+    EXPECT_EQ(br.level.destino, 8);
+    // A language the file does not hold keeps its defaults.
+    EXPECT_EQ(d.linguagem.at("US").check[0], (std::vector<int>{0, 0, 0}));
+}
+
+TEST(GameDataMerge, NewCategoryStartsLockedAndEmpty) {
+    const json stored = {{"linguagem", {{"BR", {{"check", {{1, 1, 1}, {1, 1}}}, {"block", {false, false}}}}}}};
+    const GameData d = merged(stored, smallContent({3, 2, 4}));
+    const auto& br = d.linguagem.at("BR");
+    EXPECT_TRUE(br.block[2]);
+    EXPECT_EQ(br.check[2], (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(br.textTrofeu[2], 0);
+}
+
+TEST(GameDataMerge, LooseMarksKeepTheirMeaning) {
+    EXPECT_EQ(hangman::markFromJson(json(0)), 0);
+    EXPECT_EQ(hangman::markFromJson(json(0.0)), 0);
+    EXPECT_NE(hangman::markFromJson(json(2)), 0);
+    EXPECT_NE(hangman::markFromJson(json(true)), 0);
+    EXPECT_NE(hangman::markFromJson(json("0")), 0);
+}
+
+struct SelectXCase {
+    const char* name;
+    json stored;
+    double expected;
+};
+
+class SelectXReset : public ::testing::TestWithParam<SelectXCase> {};
+
+TEST_P(SelectXReset, FollowsTheIndexSize) {
+    EXPECT_EQ(merged(GetParam().stored).selectX, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectXReset,
+    ::testing::Values(
+        SelectXCase{"same", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}}}}}}}}, -640},
+        SelectXCase{"fewer", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}}, -640},
+        SelectXCase{"more", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}, {0}}}}}}}}, 0},
+        SelectXCase{"noCheck", {{"selectX", -640}}, 0},
+        SelectXCase{"otherLanguage",
+                    {{"selectX", -640}, {"language", "US"}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}},
+                    0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameDataMerge, AnyShapeOfDocumentIsSafe) {
+    const json shapes[] = {
+        json(nullptr), json(3), json("text"), json::array({1, 2}),
+        json{{"money", "lots"}, {"life", nullptr}, {"language", "XX"}, {"music", "loud"}},
+        json{{"linguagem", 5}},
+        json{{"linguagem", {{"BR", {{"check", "x"}, {"block", {1, "a"}}, {"statistic", {3}}}}}}},
+        json{{"linguagem", {{"BR", {{"check", {5, {1e300, -1}}}, {"level", "high"}}}}}},
+        json{{"zarnBanner", {1, 2}}, {"selectX", "far"}, {"timerRecover", 1e308}},
+    };
+    for (const auto& s : shapes) {
+        const GameData d = merged(s);
+        EXPECT_EQ(d.money, 200) << s.dump();
+        EXPECT_EQ(d.language, "BR") << s.dump();
+        EXPECT_EQ(d.music, json(200)) << s.dump();
+        EXPECT_EQ(d.linguagem.at("BR").check.size(), 2u) << s.dump();
+        EXPECT_EQ(d.linguagem.at("BR").check[1].size(), 2u) << s.dump();
+    }
+}
+
+TEST(GameDataReload, KeepsListsInStepWithTheIndex) {
+    GameData d = merged(json::object());
+    json file = hangman::toJson(d);
+    file["linguagem"]["BR"]["check"][0] = {1};  // a damaged, short mark list
+    file["linguagem"]["ES"]["block"] = {false};  // a list of the wrong length
+    file["money"] = 17;
+    hangman::assignFromJson(d, file);
+    EXPECT_EQ(d.money, 17);
+    EXPECT_EQ(d.linguagem.at("BR").check[0], (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(d.linguagem.at("ES").block, (std::vector<bool>{false, true}));
+}
