@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/automation/options.h"
+#include "engine/automation/trace.h"
+#include "engine/display/letterbox.h"
+#include "engine/display/resources.h"
+#include "engine/display/stage.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/time/clock.h"
+#include "engine/time/timers.h"
+#include "engine/time/tweens.h"
+
+namespace engine {
+
+// What the game fixes about itself; the command line cannot change these.
+struct AppConfig {
+    std::string title = "engine";
+    int contentWidth = 640;  // logical screen
+    int contentHeight = 960;
+    int fps = 60;
+    std::string defaultResources = ".";  // resource folder when --resources is not given
+};
+
+struct FrameEvent {
+    std::uint64_t frame = 0;
+    double timeMs = 0;   // running ms
+    double deltaMs = 0;  // since the previous frame
+};
+
+using FrameListener = std::function<void(const FrameEvent&)>;
+
+// Owns everything a run needs and runs the loop. Each frame, in this order: poll input ->
+// deliver touch and key events -> due timers -> tweens -> per-frame listeners -> network
+// replies and alert answers -> scene changes and transitions -> draw. Nothing in a frame
+// blocks; in a window the loop sleeps to the next 1/60 s, headless it runs flat out.
+class App {
+public:
+    App(AppConfig config, AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window (or the off-screen target), the script and the trace. False with a
+    // log line when that fails; exitStatus() then tells the status to exit with.
+    bool start();
+    // Runs frames until quit(); returns the exit status.
+    int run();
+    // One frame (tests and benchmarks drive the loop themselves).
+    void runFrame();
+    // Ends the loop after the current frame; traced as "quit".
+    void quit(int status = 0);
+    bool quitting() const { return quitting_; }
+    int exitStatus() const { return exitStatus_; }
+
+    const AppConfig& config() const { return config_; }
+    const AppOptions& options() const { return options_; }
+    Clock& clock() { return clock_; }
+    Trace& trace() { return trace_; }
+    Stage& stage() { return stage_; }
+    SceneManager& scenes() { return *scenes_; }
+    Input& input() { return *input_; }
+    Resources& resources();
+    TimerManager& timers() { return timers_; }
+    TweenManager& tweens() { return tweens_; }
+
+    // Folder names after the defaults were applied (created when missing).
+    const std::string& resourcesDir() const { return resourcesDir_; }
+
+    // Per-frame listeners, called in the order added; removal is safe while they run.
+    int addFrameListener(FrameListener listener);
+    void removeFrameListener(int id);
+    std::size_t frameListenerCount() const;
+
+    // Frames since start, from 0.
+    std::uint64_t frame() const { return frame_; }
+
+    // The letterbox of the current window and the part of the logical space it shows.
+    const Letterbox& letterbox() const;
+    ScreenArea screenArea() const { return letterbox().visibleArea(); }
+    void toggleFullscreen();
+
+    // Writes a PNG of the logical 640 x 960 screen once the current frame is drawn.
+    void captureScreen(const std::string& path);
+    // The desktop capture: a new file in the pictures folder; returns its path.
+    std::string captureToPictures(const std::string& prefix);
+
+    // For the developer overlay.
+    std::size_t textureBytes();
+    // Milliseconds the last draw took (0 before the first).
+    double lastDrawMs() const { return lastDrawMs_; }
+
+private:
+    class Backend;
+    class ScriptDriver;
+
+    void frameLogic();
+    void runFrameListeners();
+    void draw();
+
+    AppConfig config_;
+    AppOptions options_;
+    std::string resourcesDir_;
+    Clock clock_;
+    Trace trace_;
+    Stage stage_;
+    TimerManager timers_;
+    TweenManager tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<ScriptDriver> script_;
+
+    struct Listener {
+        int id;
+        FrameListener call;
+        bool removed = false;
+    };
+    std::vector<Listener> frameListeners_;
+    int nextListenerId_ = 1;
+    bool walkingListeners_ = false;
+    std::vector<std::string> pendingShots_;
+    std::uint64_t frame_ = 0;
+    std::int64_t framesAfterScript_ = -1;
+    bool quitting_ = false;
+    bool started_ = false;
+    int exitStatus_ = 0;
+    double lastDrawMs_ = 0;
+};
+
+}  // namespace engine

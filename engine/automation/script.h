@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Answer, Ad, Shot };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::int64_t count = 0;  // wait frames, drag frames, answer button
+    std::string text;        // key name, ad event, shot file
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "script line 3: ..." ; empty when the whole script is good
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse parseScript(std::string_view source);
+
+// What a script drives. Input goes through the same calls as the window's.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void scriptPress(float x, float y) = 0;
+    virtual void scriptMove(float x, float y) = 0;
+    virtual void scriptRelease(float x, float y) = 0;
+    virtual void scriptKeyDown(const std::string& name) = 0;
+    virtual void scriptKeyUp(const std::string& name) = 0;
+    virtual void scriptAnswer(int button) = 0;
+    virtual void scriptAd(const std::string& event) = 0;
+    virtual void scriptShot(const std::string& file) = 0;
+};
+
+// Runs the commands against the frames: step() once at the start of every frame does what
+// falls on that frame. `wait N` makes the next command start N frames later; tap and key
+// release one frame after the press; drag F presses, moves on each of the next F frames
+// and releases on the frame after.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands);
+    void step(ScriptHost& host);
+    bool finished() const { return next_ >= commands_.size() && pending_.empty(); }
+
+private:
+    struct Pending {
+        std::int64_t inFrames;
+        ScriptCommand::Kind kind;
+        float x, y;
+        std::string name;
+    };
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    std::int64_t waitFrames_ = 0;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace engine

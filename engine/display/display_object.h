@@ -1,0 +1,190 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/color.h"
+#include "engine/display/geometry.h"
+#include "engine/input/events.h"
+
+namespace engine {
+
+class Group;
+class Painter;
+
+enum class BlendMode { Normal, Add };
+
+enum class FilterKind { None, Contrast, Swirl };
+
+// Per-object picture filters. Contrast 1 and swirl 0 leave the picture as it is.
+struct Filter {
+    FilterKind kind = FilterKind::None;
+    float amount = 0;
+
+    static Filter none() { return {}; }
+    static Filter contrast(float amount) { return {FilterKind::Contrast, amount}; }
+    static Filter swirl(float amount) { return {FilterKind::Swirl, amount}; }
+    bool isIdentity() const;
+    bool operator==(const Filter&) const = default;
+};
+
+// A turn about the vertical axis like a tossed coin: the width shrinks by |cos(angle)|, the
+// near edge grows by `perspective`, and the picture darkens as it turns edge-on.
+struct CoinFlip {
+    float angle = 0;  // degrees
+    float perspective = 0.25f;
+    float darkness = 0.75f;
+    float brightness = 0.25f;
+    bool showBack = true;  // past 90 degrees the mirrored picture shows; else nothing
+};
+
+// Properties a tween can drive by name.
+enum class Property { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, FlipAngle };
+
+// What the renderer hands to drawSelf: the full transform of the object's box (origin at its
+// top-left corner, one unit per content pixel), the opacity and tint inherited from parents.
+struct DrawState {
+    Matrix world;
+    float alpha = 1;
+    Color tint = Color::white();
+    BlendMode blend = BlendMode::Normal;
+};
+
+// Returns true to consume the event.
+using TouchHandler = std::function<bool(const TouchEvent&)>;
+
+// Base of everything on screen. Position is in the parent's space; the anchor (0..1 of the
+// content size, default the centre) is the point that sits at (x, y) and the pivot of scale
+// and rotation. Objects are owned by their Group; pointers to them never own, and alive()
+// tells holders (tweens, timers) when the object is gone.
+class DisplayObject {
+public:
+    DisplayObject();
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    float x() const { return x_; }
+    float y() const { return y_; }
+    void setX(float x) { x_ = x; }
+    void setY(float y) { y_ = y; }
+    void setPosition(float x, float y) { x_ = x, y_ = y; }
+    void translate(float dx, float dy) { x_ += dx, y_ += dy; }
+
+    float anchorX() const { return anchorX_; }
+    float anchorY() const { return anchorY_; }
+    void setAnchor(float ax, float ay) { anchorX_ = ax, anchorY_ = ay; }
+
+    float xScale() const { return xScale_; }
+    float yScale() const { return yScale_; }
+    void setScale(float sx, float sy) { xScale_ = sx, yScale_ = sy; }
+    void setXScale(float s) { xScale_ = s; }
+    void setYScale(float s) { yScale_ = s; }
+
+    float rotation() const { return rotation_; }  // degrees, clockwise on screen
+    void setRotation(float degrees) { rotation_ = degrees; }
+    void rotate(float degrees) { rotation_ += degrees; }
+
+    float alpha() const { return alpha_; }
+    void setAlpha(float alpha);
+
+    // Hidden objects are neither drawn nor touched. Objects with alpha 0 are not drawn but
+    // still take touches, as on the phone engines the game was written for.
+    bool visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
+    // Multiplied into the picture's colours.
+    const Color& tint() const { return tint_; }
+    void setTint(Color tint) { tint_ = tint; }
+
+    BlendMode blendMode() const { return blend_; }
+    void setBlendMode(BlendMode blend) { blend_ = blend; }
+
+    const Filter& filter() const { return filter_; }
+    void setFilter(Filter filter) { filter_ = filter; }
+
+    const CoinFlip& coinFlip() const { return flip_; }
+    void setCoinFlip(CoinFlip flip) { flip_ = flip; }
+    void setFlipAngle(float degrees) { flip_.angle = degrees; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // Content size before scaling. Images: the picture (or the size asked for); texts: the
+    // rendered lines; groups: the box around the children.
+    virtual Size size() const = 0;
+    float width() const { return size().width; }
+    float height() const { return size().height; }
+    // Only objects whose size is theirs to choose (images, rectangles) honour these.
+    virtual void setSize(float width, float height);
+    void setWidth(float width) { setSize(width, height()); }
+    void setHeight(float height) { setSize(width(), height); }
+
+    float property(Property p) const;
+    void setProperty(Property p, float value);
+
+    Group* parent() const { return parent_; }
+    // Moves the object to the top (drawn last) or the bottom of its parent.
+    void toFront();
+    void toBack();
+    // Takes the object out of its parent and deletes it. Inside a touch dispatch the deletion
+    // waits until the dispatch is over; the object is already hidden from draws and touches.
+    void removeSelf();
+    bool removalPending() const { return removalPending_; }
+
+    // Expires when the object is deleted.
+    std::weak_ptr<void> alive() const { return alive_; }
+
+    // Parent space <- content box space (origin at the box's top-left corner).
+    virtual Matrix localMatrix() const;
+    // Stage space <- content box space.
+    Matrix worldMatrix() const;
+    // The box in stage (logical screen) coordinates.
+    virtual Bounds contentBounds() const;
+    Point contentToStage(Point p) const;
+    // False when the transform cannot be inverted (a zero scale).
+    bool stageToContent(Point stage, Point& out) const;
+
+    // True when the stage point lies on the object: visible, not pending removal, alpha
+    // ignored, through every parent's transform.
+    bool hitTest(Point stage) const;
+
+    void setTouchHandler(TouchHandler handler) { touch_ = std::move(handler); }
+    bool hasTouchHandler() const { return static_cast<bool>(touch_); }
+    // Called by the input router; false when there is no handler or it did not consume.
+    bool dispatchTouch(const TouchEvent& event);
+    // Drops the touch handler; groups pass it on to their children.
+    virtual void removeAllListeners() { touch_ = nullptr; }
+
+    // Called by the renderer once a frame while the object is visible, not fully
+    // transparent and on screen; state.world already includes this object's transform.
+    virtual void drawSelf(Painter& painter, const DrawState& state) = 0;
+    // Called by hit tests with a point in content box space; the default takes the whole box.
+    virtual bool containsLocal(Point p) const;
+    virtual bool isGroup() const { return false; }
+
+    // Whether the world bounds of leaves are tested against the window before drawing.
+    virtual bool cullable() const { return true; }
+
+private:
+    friend class Group;
+
+    float x_ = 0, y_ = 0;
+    float anchorX_ = 0.5f, anchorY_ = 0.5f;
+    float xScale_ = 1, yScale_ = 1;
+    float rotation_ = 0;
+    float alpha_ = 1;
+    bool visible_ = true;
+    bool removalPending_ = false;
+    Color tint_ = Color::white();
+    BlendMode blend_ = BlendMode::Normal;
+    Filter filter_;
+    CoinFlip flip_;
+    std::string name_;
+    Group* parent_ = nullptr;
+    TouchHandler touch_;
+    std::shared_ptr<int> alive_;
+};
+
+}  // namespace engine

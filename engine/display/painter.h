@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/display/color.h"
+#include "engine/display/display_object.h"
+#include "engine/display/geometry.h"
+#include "engine/display/texture.h"
+
+namespace engine {
+
+class Resources;
+
+// A region of a texture in pixels.
+struct TextureRegion {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// Positions in stage (logical) space; uv in 0..1 of the texture.
+struct Vertex {
+    Point position;
+    Color color;
+    Point uv;
+};
+
+// What display objects draw with. The backend maps the logical stage into the window; the
+// drawing calls never clip to the 640 x 960 area, so objects beyond it show in the bars.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    // The region of the texture drawn into the box (0,0)-(w,h) transformed by world.
+    virtual void drawTexture(const Texture& texture, const TextureRegion& region,
+                             const Matrix& world, float w, float h, Color color,
+                             BlendMode blend) = 0;
+    virtual void fillRect(const Matrix& world, float w, float h, Color color, BlendMode blend) = 0;
+    // Triangles (three vertices each); texture may be null for plain colours.
+    virtual void drawTriangles(const Vertex* vertices, int count, const Texture* texture,
+                               BlendMode blend) = 0;
+
+    virtual Resources& resources() = 0;
+    // The clock's running ms of the frame being drawn (sprites animate by it).
+    virtual double nowMs() const = 0;
+    // The part of the stage the window shows; leaves outside it are skipped.
+    virtual Bounds visibleArea() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/display/display_object.h"
+#include "engine/display/texture.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string font;  // path relative to the resource folder, or "" for the system font
+    float size = 24;
+    TextAlign align = TextAlign::Center;
+    float wrapWidth = 0;  // 0: lines break only at "\n"
+    bool operator==(const TextStyle&) const = default;
+};
+
+// Pictures and fonts by path, each loaded once. A missing file gives one log line and a null
+// result (the object draws nothing); it never stops the game.
+class Resources {
+public:
+    virtual ~Resources() = default;
+
+    // Path relative to the resource folder (e.g. "data/graphic/x.png") or absolute.
+    virtual const Texture* texture(const std::string& path) = 0;
+    // White text on transparent, to be tinted when drawn; null for empty text or no font.
+    virtual std::unique_ptr<Texture> renderText(const std::string& text,
+                                                const TextStyle& style) = 0;
+    // A filtered copy of a texture, kept while the source lives.
+    virtual const Texture* filtered(const Texture& source, const Filter& filter) = 0;
+    // Sum of the loaded and rendered textures, for the memory overlay.
+    virtual std::size_t textureBytes() const = 0;
+};
+
+}  // namespace engine

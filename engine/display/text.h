@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/display_object.h"
+#include "engine/display/resources.h"
+
+namespace engine {
+
+// A text in a font file or the system font, on one or more lines ("\n", or wrapped at the
+// wrap width). The picture is rendered white once and coloured when drawn, so colour
+// changes are free; a new picture is rendered only when the text or the style changes.
+class Text : public DisplayObject {
+public:
+    Text(Resources& resources, std::string text, TextStyle style);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const TextStyle& style() const { return style_; }
+    void setStyle(TextStyle style);
+    void setFont(std::string font);
+    void setFontSize(float size);
+    void setAlign(TextAlign align);
+    void setWrapWidth(float width);
+
+    const Color& color() const { return color_; }
+    void setColor(Color color) { color_ = color; }
+
+    // How many times a picture of the text has been rendered.
+    int renderCount() const { return renderCount_; }
+
+    Size size() const override;
+    void drawSelf(Painter& painter, const DrawState& state) override;
+
+private:
+    void ensureRendered() const;
+
+    Resources& resources_;
+    std::string text_;
+    TextStyle style_;
+    Color color_ = Color::white();
+    mutable std::unique_ptr<Texture> texture_;
+    mutable bool dirty_ = true;
+    mutable int renderCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+// A picture the backend can draw. Made and owned by Resources (or by the text it shows).
+class Texture {
+public:
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Four bytes a pixel, the estimate the memory overlay shows.
+    std::size_t bytes() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+
+protected:
+    Texture(int width, int height) : width_(width), height_(height) {}
+
+private:
+    int width_;
+    int height_;
+};
+
+}  // namespace engine

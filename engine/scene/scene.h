@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/group.h"
+
+namespace engine {
+
+class Trace;
+
+enum class ScenePhase { Will, Did };
+
+// One screen. The manager makes it from its factory on every visit, gives it a view (a
+// group in the stage's scene layer) and calls the hooks below; deleting it deletes the view.
+class Scene {
+public:
+    Scene() = default;
+    virtual ~Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Called once, right after the scene is made and before its transition, with the params
+    // of the gotoScene that asked for it. Build the view here.
+    virtual void create(const nlohmann::json& params) { (void)params; }
+    // Called with Will just after create, before the transition moves, and with Did when
+    // the transition has ended.
+    virtual void show(ScenePhase phase) { (void)phase; }
+    // Called with Will then Did when the scene is being left, just before destroy.
+    virtual void hide(ScenePhase phase) { (void)phase; }
+    // Called once before the scene is deleted, while its view still exists.
+    virtual void destroy() {}
+
+    Group& view() { return *view_; }
+    const std::string& name() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    Group* view_ = nullptr;
+};
+
+// Scenes by name. Changes are requests applied by update() after the frame's logic: the
+// current scene is destroyed first (each visit builds its screen anew), then the next one is
+// made, created and shown through its transition.
+class SceneManager {
+public:
+    using Factory = std::function<std::unique_ptr<Scene>()>;
+    static constexpr double kDefaultDurationMs = 500;
+
+    SceneManager(Group& layer, Trace& trace);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    void registerScene(std::string name, Factory factory);
+    bool hasScene(std::string_view name) const;
+
+    // Writes the "scene" trace line at once. A negative duration takes the default. Unknown
+    // effects fall back to "fade"; an unknown scene is logged and traced as an error.
+    void gotoScene(const std::string& name, const std::string& effect = "fade",
+                   double durationMs = -1, nlohmann::json params = nlohmann::json::object());
+    // Destroys the scene if it is the current one (applied with the next update).
+    void removeScene(const std::string& name);
+
+    // "" before the first scene and after the current one was removed.
+    const std::string& currentName() const { return currentName_; }
+    Scene* current() { return current_.get(); }
+    bool inTransition() const { return transition_.active; }
+
+    // Called after every scene's destroy hook (the App cancels every timer and tween there).
+    void setDestroyHook(std::function<void(const std::string& name)> hook);
+
+    // Called by the loop once a frame: applies the requests, then moves the transition.
+    void update(double deltaMs);
+
+    static bool knownEffect(std::string_view effect);
+    static const std::vector<std::string>& effects();
+
+private:
+    struct Request {
+        enum class Kind { Goto, Remove } kind;
+        std::string name;
+        std::string effect;
+        double durationMs;
+        nlohmann::json params;
+    };
+    struct Transition {
+        bool active = false;
+        std::string effect;
+        double durationMs = 0;
+        double elapsedMs = 0;
+    };
+
+    void destroyCurrent();
+    void start(const Request& request);
+    void applyTransition(double progress);
+    void finishTransition();
+
+    Group& layer_;
+    Trace& trace_;
+    std::map<std::string, Factory, std::less<>> factories_;
+    std::vector<Request> requests_;
+    std::unique_ptr<Scene> current_;
+    Group* currentView_ = nullptr;
+    std::string currentName_;
+    Transition transition_;
+    std::function<void(const std::string&)> destroyHook_;
+};
+
+}  // namespace engine
