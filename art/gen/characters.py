@@ -361,8 +361,6 @@ def draw_mouth(doc, hx, hy, kind, lip=None):
         outlined(doc, ellipse_d(hx, my + 1, 5.5, 6.5), "#7a2a33", sw)
         fill(doc, ellipse_d(hx, my + 4.5, 3.5, 2.3), "#ef7b8a")
     elif kind == "smile":
-        d = "M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (f(hx - 13), f(my - 4), f(hx), f(my - 1), f(hx + 13), f(my - 4),
-                                                f(hx + 10), f(my + 12), f(hx), f(my + 12), )
         d = ("M%s %sQ%s %s %s %sC%s %s %s %s %s %sZ" % (f(hx - 13), f(my - 4), f(hx), f(my), f(hx + 13), f(my - 4),
                                                        f(hx + 11), f(my + 14), f(hx - 11), f(my + 14), f(hx - 13), f(my - 4)))
         outlined(doc, d, "#7a2a33", sw)
@@ -645,10 +643,6 @@ def caip_face_over(doc, ch, hx, hy, mood):
 def caip_torso(doc, ch, pose):
     tx, ty = pose["torso"]
     denim, denim_sh = "#4a74c9", "#34569a"
-    bib = ("M%s %sL%s %sL%s %sL%s %sQ%s %s %s %sL%s %sQ%s %s %s %sZ" % (
-        f(tx - 17), f(ty + 26), f(tx + 17), f(ty + 26), f(tx + 20), f(ty + 44), f(tx + 28.5), f(ty + 46),
-        f(tx + 28), f(ty + 70), f(tx + 27), f(ty + 80), f(tx - 27), f(ty + 80),
-        f(tx - 28), f(ty + 70), f(tx - 28.5), f(ty + 46)))
     bib = ("M%s %sL%s %sL%s %sL%s %sL%s %sQ%s %s %s %sL%s %sQ%s %s %s %sL%s %sL%s %sZ" % (
         f(tx - 17), f(ty + 26), f(tx + 17), f(ty + 26), f(tx + 18), f(ty + 46), f(tx + 29), f(ty + 48),
         f(tx + 28), f(ty + 70), f(tx + 27), f(ty + 80), f(tx + 16), f(ty + 80),
@@ -736,10 +730,6 @@ def super_torso(doc, ch, pose):
         outlined(doc, circle_d(tx + s * 21, ty + 5, 4), "#ffd23f", doc.sw * 0.7)
 
 
-def super_leg_detail(doc, ch, pts, side):
-    pass
-
-
 SUPER = costume(
     skin="#f7cfa6", skin_sh="#e2a97d",
     shirt="#3a7de8", shirt_sh="#2a5cb8",
@@ -807,14 +797,6 @@ def astro_torso(doc, ch, pose):
     outlined(doc, belt, "#4a74c9", doc.sw * 0.8)
     # flag patch
     outlined(doc, rrect_d(tx + 15, ty + 12, 9, 7, 1), "#ff8a3d", doc.sw * 0.5)
-
-
-def astro_arm_detail(doc, ch, pts, side):
-    sh, el, ha = pts
-    p = lerp(el, ha, 0.62)
-    # orange cuff band
-    stroke(doc, capsule_d(lerp(p, el, 0.08), lerp(p, ha, 0.06), 7.2, 7.0), INK, doc.sw * 0.6)
-    fill(doc, capsule_d(lerp(p, el, 0.08), lerp(p, ha, 0.06), 7.2, 7.0), "#ff8a3d")
 
 
 def astro_leg_detail(doc, ch, pts, side):
@@ -892,13 +874,6 @@ def clown_torso(doc, ch, pose):
         fill(doc, circle_d(tx - 1.5, ty + 24.5 + i * 16, 1.6), "#fff", ' opacity="0.7"')
 
 
-def clown_arm_detail(doc, ch, pts, side):
-    sh, el, ha = pts
-    p = lerp(el, ha, 0.84)
-    # frilly cuff
-    outlined(doc, circle_d(p[0], p[1], 7.8), "#ffffff", doc.sw * 0.7)
-
-
 PALHACO = costume(
     skin="#fff6ec", skin_sh="#ecd8c6",
     shirt_sh="#c98a16", torso_shade_op=0.35,
@@ -948,10 +923,6 @@ def panda_torso(doc, ch, pose):
     outlined(doc, circle_d(tx, ty + 16, 3.4), "#b52a2a", doc.sw * 0.6)
 
 
-def panda_leg_detail(doc, ch, pts, side):
-    pass
-
-
 PANDA = costume(
     skin=FUR_W, skin_sh=FUR_W_SH,
     shirt=FUR_W, shirt_sh=FUR_W_SH,
@@ -979,18 +950,12 @@ def terno_hair(doc, ch, hx, hy, mood):
            "#6e4a36", doc.sw * 0.7)
 
 
-def terno_face_over(doc, ch, hx, hy, mood):
-    pass
-
-
 SUIT_G, SUIT_G_SH = "#4b5573", "#353d56"
 
 
 def terno_torso(doc, ch, pose):
     tx, ty = pose["torso"]
     # shirt V
-    v = "M%s %sQ%s %s %s %sQ%s %s %s %sL%s %sZ" % (f(tx - 14), f(ty), f(tx), f(ty - 3), f(tx + 14), f(ty),
-                                                 f(tx + 8), f(ty + 22), f(tx), f(ty + 40), f(tx - 8), f(ty + 22))
     v = "M%s %sQ%s %s %s %sL%s %sZ" % (f(tx - 15), f(ty), f(tx), f(ty - 3), f(tx + 15), f(ty), f(tx), f(ty + 42))
     outlined(doc, v, "#ffffff", doc.sw * 0.8)
     # tie
@@ -1007,13 +972,6 @@ def terno_torso(doc, ch, pose):
     # buttons and pocket square
     for i in range(2):
         outlined(doc, circle_d(tx + 1, ty + 48 + i * 11, 2.6), "#2b2b3a", 0.5)
-
-
-def terno_arm_detail(doc, ch, pts, side):
-    sh, el, ha = pts
-    p = lerp(el, ha, 0.8)
-    stroke(doc, capsule_d(lerp(p, el, 0.02), lerp(p, ha, 0.04), 6.6, 6.6), INK, doc.sw * 0.6)
-    fill(doc, capsule_d(lerp(p, el, 0.02), lerp(p, ha, 0.04), 6.6, 6.6), "#ffffff")
 
 
 TERNO = costume(
