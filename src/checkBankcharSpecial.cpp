@@ -40,8 +40,10 @@ SpecialKeys groupsOf(const std::set<char32_t>& collected) {
 }
 
 void collectWord(std::string_view word, std::set<char32_t>& collected) {
-    for (char32_t cp : engine::utf8::codepoints(engine::utf8::lower(word)))
+    for (const auto& ch : engine::utf8::split(engine::utf8::lower(word))) {
+        const char32_t cp = engine::utf8::codePoint(ch);
         if (collectable(cp)) collected.insert(cp);
+    }
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ std::string foldCharacter(std::string_view character, const SpecialKeys& keys) {
 
 std::vector<std::string> foldWord(std::string_view word, const SpecialKeys& keys) {
     std::vector<std::string> out;
-    for (const auto& ch : engine::utf8::characters(word)) out.push_back(foldCharacter(ch, keys));
+    for (const auto& ch : engine::utf8::split(word)) out.push_back(foldCharacter(ch, keys));
     return out;
 }
 

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "checkBankcharSpecial.h"
+#include "gameConfigKeys.h"
+#include "modules/content.h"
+#include "modules/gameData.h"
+
+namespace engine {
+class App;
+class Rect;
+class Group;
+}  // namespace engine
+
+namespace hangman {
+
+class AudioManager;
+class BannerManager;
+class GAnalytics;
+class GAZarnBanner;
+class Spinner;
+class BannerZarn;
+class NotificationUnit;
+class ParticleSystem;
+class DebugOverlay;
+
+// The four bands that fill the window outside the 640 x 960 area. Every screen recolours
+// the top and bottom ones so they continue its own background.
+struct LetterboxBands {
+    engine::Rect* bgSplashTop = nullptr;
+    engine::Rect* bgSplashDown = nullptr;
+    engine::Rect* bgSplashLeft = nullptr;
+    engine::Rect* bgSplashRight = nullptr;
+
+    // Colours in 0-255 per channel; before the splash made them this does nothing.
+    void recolor(int topR, int topG, int topB, int downR, int downG, int downB);
+};
+
+// Everything the screens share: the save state, the services made at start-up and the
+// platform. One Game exists per run and is handed to every scene.
+class Game {
+public:
+    Game(engine::App& app, Platform platform, std::uint32_t seed);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::App& app() { return app_; }
+    Platform platform() const { return platform_; }
+    bool isPhone() const { return platform_ != Platform::Desktop; }
+
+    GameData& data() { return data_; }
+    const Content& content() const { return content_; }
+    std::mt19937& rng() { return rng_; }
+
+    AudioManager& audioManager() { return *audioManager_; }
+    BannerManager& bannerManager() { return *bannerManager_; }
+    GAnalytics& GA() { return *GA_; }
+    GAZarnBanner& GA_zarnBanner() { return *GA_zarnBanner_; }
+    Spinner& spinner() { return *spinner_; }
+    BannerZarn& bannerZarn() { return *bannerZarn_; }
+    NotificationUnit& notifications() { return *notifications_; }
+    LetterboxBands& bands() { return bands_; }
+
+    const std::string& appGameName() const { return appGameName_; }
+    const std::string& appGameVersion() const { return appGameVersion_; }
+    bool debugBannerZarn() const { return debugBannerZarn_; }
+
+    // --- Save state
+    // Writes the whole record to GameData.json atomically; false when the write failed.
+    bool SaveGameData();
+    // Replaces the record by the file's content; an unreadable file keeps the record.
+    void LoadGameData();
+    void ShowGameData();
+    void RemoveGameData(const std::string& fileName);
+
+    // --- Content
+    TextReader resourceReader();
+    nlohmann::json LoadJson(const std::string& path);
+    bool fileExists(const std::string& fileName, bool documents = false);
+    // Words of a category of the current language (category from 1).
+    std::vector<std::string> categoryWords(int category);
+    const std::vector<CategoryInfo>& categories();  // of the current language
+
+    // --- Special letters: built once a run by the splash, read back by each match.
+    void buildSpecialLetterTable();
+    bool specialLetterTableBuilt() const { return specialBuilt_; }
+    SpecialKeys loadSpecialKeys();
+
+    // --- Lives: one recovery check at the current wall time.
+    struct LifeState {
+        std::int64_t timerRecover;
+        int life;
+        bool changed;
+        std::int64_t remaining;
+        bool noLife;
+    };
+    LifeState checkNewLife();
+    std::int64_t nowSeconds() const;
+
+    // --- Characters (each saves)
+    void buyPerson(int character);
+    void SelectPerson(int character);
+    int selectedPerson() const;
+    // "data/graphic/hi/person/" + the selected character's folder.
+    std::string personFolder() const;
+
+    // --- Notifications (see gameNotificationRules)
+    void MakeNotification(const std::string& scene);
+    void SetNotification(const std::string& text, const nlohmann::json& payload,
+                         const std::string& delay);
+    void CancellAllNotifications();
+
+    // --- Shared visuals
+    void ShowParticle(float x, float y);
+    void DestroyParticle();
+
+    // --- Scenes: fade by default; a negative duration takes the scene manager's default.
+    void gotoScene(const std::string& name, const std::string& effect = "fade",
+                   double durationMs = -1, nlohmann::json params = nlohmann::json::object());
+    // Removes the view's listeners and objects and cancels every timer and tween.
+    void ClearSceneMemory(engine::Group& view);
+    std::string EffectRandom(std::initializer_list<int> numbers = {});
+
+    bool online();
+    // Console logging behind KEY_DEBUG_GERAL.
+    void debugMessage(const std::string& title, const std::string& message) const;
+    void usedMemory(const std::string& scene, const std::string& tag) const;
+
+    // Runs the start-up sequence and asks for the splash. Returns false when start-up
+    // must stop (a save from a newer version): `error` then holds the message.
+    bool start(std::string& error);
+
+private:
+    void loadSaveState();
+    void runConfig(std::string& error, bool& stop);
+
+    engine::App& app_;
+    Platform platform_;
+    std::mt19937 rng_;
+    Content content_;
+    GameData data_;
+    std::string appGameName_;
+    std::string appGameVersion_;
+    bool debugBannerZarn_ = false;
+    bool specialBuilt_ = false;
+
+    std::unique_ptr<AudioManager> audioManager_;
+    std::unique_ptr<BannerManager> bannerManager_;
+    std::unique_ptr<GAnalytics> GA_;
+    std::unique_ptr<GAZarnBanner> GA_zarnBanner_;
+    std::unique_ptr<Spinner> spinner_;
+    std::unique_ptr<BannerZarn> bannerZarn_;
+    std::unique_ptr<NotificationUnit> notifications_;
+    std::unique_ptr<ParticleSystem> particles_;
+    std::unique_ptr<DebugOverlay> debugOverlay_;
+    LetterboxBands bands_;
+};
+
+}  // namespace hangman

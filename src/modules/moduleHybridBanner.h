@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class BannerNetwork;
+class VideoNetwork;
+struct VideoEvent;
+}  // namespace engine
+
+namespace hangman {
+
+class Game;
+
+// The one place the game talks to advertising: the banner network for the small banner,
+// the video network for interstitials and rewarded videos, and the cadence that decides
+// when a full-screen ad follows and when the house banner takes that turn. Off the phones
+// it simulates the networks.
+class BannerManager {
+public:
+    BannerManager(Game& game, engine::BannerNetwork& banner, engine::VideoNetwork& video,
+                  std::string unityGameId, std::string admobUnitId, bool testMode, bool debugMode);
+
+    void InitializeUNITY();
+    void InitializeADMOD();
+
+    bool RewardedVideoStarted() const { return rewardedVideoStarted_; }
+    bool RewardedVideoPlayed() const { return rewardedVideoPlayed_; }
+    void RewardedVideoReset();
+
+    // kind "banner", "interstitial", "rewardedVideo" or "video". Only "interstitial" answers:
+    // true when the house banner takes the turn, false when a full-screen ad was due
+    // otherwise, nothing when none was due.
+    std::optional<bool> Show(const std::string& kind, const std::string& position = "");
+    void Hide(const std::string& kind);
+    void ForceShowInterstitial();
+
+    bool simulated() const { return simulated_; }
+    bool TEST_MODE() const { return testMode_; }
+    const std::string& UNITYADS_GAME_ID() const { return unityGameId_; }
+    bool UNITYADS_HasUserConsent() const { return true; }
+
+private:
+    void onVideoEvent(const engine::VideoEvent& event);
+    void debug(const std::string& message) const;
+
+    Game& game_;
+    engine::BannerNetwork& banner_;
+    engine::VideoNetwork& video_;
+    std::string unityGameId_;
+    std::string admobUnitId_;
+    bool testMode_;
+    bool debugMode_;
+    bool simulated_;
+    bool bannerReady_ = false;
+    bool rewardedVideoStarted_ = false;
+    bool rewardedVideoPlayed_ = false;
+};
+
+}  // namespace hangman

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Group;
+class Resources;
+class Text;
+}  // namespace engine
+
+namespace hangman {
+
+inline constexpr const char* kGameFont = "data/font/YanoneKaffeesatz-Bold.ttf";
+
+// A white text at (x, y) over a black copy offset by 8 % of the size in one of eight
+// directions (1 below, 2 above, 3 right, 4 left, 5 right-below, 6 left-below, 7 right-above,
+// 8 left-above). An empty font selects the system font for the white text.
+engine::Text& Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
+                     float x, float y, const std::string& font, float size, int direction);
+
+}  // namespace hangman
