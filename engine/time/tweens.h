@@ -34,7 +34,11 @@ float ease(Easing easing, float t);
 
 // The end values of a tween; properties left empty are not animated.
 struct TweenProps {
-    std::optional<float> x, y, alpha, xScale, yScale, rotation, width, height, flipAngle;
+    // The initialisers let callers name only what they animate: {.x = 10, .alpha = 0}.
+    std::optional<float> x = std::nullopt, y = std::nullopt, alpha = std::nullopt;
+    std::optional<float> xScale = std::nullopt, yScale = std::nullopt;
+    std::optional<float> rotation = std::nullopt, width = std::nullopt, height = std::nullopt;
+    std::optional<float> flipAngle = std::nullopt;
 };
 
 // What a tween drives. The DisplayObject overloads wrap the object in one; tests and other
