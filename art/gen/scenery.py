@@ -132,7 +132,7 @@ def title_background():
     svg = Svg(W, H)
     sky = svg.lin([(0, TITLE_TOP), (0.35, "#2fb2c6"), (0.64, "#a8e6e6"), (1, "#d9f5e8")])
     svg.add('<rect width="640" height="960" fill="%s"/>' % sky)
-    sun(svg, 540, 430, 46)
+    sun(svg, 560, 345, 38)
     # far hills, soft and bluish
     hill(svg, [(-20, 610), (90, 560), (220, 600), (360, 545), (500, 590), (660, 555)], 800,
          "#7cc7a4", "#62ae8a", sw=2.5)
