@@ -13,7 +13,9 @@ namespace engine {
 ParticleEmitter::ParticleEmitter(ParticleParams params, std::uint32_t seed)
     : system_(std::move(params), seed) {}
 
-void ParticleEmitter::update(double dtMs) { system_.update(dtMs); }
+void ParticleEmitter::update(double dtMs) {
+    system_.update(dtMs);
+}
 
 void ParticleEmitter::drawSelf(Painter& painter, const DrawState& state) {
     const ParticleParams& params = system_.params();
@@ -25,8 +27,8 @@ void ParticleEmitter::drawSelf(Painter& painter, const DrawState& state) {
     const BlendMode blend = params.additive() ? BlendMode::Add : state.blend;
     std::vector<Vertex> vertices;
     vertices.reserve(system_.particles().size() * 6);
-    constexpr std::array<Point, 4> kCorners{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
-                                             {-0.5f, 0.5f}}};
+    constexpr std::array<Point, 4> kCorners{
+        {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
     constexpr std::array<Point, 4> kUv{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
     for (const Particle& p : system_.particles()) {
         if (p.timeToLive <= 0 || p.size <= 0) continue;

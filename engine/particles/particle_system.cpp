@@ -27,7 +27,9 @@ void readColor(const nlohmann::json& j, const std::string& prefix, Color& out) {
     read(j, (prefix + "Alpha").c_str(), out.a);
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -121,10 +123,9 @@ void ParticleSystem::emit() {
     const float endRotation = q.rotationEnd + q.rotationEndVariance * random11();
 
     auto vary = [&](const Color& base, const Color& variance) {
-        return Color{clamp01(base.r + variance.r * random11()),
-                     clamp01(base.g + variance.g * random11()),
-                     clamp01(base.b + variance.b * random11()),
-                     clamp01(base.a + variance.a * random11())};
+        return Color{
+            clamp01(base.r + variance.r * random11()), clamp01(base.g + variance.g * random11()),
+            clamp01(base.b + variance.b * random11()), clamp01(base.a + variance.a * random11())};
     };
     p.color = vary(q.startColor, q.startColorVariance);
     const Color end = vary(q.finishColor, q.finishColorVariance);
@@ -156,10 +157,11 @@ void ParticleSystem::age(Particle& p, float dt) const {
         const float length = std::hypot(p.position.x, p.position.y);
         if (length > 0) radial = {p.position.x / length, p.position.y / length};
         const Point tangential{-radial.y, radial.x};
-        p.velocity.x += (radial.x * p.radialAccel + tangential.x * p.tangentialAccel +
-                         q.gravityx) * dt;
+        p.velocity.x +=
+            (radial.x * p.radialAccel + tangential.x * p.tangentialAccel + q.gravityx) * dt;
         p.velocity.y += (radial.y * p.radialAccel + tangential.y * p.tangentialAccel +
-                         q.gravityy * q.yCoordFlipped) * dt;
+                         q.gravityy * q.yCoordFlipped) *
+                        dt;
         p.position.x += p.velocity.x * dt;
         p.position.y += p.velocity.y * dt;
     }

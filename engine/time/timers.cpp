@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void TimerManager::setNow(double nowMs) { nowMs_ = nowMs; }
+void TimerManager::setNow(double nowMs) {
+    nowMs_ = nowMs;
+}
 
 TimerId TimerManager::after(double delayMs, TimerCallback callback, int count) {
     Timer t;
@@ -114,7 +116,9 @@ void TimerManager::cancelAll() {
     if (!walking_) sweep();
 }
 
-bool TimerManager::isActive(TimerId id) const { return find(id) != nullptr; }
+bool TimerManager::isActive(TimerId id) const {
+    return find(id) != nullptr;
+}
 
 bool TimerManager::isPaused(TimerId id) const {
     const Timer* t = find(id);

@@ -11,8 +11,8 @@ using TimerId = std::uint64_t;
 
 struct TimerEvent {
     TimerId id = 0;
-    int count = 0;       // this fire's number, from 1
-    double timeMs = 0;   // when the fire was due (earlier than now when catching up)
+    int count = 0;      // this fire's number, from 1
+    double timeMs = 0;  // when the fire was due (earlier than now when catching up)
 };
 
 using TimerCallback = std::function<void(const TimerEvent&)>;

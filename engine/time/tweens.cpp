@@ -44,14 +44,22 @@ float ease(Easing easing, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (easing) {
-        case Easing::Linear: return t;
-        case Easing::InSine: return 1 - std::cos(t * kPi / 2);
-        case Easing::OutSine: return std::sin(t * kPi / 2);
-        case Easing::InOutSine: return 0.5f - 0.5f * std::cos(kPi * t);
-        case Easing::InQuad: return t * t;
-        case Easing::OutQuad: return t * (2 - t);
-        case Easing::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Easing::InCubic: return t * t * t;
+        case Easing::Linear:
+            return t;
+        case Easing::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Easing::OutSine:
+            return std::sin(t * kPi / 2);
+        case Easing::InOutSine:
+            return 0.5f - 0.5f * std::cos(kPi * t);
+        case Easing::InQuad:
+            return t * t;
+        case Easing::OutQuad:
+            return t * (2 - t);
+        case Easing::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Easing::InCubic:
+            return t * t * t;
         case Easing::OutCubic: {
             const float u = 1 - t;
             return 1 - u * u * u;
@@ -61,7 +69,8 @@ float ease(Easing easing, float t) {
             const float u = 1 - t;
             return 1 - 4 * u * u * u;
         }
-        case Easing::InBack: return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+        case Easing::InBack:
+            return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
         case Easing::OutBack: {
             const float u = t - 1;
             return 1 + u * u * ((kBackOvershoot + 1) * u + kBackOvershoot);
@@ -77,12 +86,15 @@ float ease(Easing easing, float t) {
             constexpr float period = 0.3f;
             return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * 2 * kPi / period) + 1;
         }
-        case Easing::OutBounce: return outBounce(t);
+        case Easing::OutBounce:
+            return outBounce(t);
     }
     return t;
 }
 
-void TweenManager::setNow(double nowMs) { nowMs_ = nowMs; }
+void TweenManager::setNow(double nowMs) {
+    nowMs_ = nowMs;
+}
 
 TweenId TweenManager::add(Tween tween) {
     tween.id = nextId_++;
@@ -93,8 +105,7 @@ TweenId TweenManager::add(Tween tween) {
 }
 
 TweenId TweenManager::to(std::unique_ptr<TweenTarget> target, const TweenProps& props,
-                         double durationMs, Easing easing, double delayMs,
-                         TweenDone onComplete) {
+                         double durationMs, Easing easing, double delayMs, TweenDone onComplete) {
     if (!target) return 0;
     Tween t;
     for (auto [prop, value] : wanted(props)) t.channels.push_back({prop, 0, value});
@@ -107,8 +118,7 @@ TweenId TweenManager::to(std::unique_ptr<TweenTarget> target, const TweenProps& 
 }
 
 TweenId TweenManager::from(std::unique_ptr<TweenTarget> target, const TweenProps& props,
-                           double durationMs, Easing easing, double delayMs,
-                           TweenDone onComplete) {
+                           double durationMs, Easing easing, double delayMs, TweenDone onComplete) {
     if (!target) return 0;
     Tween t;
     for (auto [prop, value] : wanted(props)) {
@@ -207,7 +217,9 @@ void TweenManager::cancel(TweenId id) {
     if (!walking_) sweep();
 }
 
-void TweenManager::cancel(const DisplayObject& object) { cancelTarget(&object); }
+void TweenManager::cancel(const DisplayObject& object) {
+    cancelTarget(&object);
+}
 
 void TweenManager::cancelTarget(const void* key) {
     for (const auto* list : {&tweens_, &added_}) {
@@ -238,7 +250,9 @@ void TweenManager::resume(TweenId id) {
     t->startMs += nowMs_ - t->pausedAtMs;
 }
 
-bool TweenManager::isActive(TweenId id) const { return find(id) != nullptr; }
+bool TweenManager::isActive(TweenId id) const {
+    return find(id) != nullptr;
+}
 
 std::size_t TweenManager::count() const {
     std::size_t n = 0;

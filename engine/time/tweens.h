@@ -85,9 +85,8 @@ public:
 
     TweenId to(std::unique_ptr<TweenTarget> target, const TweenProps& props, double durationMs,
                Easing easing = Easing::Linear, double delayMs = 0, TweenDone onComplete = {});
-    TweenId from(std::unique_ptr<TweenTarget> target, const TweenProps& props,
-                 double durationMs, Easing easing = Easing::Linear, double delayMs = 0,
-                 TweenDone onComplete = {});
+    TweenId from(std::unique_ptr<TweenTarget> target, const TweenProps& props, double durationMs,
+                 Easing easing = Easing::Linear, double delayMs = 0, TweenDone onComplete = {});
     TweenId blink(std::unique_ptr<TweenTarget> target, double periodMs);
 
     // Called by the loop once a frame, after the timers.

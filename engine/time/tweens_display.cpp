@@ -32,8 +32,7 @@ TweenId TweenManager::to(DisplayObject& object, const TweenProps& props, double 
 
 TweenId TweenManager::from(DisplayObject& object, const TweenProps& props, double durationMs,
                            Easing easing, double delayMs, TweenDone onComplete) {
-    return from(tweenTargetFor(object), props, durationMs, easing, delayMs,
-                std::move(onComplete));
+    return from(tweenTargetFor(object), props, durationMs, easing, delayMs, std::move(onComplete));
 }
 
 TweenId TweenManager::blink(DisplayObject& object, double periodMs) {

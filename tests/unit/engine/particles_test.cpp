@@ -1,6 +1,6 @@
-#include "engine/particles/particle_system.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/particles/particle_system.h"
 
 namespace engine {
 namespace {

@@ -46,7 +46,8 @@ TEST_F(TimersTest, RepeatCountsAndForever) {
     for (const Case c : {Case{3, 3}, Case{0, 10}, Case{1, 1}}) {
         TimerManager local;
         int fired = 0;
-        local.after(100, [&](const TimerEvent&) { ++fired; }, c.count);
+        local.after(
+            100, [&](const TimerEvent&) { ++fired; }, c.count);
         for (int frame = 0; frame <= 60; ++frame) local.update(frame * 1000.0 / 60);
         EXPECT_EQ(fired, c.expectedFires) << "count " << c.count;
     }
@@ -92,10 +93,13 @@ TEST_F(TimersTest, CancelAndUnknownIdsAreHarmless) {
 TEST_F(TimersTest, CallbackCancelsItsOwnRepeatingTimer) {
     TimerId id = 0;
     int fired = 0;
-    id = timers.after(10, [&](const TimerEvent& e) {
-        ++fired;
-        if (e.count == 2) timers.cancel(id);
-    }, 0);
+    id = timers.after(
+        10,
+        [&](const TimerEvent& e) {
+            ++fired;
+            if (e.count == 2) timers.cancel(id);
+        },
+        0);
     at(100);  // due ten times, but cancelled on the second fire
     EXPECT_EQ(fired, 2);
     EXPECT_FALSE(timers.isActive(id));
@@ -148,7 +152,8 @@ TEST_F(TimersTest, NewTimersCountFromTheFrameTimeSet) {
 
 TEST_F(TimersTest, ZeroDelayRepeatingTimerFiresOnceAnUpdate) {
     int fired = 0;
-    timers.after(0, [&](const TimerEvent&) { ++fired; }, 0);
+    timers.after(
+        0, [&](const TimerEvent&) { ++fired; }, 0);
     at(0);
     at(1000);
     EXPECT_EQ(fired, 2);

@@ -32,7 +32,9 @@ private:
     std::shared_ptr<bool> gone_;
 };
 
-std::unique_ptr<TweenTarget> target(FakeObject& o) { return std::make_unique<FakeTarget>(o); }
+std::unique_ptr<TweenTarget> target(FakeObject& o) {
+    return std::make_unique<FakeTarget>(o);
+}
 
 TEST(EasingTest, EveryEasingStartsAtZeroAndEndsAtOne) {
     for (Easing e : {Easing::Linear, Easing::InSine, Easing::OutSine, Easing::InOutSine,
@@ -92,9 +94,8 @@ TEST_F(TweensTest, FromSetsTheStartAtOnceAndReturns) {
 }
 
 TEST_F(TweensTest, TweenStartedInOnCompleteRunsFromTheNextUpdate) {
-    tweens.to(target(obj), {.x = 100}, 100, Easing::Linear, 0, [&] {
-        tweens.to(target(obj), {.x = 0}, 100);
-    });
+    tweens.to(target(obj), {.x = 100}, 100, Easing::Linear, 0,
+              [&] { tweens.to(target(obj), {.x = 0}, 100); });
     tweens.update(100);
     EXPECT_FLOAT_EQ(obj.x(), 100);
     EXPECT_EQ(tweens.count(), 1u);
@@ -104,8 +105,8 @@ TEST_F(TweensTest, TweenStartedInOnCompleteRunsFromTheNextUpdate) {
 
 TEST_F(TweensTest, CancelledTweensStayPutAndNeverComplete) {
     bool completed = false;
-    const TweenId id = tweens.to(target(obj), {.x = 100}, 100, Easing::Linear, 0,
-                                 [&] { completed = true; });
+    const TweenId id =
+        tweens.to(target(obj), {.x = 100}, 100, Easing::Linear, 0, [&] { completed = true; });
     tweens.update(50);
     tweens.cancel(id);
     tweens.update(200);
