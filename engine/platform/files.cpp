@@ -1,0 +1,215 @@
+#include "engine/platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string envOr(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string(fallback);
+}
+
+std::string defaultDocuments(std::string_view appFolder) {
+    std::string base = envOr("XDG_DATA_HOME", "");
+    if (base.empty()) base = envOr("HOME", ".") + "/.local/share";
+    return base + "/" + std::string(appFolder);
+}
+
+std::string makePrivateTemp() {
+    std::string pattern = envOr("TMPDIR", "/tmp") + "/quendo-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        logLine("files: cannot create a temporary folder: " + std::string(std::strerror(errno)));
+        return {};
+    }
+    return pattern;
+}
+
+void ensureFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) logLine("files: cannot create " + path + ": " + ec.message());
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+Files::Files(std::string_view appFolder, const FolderPaths& overrides)
+    : resources_(overrides.resources.empty() ? "data" : overrides.resources),
+      documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents) {
+    if (overrides.temporary.empty()) {
+        temporary_ = makePrivateTemp();
+        ownsTemporary_ = !temporary_.empty();
+    } else {
+        temporary_ = overrides.temporary;
+    }
+    ensureFolder(documents_);
+    if (!ownsTemporary_) ensureFolder(temporary_);
+}
+
+Files::~Files() {
+    if (!ownsTemporary_) return;
+    std::error_code ec;
+    fs::remove_all(temporary_, ec);
+}
+
+const std::string& Files::folder(Folder which) const {
+    switch (which) {
+        case Folder::Resources: return resources_;
+        case Folder::Documents: return documents_;
+        case Folder::Temporary: break;
+    }
+    return temporary_;
+}
+
+bool Files::isSafeRelative(std::string_view relPath) {
+    if (relPath.empty() || relPath.front() == '/') return false;
+    if (relPath.find('\0') != std::string_view::npos) return false;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= relPath.size()) {
+        std::size_t end = relPath.find('/', start);
+        if (end == std::string_view::npos) end = relPath.size();
+        const std::string_view part = relPath.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return depth > 0;
+}
+
+std::optional<std::string> Files::fullPath(Folder which, std::string_view relPath) const {
+    if (!isSafeRelative(relPath)) {
+        logLine("files: refused path " + std::string(relPath));
+        return std::nullopt;
+    }
+    const std::string& base = folder(which);
+    if (base.empty()) return std::nullopt;
+    return base + "/" + std::string(relPath);
+}
+
+bool Files::exists(Folder which, std::string_view relPath) const {
+    const auto path = fullPath(which, relPath);
+    std::error_code ec;
+    return path && fs::exists(*path, ec);
+}
+
+std::optional<std::string> Files::readText(Folder which, std::string_view relPath) const {
+    const auto path = fullPath(which, relPath);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+std::optional<nlohmann::json> Files::readJson(Folder which, std::string_view relPath) const {
+    const auto text = readText(which, relPath);
+    if (!text) return std::nullopt;
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view bytes) {
+    if (which == Folder::Resources) return false;
+    const auto path = fullPath(which, relPath);
+    if (!path) return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(*path).parent_path(), ec);
+
+    std::string temp = *path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        logLine("files: cannot write " + *path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    // mkstemp makes the file owner-only; saves are ordinary user files.
+    if (ok) ::chmod(temp.c_str(), 0644);
+    if (ok && std::rename(temp.c_str(), path->c_str()) != 0) ok = false;
+    if (!ok) {
+        logLine("files: cannot write " + *path + ": " + std::strerror(savedErrno ? savedErrno : errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is durable only once the folder entry is on disk.
+    const int dirFd = ::open(fs::path(*path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool Files::remove(Folder which, std::string_view relPath, std::string* reason) {
+    if (which == Folder::Resources) {
+        if (reason) *reason = "the resource folder is read-only";
+        return false;
+    }
+    const auto path = fullPath(which, relPath);
+    if (!path) {
+        if (reason) *reason = "path refused";
+        return false;
+    }
+    if (std::remove(path->c_str()) != 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Files::renameAside(Folder which, std::string_view relPath,
+                                              std::string_view suffix) {
+    if (which == Folder::Resources) return std::nullopt;
+    const auto path = fullPath(which, relPath);
+    if (!path || suffix.empty() || suffix.find('/') != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    if (!fs::exists(*path, ec)) return std::nullopt;
+    std::string target = std::string(relPath) + std::string(suffix);
+    for (int n = 2; exists(which, target); ++n) {
+        target = std::string(relPath) + std::string(suffix) + "." + std::to_string(n);
+    }
+    const std::string targetPath = folder(which) + "/" + target;
+    if (std::rename(path->c_str(), targetPath.c_str()) != 0) {
+        logLine("files: cannot keep " + *path + " aside: " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+enum class Folder { Resources, Documents, Temporary };
+
+// Folder overrides from the command line; an empty entry takes the default.
+struct FolderPaths {
+    std::string resources;  // default "data" (relative to the working folder)
+    std::string documents;  // default $XDG_DATA_HOME/<app> or ~/.local/share/<app>
+    std::string temporary;  // default a private mkdtemp folder under $TMPDIR (or /tmp)
+};
+
+// The three folders of the app. Every relative path is checked before use: absolute paths
+// and ".." that would leave the folder are refused, so content names can never reach
+// outside. Resources are read-only: every write to them fails.
+class Files {
+public:
+    // appFolder names the documents subfolder (the engine knows no game). Documents and
+    // temporary folders are created when missing; a private temporary folder made here is
+    // removed again by the destructor (an overridden one is left alone).
+    Files(std::string_view appFolder, const FolderPaths& overrides = {});
+    ~Files();
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    const std::string& folder(Folder which) const;
+
+    // Folder + relPath, or nothing when relPath is refused.
+    std::optional<std::string> fullPath(Folder which, std::string_view relPath) const;
+    bool exists(Folder which, std::string_view relPath) const;
+
+    std::optional<std::string> readText(Folder which, std::string_view relPath) const;
+    // Nothing when the file is missing or is not valid JSON; never throws.
+    std::optional<nlohmann::json> readJson(Folder which, std::string_view relPath) const;
+
+    // Writes a sibling temporary file, syncs it and renames it over the target, so the
+    // target holds either the old or the new bytes, never a part. Missing parent folders
+    // inside the folder are created.
+    bool writeAtomic(Folder which, std::string_view relPath, std::string_view bytes);
+
+    // reason (optional) receives the system's message on failure.
+    bool remove(Folder which, std::string_view relPath, std::string* reason = nullptr);
+
+    // Keeps a damaged file: renames relPath to relPath + suffix (and a number when that
+    // name is taken). Returns the new relative path.
+    std::optional<std::string> renameAside(Folder which, std::string_view relPath,
+                                           std::string_view suffix);
+
+    // No absolute path, no empty path, no ".." that climbs above the folder.
+    static bool isSafeRelative(std::string_view relPath);
+
+private:
+    std::string resources_;
+    std::string documents_;
+    std::string temporary_;
+    bool ownsTemporary_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/platform/net.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxUrl = 8192;
+constexpr double kOnlineCheckMs = 1000;  // the interface list is read at most once a second
+constexpr long kMaxRedirects = 5;
+
+struct Transfer {
+    RequestId id = 0;
+    CURL* easy = nullptr;
+    HttpCallback callback;
+    std::size_t maxBytes = 0;
+    std::size_t received = 0;
+    bool overCap = false;
+    bool writeFailed = false;
+    std::string body;
+    // Downloads only.
+    std::string dest;
+    std::string partPath;
+    std::FILE* file = nullptr;
+
+    ~Transfer() {
+        if (file) std::fclose(file);
+        if (!partPath.empty()) std::remove(partPath.c_str());
+    }
+};
+
+struct Finished {
+    std::unique_ptr<Transfer> transfer;
+    HttpResult result;
+    bool cancelled = false;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t->received + bytes > t->maxBytes) {
+        t->overCap = true;
+        return 0;  // aborts the transfer
+    }
+    t->received += bytes;
+    if (t->file) {
+        if (std::fwrite(data, 1, bytes, t->file) != bytes) {
+            t->writeFailed = true;
+            return 0;
+        }
+    } else {
+        t->body.append(data, bytes);
+    }
+    return bytes;
+}
+
+bool anyInterfaceUp() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* at = list; at && !up; at = at->ifa_next) {
+        if (!at->ifa_addr) continue;
+        const int family = at->ifa_addr->sa_family;
+        const unsigned flags = at->ifa_flags;
+        up = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
+             (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    ::freeifaddrs(list);
+    return up;
+}
+
+}  // namespace
+
+struct Net::Impl {
+    CURLM* multi = nullptr;
+    OnlineMode mode = OnlineMode::Detect;
+    RequestId nextId = 1;
+    std::map<RequestId, std::unique_ptr<Transfer>> running;
+    std::vector<Finished> finished;  // complete, waiting for delivery by poll()
+    std::vector<Finished>* delivering = nullptr;  // the batch poll() is delivering
+    double nowMs = 0;
+    double checkedAtMs = -std::numeric_limits<double>::infinity();
+    bool online = false;
+
+    void fail(std::unique_ptr<Transfer> transfer, std::string error) {
+        HttpResult result;
+        result.error = std::move(error);
+        finished.push_back({std::move(transfer), std::move(result)});
+    }
+
+    RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
+                    std::string_view dest);
+    void complete(CURL* easy, CURLcode code);
+};
+
+RequestId Net::Impl::start(std::string_view url, const HttpOptions& options,
+                           HttpCallback callback, std::string_view dest) {
+    auto transfer = std::make_unique<Transfer>();
+    const RequestId id = nextId++;
+    transfer->id = id;
+    transfer->callback = std::move(callback);
+    transfer->maxBytes = options.maxBytes;
+
+    if (!isFetchable(url)) {
+        logLine("net: refused address " + std::string(url.substr(0, 200)));
+        fail(std::move(transfer), "address refused");
+        return id;
+    }
+    if (!dest.empty()) {
+        transfer->dest = std::string(dest);
+        std::string part = transfer->dest + ".part-XXXXXX";
+        const int fd = ::mkstemp(part.data());
+        if (fd < 0) {
+            fail(std::move(transfer), "cannot create " + transfer->dest);
+            return id;
+        }
+        transfer->partPath = part;
+        transfer->file = ::fdopen(fd, "wb");
+        if (!transfer->file) {
+            ::close(fd);
+            fail(std::move(transfer), "cannot create " + transfer->dest);
+            return id;
+        }
+    }
+
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        fail(std::move(transfer), "out of transfer handles");
+        return id;
+    }
+    const std::string address(url);
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        fail(std::move(transfer), "cannot start the transfer");
+        return id;
+    }
+    transfer->easy = easy;
+    running.emplace(id, std::move(transfer));
+    return id;
+}
+
+void Net::Impl::complete(CURL* easy, CURLcode code) {
+    char* raw = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    auto* key = reinterpret_cast<Transfer*>(raw);
+    auto found = std::find_if(running.begin(), running.end(),
+                              [key](const auto& entry) { return entry.second.get() == key; });
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    if (found == running.end()) return;
+    std::unique_ptr<Transfer> t = std::move(found->second);
+    running.erase(found);
+    t->easy = nullptr;
+
+    HttpResult result;
+    result.status = status;
+    if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = "reply larger than " + std::to_string(t->maxBytes) + " bytes";
+    } else if (t->writeFailed) {
+        result.error = "cannot write " + t->dest;
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result.error = "timed out";
+    } else if (code != CURLE_OK) {
+        result.error = curl_easy_strerror(code);
+    } else if (status < 200 || status > 299) {
+        result.error = "HTTP status " + std::to_string(status);
+    } else {
+        result.ok = true;
+    }
+
+    if (t->file) {
+        const bool closed = std::fclose(t->file) == 0;
+        t->file = nullptr;
+        if (result.ok && !closed) {
+            result.ok = false;
+            result.error = "cannot write " + t->dest;
+        }
+        if (result.ok && std::rename(t->partPath.c_str(), t->dest.c_str()) != 0) {
+            result.ok = false;
+            result.error = "cannot write " + t->dest;
+        }
+        // Renamed, or removed before the caller hears of the failure.
+        if (!result.ok) std::remove(t->partPath.c_str());
+        t->partPath.clear();
+    } else {
+        result.body = std::move(t->body);
+    }
+    finished.push_back({std::move(t), std::move(result)});
+}
+
+Net::Net(OnlineMode mode) : impl_(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+    impl_->mode = mode;
+}
+
+Net::~Net() {
+    cancelAll();
+    curl_multi_cleanup(impl_->multi);
+    curl_global_cleanup();
+}
+
+RequestId Net::get(std::string_view url, const HttpOptions& options, HttpCallback callback) {
+    return impl_->start(url, options, std::move(callback), {});
+}
+
+RequestId Net::download(std::string_view url, std::string_view destPath,
+                        const HttpOptions& options, HttpCallback callback) {
+    if (destPath.empty()) {
+        const RequestId id = impl_->start("", options, std::move(callback), {});
+        impl_->finished.back().result.error = "no destination";
+        return id;
+    }
+    return impl_->start(url, options, std::move(callback), destPath);
+}
+
+void Net::poll(double nowMs) {
+    impl_->nowMs = nowMs;
+    if (!impl_->running.empty()) {
+        int stillRunning = 0;
+        curl_multi_perform(impl_->multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+            if (message->msg == CURLMSG_DONE) impl_->complete(message->easy_handle, message->data.result);
+        }
+    }
+    // Callbacks may start or cancel transfers; new completions wait for the next poll.
+    std::vector<Finished> due;
+    due.swap(impl_->finished);
+    impl_->delivering = &due;
+    for (Finished& entry : due) {
+        if (entry.cancelled) continue;
+        entry.cancelled = true;
+        if (entry.transfer->callback) entry.transfer->callback(entry.result);
+    }
+    impl_->delivering = nullptr;
+}
+
+void Net::cancel(RequestId id) {
+    if (auto found = impl_->running.find(id); found != impl_->running.end()) {
+        curl_multi_remove_handle(impl_->multi, found->second->easy);
+        curl_easy_cleanup(found->second->easy);
+        impl_->running.erase(found);
+        return;
+    }
+    for (auto* list : {&impl_->finished, impl_->delivering}) {
+        if (!list) continue;
+        for (Finished& entry : *list) {
+            if (entry.transfer->id == id) entry.cancelled = true;
+        }
+    }
+}
+
+void Net::cancelAll() {
+    for (auto& [id, transfer] : impl_->running) {
+        curl_multi_remove_handle(impl_->multi, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+    }
+    impl_->running.clear();
+    for (auto* list : {&impl_->finished, impl_->delivering}) {
+        if (!list) continue;
+        for (Finished& entry : *list) entry.cancelled = true;
+    }
+}
+
+std::size_t Net::pending() const {
+    std::size_t waiting = 0;
+    for (const auto* list : {&impl_->finished, impl_->delivering}) {
+        if (!list) continue;
+        waiting += static_cast<std::size_t>(std::count_if(
+            list->begin(), list->end(), [](const Finished& entry) { return !entry.cancelled; }));
+    }
+    return impl_->running.size() + waiting;
+}
+
+bool Net::isOnline() {
+    if (impl_->mode != OnlineMode::Detect) return impl_->mode == OnlineMode::Online;
+    if (impl_->nowMs - impl_->checkedAtMs >= kOnlineCheckMs || impl_->nowMs < impl_->checkedAtMs) {
+        impl_->online = anyInterfaceUp();
+        impl_->checkedAtMs = impl_->nowMs;
+    }
+    return impl_->online;
+}
+
+std::string Net::urlEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+bool Net::isFetchable(std::string_view url) {
+    if (url.size() > kMaxUrl) return false;
+    if (std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
+        return false;
+    }
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace engine
