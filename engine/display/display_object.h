@@ -35,7 +35,7 @@ struct CoinFlip {
     float angle = 0;  // degrees
     float perspective = 0.25f;
     float darkness = 0.75f;
-    float brightness = 0.25f;
+    float brightness = 0.25f;  // kept for callers; shading only darkens
     bool showBack = true;  // past 90 degrees the mirrored picture shows; else nothing
 };
 

@@ -1,0 +1,132 @@
+#include "engine/automation/options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string optionsHelp(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless                 no window and no sound device; frames still render\n"
+           "  --frames N                 run N frames, then quit with status 0\n"
+           "  --script FILE              scripted input, one command a line\n"
+           "  --trace FILE               one JSON object a line for every observable event\n"
+           "  --documents DIR            documents folder (saves)\n"
+           "  --temp DIR                 temporary folder\n"
+           "  --resources DIR            resource folder (holds data/)\n"
+           "  --seed N                   seed of the random generator\n"
+           "  --clock EPOCH              virtual clock starting at this Unix time\n"
+           "  --platform desktop|android|ios\n"
+           "  --online | --offline       force the device's online status\n"
+           "  --server URL               base address of the maker's server\n"
+           "  --start-scene NAME         open this scene after start-up\n"
+           "  --launch-notification JSON start as if launched from a notification\n"
+           "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
+           "  --dev                      developer aids\n"
+           "  --help                     this text\n";
+}
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult result;
+    AppOptions& o = result.options;
+    const std::string program = argc > 0 ? argv[0] : "program";
+    auto fail = [&](const std::string& message) {
+        result.exitStatus = 2;
+        result.message = program + ": " + message + " (try --help)";
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            result.exitStatus = 0;
+            result.message = optionsHelp(program);
+            return result;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--dev") {
+            o.dev = true;
+        } else if (arg == "--online") {
+            o.online = true;
+        } else if (arg == "--offline") {
+            o.online = false;
+        } else if (arg == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a count");
+            o.frames = n;
+        } else if (arg == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number");
+            o.seed = n;
+        } else if (arg == "--clock") {
+            std::int64_t n = 0;
+            if (!value(v) || !parseNumber(v, n)) return fail("--clock needs a Unix time");
+            o.clockEpoch = n;
+        } else if (arg == "--platform") {
+            if (!value(v) || (v != "desktop" && v != "android" && v != "ios")) {
+                return fail("--platform is desktop, android or ios");
+            }
+            o.platform = std::string(v);
+        } else if (arg == "--ads") {
+            if (!value(v) || (v != "loaded" && v != "empty")) return fail("--ads is loaded or empty");
+            o.ads = std::string(v);
+        } else if (arg == "--script" || arg == "--trace" || arg == "--documents" ||
+                   arg == "--temp" || arg == "--resources" || arg == "--server" ||
+                   arg == "--start-scene" || arg == "--launch-notification") {
+            if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
+            std::string text(v);
+            if (arg == "--script") o.scriptPath = text;
+            if (arg == "--trace") o.tracePath = text;
+            if (arg == "--documents") o.documentsDir = text;
+            if (arg == "--temp") o.tempDir = text;
+            if (arg == "--resources") o.resourcesDir = text;
+            if (arg == "--server") o.serverUrl = text;
+            if (arg == "--start-scene") o.startScene = text;
+            if (arg == "--launch-notification") o.launchNotification = text;
+        } else {
+            return fail("unknown option " + std::string(arg));
+        }
+    }
+    return result;
+}
+
+bool createOptionFolders(const AppOptions& options, std::string& error) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders = {options.documentsDir, options.tempDir};
+    for (const std::string& file : {options.tracePath}) {
+        if (!file.empty()) folders.push_back(fs::path(file).parent_path().string());
+    }
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec && !fs::is_directory(folder)) {
+            error = "cannot create the folder " + folder + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

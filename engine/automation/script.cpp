@@ -1,0 +1,149 @@
+#include "engine/automation/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool validKey(const std::string& name) {
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return true;
+    return name == "back" || name == "enter" || name == "left" || name == "right" ||
+           name == "f11" || name == "f12";
+}
+
+bool toNumber(const std::string& text, float& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool toCount(const std::string& text, std::int64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+ScriptParse parseScript(std::string_view source) {
+    ScriptParse result;
+    std::istringstream in{std::string(source)};
+    std::string line;
+    int number = 0;
+    using K = ScriptCommand::Kind;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        auto bad = [&](const std::string& why) {
+            result.commands.clear();
+            result.error = "script line " + std::to_string(number) + ": " + why + ": " + line;
+            return result;
+        };
+        ScriptCommand c;
+        c.line = number;
+        const std::string& verb = w[0];
+        const std::size_t args = w.size() - 1;
+        auto points = [&](std::size_t n) {
+            float* slots[4] = {&c.x1, &c.y1, &c.x2, &c.y2};
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!toNumber(w[i + 1], *slots[i])) return false;
+            }
+            return true;
+        };
+        if (verb == "wait") {
+            if (args != 1 || !toCount(w[1], c.count) || c.count < 0) return bad("wait N");
+            c.kind = K::Wait;
+        } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
+            if (args != 2 || !points(2)) return bad(verb + " X Y");
+            c.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : verb == "move" ? K::Move
+                                                                                       : K::Release;
+        } else if (verb == "drag") {
+            if (args != 5 || !points(4) || !toCount(w[5], c.count) || c.count < 1) {
+                return bad("drag X1 Y1 X2 Y2 F");
+            }
+            c.kind = K::Drag;
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            if (args != 1 || !validKey(w[1])) return bad(verb + " NAME (back, enter, left, right, f11, f12, a-z)");
+            c.kind = verb == "key" ? K::Key : verb == "keydown" ? K::KeyDown : K::KeyUp;
+            c.text = w[1];
+        } else if (verb == "answer") {
+            if (args != 1 || !toCount(w[1], c.count) || c.count < 1) return bad("answer K");
+            c.kind = K::Answer;
+        } else if (verb == "ad") {
+            if (args != 1 || (w[1] != "completed" && w[1] != "skipped" && w[1] != "displayed")) {
+                return bad("ad completed|skipped|displayed");
+            }
+            c.kind = K::Ad;
+            c.text = w[1];
+        } else if (verb == "shot") {
+            if (args != 1) return bad("shot FILE");
+            c.kind = K::Shot;
+            c.text = w[1];
+        } else {
+            return bad("unknown command");
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+void ScriptRunner::step(ScriptHost& host) {
+    using K = ScriptCommand::Kind;
+    // Follow-ups of earlier commands that fall on this frame.
+    bool busy = false;
+    for (auto& p : pending_) {
+        if (--p.inFrames > 0) {
+            busy = true;
+            continue;
+        }
+        switch (p.kind) {
+            case K::Move: host.scriptMove(p.x, p.y); break;
+            case K::Release: host.scriptRelease(p.x, p.y); break;
+            case K::KeyUp: host.scriptKeyUp(p.name); break;
+            default: break;
+        }
+    }
+    std::erase_if(pending_, [](const Pending& p) { return p.inFrames <= 0; });
+    if (busy) return;  // a tap, key or drag still runs: the next command waits for it
+    if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+
+    while (next_ < commands_.size() && pending_.empty() && waitFrames_ == 0) {
+        const ScriptCommand& c = commands_[next_++];
+        switch (c.kind) {
+            case K::Wait: waitFrames_ = c.count; break;
+            case K::Tap:
+                host.scriptPress(c.x1, c.y1);
+                pending_.push_back({1, K::Release, c.x1, c.y1, {}});
+                break;
+            case K::Press: host.scriptPress(c.x1, c.y1); break;
+            case K::Move: host.scriptMove(c.x1, c.y1); break;
+            case K::Release: host.scriptRelease(c.x1, c.y1); break;
+            case K::Drag:
+                host.scriptPress(c.x1, c.y1);
+                for (std::int64_t f = 1; f <= c.count; ++f) {
+                    const float t = static_cast<float>(f) / static_cast<float>(c.count);
+                    pending_.push_back(
+                        {f, K::Move, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t, {}});
+                }
+                pending_.push_back({c.count + 1, K::Release, c.x2, c.y2, {}});
+                break;
+            case K::Key:
+                host.scriptKeyDown(c.text);
+                pending_.push_back({1, K::KeyUp, 0, 0, c.text});
+                break;
+            case K::KeyDown: host.scriptKeyDown(c.text); break;
+            case K::KeyUp: host.scriptKeyUp(c.text); break;
+            case K::Answer: host.scriptAnswer(static_cast<int>(c.count)); break;
+            case K::Ad: host.scriptAd(c.text); break;
+            case K::Shot: host.scriptShot(c.text); break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/display/text.h"
+
+#include "engine/display/painter.h"
+
+namespace engine {
+
+Text::Text(Resources& resources, std::string text, TextStyle style)
+    : resources_(resources), text_(std::move(text)), style_(std::move(style)) {}
+
+void Text::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    dirty_ = true;
+}
+
+void Text::setStyle(TextStyle style) {
+    if (style == style_) return;
+    style_ = std::move(style);
+    dirty_ = true;
+}
+
+void Text::setFont(std::string font) {
+    TextStyle s = style_;
+    s.font = std::move(font);
+    setStyle(std::move(s));
+}
+
+void Text::setFontSize(float size) {
+    TextStyle s = style_;
+    s.size = size;
+    setStyle(std::move(s));
+}
+
+void Text::setAlign(TextAlign align) {
+    TextStyle s = style_;
+    s.align = align;
+    setStyle(std::move(s));
+}
+
+void Text::setWrapWidth(float width) {
+    TextStyle s = style_;
+    s.wrapWidth = width;
+    setStyle(std::move(s));
+}
+
+void Text::ensureRendered() const {
+    if (!dirty_) return;
+    dirty_ = false;
+    texture_.reset();
+    if (text_.empty()) return;
+    texture_ = resources_.renderText(text_, style_);
+    ++renderCount_;
+}
+
+Size Text::size() const {
+    ensureRendered();
+    if (!texture_) return {0, 0};
+    Size s{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+    // A wrapped text is as wide as its wrap width, so alignment stays inside that box.
+    if (style_.wrapWidth > 0) s.width = style_.wrapWidth;
+    return s;
+}
+
+void Text::drawSelf(Painter& painter, const DrawState& state) {
+    ensureRendered();
+    if (!texture_) return;
+    Color c = state.tint * color_;
+    c.a *= state.alpha;
+    const float w = static_cast<float>(texture_->width());
+    const float h = static_cast<float>(texture_->height());
+    float dx = 0;
+    if (style_.wrapWidth > 0) {
+        if (style_.align == TextAlign::Center) dx = (style_.wrapWidth - w) / 2;
+        if (style_.align == TextAlign::Right) dx = style_.wrapWidth - w;
+    }
+    painter.drawTexture(*texture_, {0, 0, w, h}, state.world * Matrix::translate(dx, 0), w, h, c,
+                        state.blend);
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/sdl/sdl_resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "engine/log.h"
+
+namespace engine {
+
+SdlTexture::SdlTexture(SDL_Surface* surface, std::size_t* liveBytes)
+    : Texture(surface->w, surface->h), surface_(surface), liveBytes_(liveBytes) {
+    if (liveBytes_) *liveBytes_ += bytes();
+}
+
+SdlTexture::~SdlTexture() {
+    if (native_) SDL_DestroyTexture(native_);
+    SDL_FreeSurface(surface_);
+    if (liveBytes_) *liveBytes_ -= bytes();
+}
+
+SDL_Texture* SdlTexture::native(SDL_Renderer* renderer) const {
+    if (native_ && owner_ == renderer) return native_;
+    if (native_) SDL_DestroyTexture(native_);
+    native_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    owner_ = renderer;
+    modColor = 0xffffffff;
+    blendMode = -1;
+    if (!native_) logLine(std::string("texture upload failed: ") + SDL_GetError());
+    return native_;
+}
+
+std::string systemFontPath() {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
+        if (std::filesystem::exists(p)) return p;
+    }
+    return {};
+}
+
+SdlResources::SdlResources(std::string root) : root_(std::move(root)) {
+    ttfReady_ = TTF_Init() == 0;  // counted: each TTF_Init has its TTF_Quit
+    if (!ttfReady_) logLine(std::string("fonts unavailable: ") + TTF_GetError());
+}
+
+SdlResources::~SdlResources() {
+    filtered_.clear();
+    textures_.clear();
+    for (auto& [key, f] : fonts_) {
+        if (f) TTF_CloseFont(f);
+    }
+    if (ttfReady_) TTF_Quit();
+}
+
+std::string SdlResources::resolve(const std::string& path) const {
+    if (path.empty() || path[0] == '/' || root_.empty()) return path;
+    return root_ + "/" + path;
+}
+
+const Texture* SdlResources::texture(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (missing_.count(path)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(resolve(path).c_str());
+    if (!loaded) {
+        logLine("missing picture " + path + " (" + IMG_GetError() + "): drawn as nothing");
+        missing_.insert(path);
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) {
+        logLine("cannot convert picture " + path + ": " + SDL_GetError());
+        missing_.insert(path);
+        return nullptr;
+    }
+    auto tex = std::make_unique<SdlTexture>(argb, &liveBytes_);
+    const Texture* result = tex.get();
+    cached_.insert(result);
+    textures_.emplace(path, std::move(tex));
+    return result;
+}
+
+TTF_Font* SdlResources::font(const std::string& path, int size) {
+    const std::string file = path.empty() ? systemFontPath() : resolve(path);
+    const auto key = std::make_pair(file, size);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = ttfReady_ && !file.empty() ? TTF_OpenFont(file.c_str(), size) : nullptr;
+    if (!f) {
+        logLine("missing font " + (path.empty() ? std::string("(system)") : path) + " (" +
+                TTF_GetError() + "): texts in it are drawn as nothing");
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
+                                                  const TextStyle& style) {
+    if (text.empty()) return nullptr;
+    const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+    TTF_Font* f = font(style.font, size);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color white{255, 255, 255, 255};
+    const Uint32 wrap = style.wrapWidth > 0 ? static_cast<Uint32>(style.wrapWidth) : 0;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrap);
+    if (!s) {
+        logLine(std::string("text rendering failed: ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return nullptr;
+    return std::make_unique<SdlTexture>(argb, &liveBytes_);
+}
+
+namespace {
+
+std::uint8_t clampByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+SDL_Surface* applyFilter(SDL_Surface* src, const Filter& filter) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_LockSurface(src);
+    SDL_LockSurface(out);
+    const auto* in = static_cast<const Uint32*>(src->pixels);
+    auto* px = static_cast<Uint32*>(out->pixels);
+    const int inPitch = src->pitch / 4, outPitch = out->pitch / 4;
+    if (filter.kind == FilterKind::Contrast) {
+        // Channels pushed away from mid-grey by the amount.
+        for (int y = 0; y < src->h; ++y) {
+            for (int x = 0; x < src->w; ++x) {
+                const Uint32 p = in[y * inPitch + x];
+                auto ch = [&](int shift) {
+                    const float c = static_cast<float>((p >> shift) & 0xff);
+                    return static_cast<Uint32>(clampByte((c - 127.5f) * filter.amount + 127.5f));
+                };
+                px[y * outPitch + x] = (p & 0xff000000) | ch(16) << 16 | ch(8) << 8 | ch(0);
+            }
+        }
+    } else {
+        // Swirl: each pixel turns about the centre, more the nearer it is to it.
+        const float cx = src->w / 2.0f, cy = src->h / 2.0f;
+        const float radius = std::max(1.0f, std::min(cx, cy));
+        for (int y = 0; y < src->h; ++y) {
+            for (int x = 0; x < src->w; ++x) {
+                const float dx = x - cx, dy = y - cy;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                Uint32 value = 0;
+                if (r < radius) {
+                    const float fall = 1 - r / radius;
+                    const float turn = filter.amount * 2 * std::numbers::pi_v<float> * fall * fall;
+                    const float cs = std::cos(turn), sn = std::sin(turn);
+                    const int sx = static_cast<int>(cx + dx * cs - dy * sn);
+                    const int sy = static_cast<int>(cy + dx * sn + dy * cs);
+                    if (sx >= 0 && sy >= 0 && sx < src->w && sy < src->h) value = in[sy * inPitch + sx];
+                } else {
+                    value = in[y * inPitch + x];
+                }
+                px[y * outPitch + x] = value;
+            }
+        }
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(src);
+    return out;
+}
+
+}  // namespace
+
+const Texture* SdlResources::filtered(const Texture& source, const Filter& filter) {
+    if (filter.isIdentity()) return &source;
+    // Only cached pictures: a text's picture may die and its address be reused.
+    if (!cached_.count(&source)) return nullptr;
+    const auto key = std::make_tuple(&source, static_cast<int>(filter.kind),
+                                     static_cast<int>(std::lround(filter.amount * 100)));
+    if (auto it = filtered_.find(key); it != filtered_.end()) return it->second.get();
+    SDL_Surface* out = applyFilter(static_cast<const SdlTexture&>(source).surface(), filter);
+    if (!out) return nullptr;
+    auto tex = std::make_unique<SdlTexture>(out, &liveBytes_);
+    const Texture* result = tex.get();
+    filtered_.emplace(key, std::move(tex));
+    return result;
+}
+
+}  // namespace engine

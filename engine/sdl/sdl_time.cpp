@@ -1,0 +1,39 @@
+#include "engine/sdl/sdl_time.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+namespace engine {
+
+SdlTimeSource::SdlTimeSource()
+    : ticksToMs_(1000.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+double SdlTimeSource::monotonicMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * ticksToMs_;
+}
+
+double SdlTimeSource::wallMs() {
+    using namespace std::chrono;
+    return static_cast<double>(
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
+}
+
+FramePacer::FramePacer(int fps) : frameMs_(1000.0 / (fps > 0 ? fps : 60)) {}
+
+void FramePacer::waitForNextFrame() {
+    const double now = time_.monotonicMs();
+    if (dueMs_ < 0 || now - dueMs_ > frameMs_ * 4) {
+        dueMs_ = now + frameMs_;  // first frame, or far behind: do not race to catch up
+        return;
+    }
+    while (true) {
+        const double left = dueMs_ - time_.monotonicMs();
+        if (left <= 0) break;
+        // SDL_Delay has millisecond grain; the last fraction is spent yielding.
+        SDL_Delay(left > 2 ? static_cast<Uint32>(left - 1) : 0);
+    }
+    dueMs_ += frameMs_;
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/sdl/sdl_video.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/display/group.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_painter.h"
+
+namespace engine {
+
+namespace {
+
+// The default window is this share of the usable display height, at the content's shape.
+constexpr double kWindowShareOfDisplay = 0.85;
+
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return "back";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "enter";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_SPACE: return "space";
+        case SDLK_F11: return "f11";
+        case SDLK_F12: return "f12";
+        default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
+    std::string name = SDL_GetKeyName(key);
+    std::string out;
+    for (char c : name) {
+        if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(VideoSettings settings) : settings_(std::move(settings)) {}
+
+SdlVideo::~SdlVideo() {
+    resources_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    if (sdlReady_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool SdlVideo::open() {
+    if (settings_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine(std::string("no video: ") + SDL_GetError());
+        return false;
+    }
+    sdlReady_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+
+    if (settings_.headless) {
+        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
+    } else {
+        SDL_Rect usable{0, 0, cw, ch};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, cw, ch};
+        int h = static_cast<int>(usable.h * kWindowShareOfDisplay);
+        int w = h * cw / ch;
+        if (w > usable.w) {
+            w = usable.w;
+            h = w * ch / cw;
+        }
+        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            logLine(std::string("no window: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!renderer_) {
+        logLine(std::string("no renderer: ") + SDL_GetError());
+        return false;
+    }
+    resources_ = std::make_unique<SdlResources>(settings_.resourcesDir);
+    refreshLetterbox();
+    return true;
+}
+
+std::string SdlVideo::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+void SdlVideo::refreshLetterbox() {
+    int ow = settings_.contentWidth, oh = settings_.contentHeight;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    drawBox_ = computeLetterbox(ow, oh, settings_.contentWidth, settings_.contentHeight);
+    int ww = ow, wh = oh;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    inputBox_ = computeLetterbox(ww, wh, settings_.contentWidth, settings_.contentHeight);
+}
+
+void SdlVideo::poll(Input& input, const VideoEvents& events) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (events.quit) events.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: refreshLetterbox(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (events.suspend) events.suspend();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        refreshLetterbox();
+                        if (events.resume) events.resume();
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    const Point p = inputBox_.windowToLogical(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.press(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) {
+                    const Point p = inputBox_.windowToLogical(
+                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    input.move(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    const Point p = inputBox_.windowToLogical(
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.release(p.x, p.y);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) input.keyDown(keyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: input.text(e.text.text); break;
+            default: break;
+        }
+    }
+}
+
+void SdlVideo::waitEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+void SdlVideo::draw(Group& root, double nowMs) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SdlPainter painter(renderer_, *resources_, drawBox_, nowMs);
+    painter.drawTree(root);
+    drawCalls_ = painter.drawCalls();
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+    if (!target) {
+        logLine(std::string("capture: no target (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SdlPainter painter(renderer_, *resources_, computeLetterbox(cw, ch, cw, ch), nowMs);
+    painter.drawTree(root);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    if (ok) {
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlVideo::toggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    refreshLetterbox();
+}
+
+}  // namespace engine

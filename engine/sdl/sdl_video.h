@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/letterbox.h"
+#include "engine/sdl/sdl_resources.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Group;
+class Input;
+
+struct VideoSettings {
+    std::string title;
+    int contentWidth = 640;
+    int contentHeight = 960;
+    bool headless = false;  // dummy driver, software renderer on an off-screen surface
+    std::string resourcesDir;
+};
+
+// What the window tells the App besides input.
+struct VideoEvents {
+    std::function<void()> quit;
+    std::function<void()> suspend;  // minimised
+    std::function<void()> resume;   // shown again
+};
+
+// The window (or the off-screen target), its renderer and the resources drawn with it.
+class SdlVideo {
+public:
+    explicit SdlVideo(VideoSettings settings);
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // False with a log line when no window or renderer can be made.
+    bool open();
+    bool headless() const { return settings_.headless; }
+
+    // Window events go to `events`, pointer and keys to `input` in logical coordinates.
+    void poll(Input& input, const VideoEvents& events);
+    // Blocks up to timeoutMs for an event (used only while suspended).
+    void waitEvent(int timeoutMs);
+
+    void draw(Group& root, double nowMs);
+    // The logical screen alone at 1:1, as a PNG; false with a log line on failure.
+    bool capture(Group& root, double nowMs, const std::string& path);
+    void toggleFullscreen();
+
+    const Letterbox& letterbox() const { return drawBox_; }
+    SdlResources& resources() { return *resources_; }
+    int lastDrawCalls() const { return drawCalls_; }
+    std::string rendererName() const;
+
+private:
+    void refreshLetterbox();
+
+    VideoSettings settings_;
+    bool sdlReady_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    std::unique_ptr<SdlResources> resources_;
+    Letterbox drawBox_;   // renderer output pixels
+    Letterbox inputBox_;  // window coordinates of pointer events
+    int drawCalls_ = 0;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine
