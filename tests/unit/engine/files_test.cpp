@@ -1,0 +1,150 @@
+#include "engine/platform/files.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::Folder;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path().string() + "/files-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "res");
+        files_ = std::make_unique<Files>(
+            "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
+                                       (root_ / "tmp").string()});
+    }
+    void TearDown() override {
+        files_.reset();
+        fs::remove_all(root_);
+    }
+
+    std::vector<std::string> entries(const fs::path& dir) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+    std::unique_ptr<Files> files_;
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoSibling) {
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "save/GameData.json", "old"));
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "save/GameData.json", "{\"life\":5}"));
+    EXPECT_EQ(files_->readText(Folder::Documents, "save/GameData.json"), "{\"life\":5}");
+    EXPECT_EQ(entries(root_ / "docs" / "save"), std::vector<std::string>{"GameData.json"});
+    EXPECT_EQ(files_->readJson(Folder::Documents, "save/GameData.json")->at("life"), 5);
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheOldFileWhole) {
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "old contents"));
+    // A file size limit makes the write fail halfway, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written =
+        files_->writeAtomic(Folder::Documents, "GameData.json", std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(files_->readText(Folder::Documents, "GameData.json"), "old contents");
+    EXPECT_EQ(entries(root_ / "docs"), std::vector<std::string>{"GameData.json"});
+}
+
+TEST_F(FilesTest, PathsThatLeaveTheFolderAreRefused) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"GameData.json", true}, {"json/level.json", true}, {"./a.txt", true},
+        {"a/../b.txt", true},    {"", false},               {"/etc/passwd", false},
+        {"../outside", false},   {"a/../../outside", false}, {"a/..", false},
+        {".", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Files::isSafeRelative(c.path), c.safe) << c.path;
+    }
+    std::ofstream(root_ / "outside.txt") << "secret";
+    EXPECT_FALSE(files_->readText(Folder::Documents, "../outside.txt"));
+    EXPECT_FALSE(files_->writeAtomic(Folder::Documents, "../outside.txt", "x"));
+    EXPECT_FALSE(files_->exists(Folder::Documents, "../outside.txt"));
+    EXPECT_FALSE(files_->remove(Folder::Documents, "../outside.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "outside.txt"));
+}
+
+TEST_F(FilesTest, ResourcesAreReadOnly) {
+    std::ofstream(root_ / "res" / "level.json") << "[1,2]";
+    EXPECT_EQ(files_->readJson(Folder::Resources, "level.json"), nlohmann::json::parse("[1,2]"));
+    EXPECT_FALSE(files_->writeAtomic(Folder::Resources, "level.json", "[]"));
+    std::string reason;
+    EXPECT_FALSE(files_->remove(Folder::Resources, "level.json", &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(files_->renameAside(Folder::Resources, "level.json", ".bad"));
+    EXPECT_EQ(files_->readText(Folder::Resources, "level.json"), "[1,2]");
+}
+
+TEST_F(FilesTest, DamagedFilesAreKeptAsideUnderFreeNames) {
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{broken"));
+    EXPECT_FALSE(files_->readJson(Folder::Documents, "GameData.json"));
+    EXPECT_EQ(files_->renameAside(Folder::Documents, "GameData.json", ".damaged"),
+              "GameData.json.damaged");
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{again"));
+    EXPECT_EQ(files_->renameAside(Folder::Documents, "GameData.json", ".damaged"),
+              "GameData.json.damaged.2");
+    EXPECT_FALSE(files_->exists(Folder::Documents, "GameData.json"));
+    EXPECT_EQ(files_->readText(Folder::Documents, "GameData.json.damaged"), "{broken");
+    EXPECT_EQ(files_->readText(Folder::Documents, "GameData.json.damaged.2"), "{again");
+    EXPECT_FALSE(files_->renameAside(Folder::Documents, "missing.json", ".damaged"));
+}
+
+TEST_F(FilesTest, RemoveReportsWhy) {
+    ASSERT_TRUE(files_->writeAtomic(Folder::Temporary, "banner.png", "png"));
+    EXPECT_TRUE(files_->remove(Folder::Temporary, "banner.png"));
+    std::string reason;
+    EXPECT_FALSE(files_->remove(Folder::Temporary, "banner.png", &reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+TEST_F(FilesTest, DefaultFoldersFollowTheEnvironment) {
+    const fs::path data = root_ / "xdg";
+    const fs::path tmp = root_ / "tmpdir";
+    fs::create_directories(tmp);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    std::string privateTemp;
+    {
+        Files defaults("some-app");
+        EXPECT_EQ(defaults.folder(Folder::Documents), (data / "some-app").string());
+        EXPECT_TRUE(fs::is_directory(data / "some-app"));
+        privateTemp = defaults.folder(Folder::Temporary);
+        EXPECT_EQ(fs::path(privateTemp).parent_path(), tmp);
+        EXPECT_EQ(fs::status(privateTemp).permissions() & fs::perms::others_all, fs::perms::none);
+        EXPECT_TRUE(defaults.writeAtomic(Folder::Temporary, "x.png", "x"));
+    }
+    EXPECT_FALSE(fs::exists(privateTemp));
+    // An overridden temporary folder belongs to the caller and stays.
+    EXPECT_TRUE(fs::exists(root_ / "tmp"));
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("TMPDIR");
+}
+
+}  // namespace
