@@ -6,7 +6,7 @@
 namespace engine {
 class BannerNetwork;
 class VideoNetwork;
-struct VideoEvent;
+struct AdEvent;
 }  // namespace engine
 
 namespace hangman {
@@ -42,8 +42,11 @@ public:
     bool UNITYADS_HasUserConsent() const { return true; }
 
 private:
-    void onVideoEvent(const engine::VideoEvent& event);
+    void onVideoEvent(const engine::AdEvent& event);
+    void onBannerEvent(const engine::AdEvent& event);
     void debug(const std::string& message) const;
+    void traceAd(const std::string& kind, const std::string& position,
+                 const std::string& outcome) const;
 
     Game& game_;
     engine::BannerNetwork& banner_;

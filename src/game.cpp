@@ -1,0 +1,343 @@
+#include "game.h"
+
+#include <cstdio>
+
+#include "engine/app.h"
+#include "engine/display/shapes.h"
+#include "engine/platform/files.h"
+#include "engine/platform/net.h"
+#include "modules/adCadence.h"
+#include "modules/functions.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleBannerZarn.h"
+#include "modules/moduleDebug.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleHybridBanner.h"
+#include "modules/moduleNotification.h"
+#include "modules/moduleParticleSystem.h"
+#include "modules/modulePerson.h"
+#include "modules/spinner.h"
+
+namespace hangman {
+
+namespace {
+constexpr const char* kSaveFile = "GameData.json";
+constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
+}  // namespace
+
+void LetterboxBands::recolor(int topR, int topG, int topB, int downR, int downG, int downB) {
+    if (bgSplashTop) bgSplashTop->setFillColor(engine::Color::rgb255(topR, topG, topB));
+    if (bgSplashDown) bgSplashDown->setFillColor(engine::Color::rgb255(downR, downG, downB));
+}
+
+Game::Game(engine::App& app, Platform platform, std::uint32_t seed)
+    : app_(app), platform_(platform), rng_(seed) {}
+
+Game::~Game() = default;
+
+// --- Save state -----------------------------------------------------------------------
+
+bool Game::SaveGameData() {
+    const std::string text = toJson(data_).dump();
+    const bool ok = app_.files().writeAtomic(engine::Folder::Documents, kSaveFile, text);
+    if (!ok) std::fprintf(stderr, "save: cannot write %s\n", kSaveFile);
+    app_.trace().write("save", {{"ok", ok}});
+    return ok;
+}
+
+void Game::LoadGameData() {
+    const auto stored = app_.files().readJson(engine::Folder::Documents, kSaveFile);
+    if (!stored || !stored->is_object()) {
+        if (app_.files().exists(engine::Folder::Documents, kSaveFile))
+            std::fprintf(stderr, "save: %s cannot be read; keeping the game in memory\n", kSaveFile);
+        return;
+    }
+    assignFromJson(data_, *stored);
+}
+
+void Game::ShowGameData() {
+    if (!app_.files().exists(engine::Folder::Documents, kSaveFile)) {
+        debugMessage("SAVE STATE", "GAME DATA NOT EXIST");
+        return;
+    }
+    debugMessage("SAVE STATE", "LIST GAME DATA LOADED");
+    if (KEY_DEBUG_GERAL) {
+        const auto text = app_.files().readText(engine::Folder::Documents, kSaveFile);
+        std::printf("%s\n", text ? text->c_str() : "");
+    }
+}
+
+void Game::RemoveGameData(const std::string& fileName) {
+    std::string reason;
+    if (app_.files().remove(engine::Folder::Documents, fileName, &reason))
+        debugMessage("SAVE STATE", "GAME DATA REMOVED");
+    else
+        debugMessage("SAVE STATE", "GAME DATA NOT EXIST [" + reason + "]");
+}
+
+void Game::loadSaveState() {
+    content_ = loadContent(resourceReader());
+    data_ = makeDefaultGameData(content_);
+    auto& files = app_.files();
+    if (files.exists(engine::Folder::Documents, kSaveFile)) {
+        const auto stored = files.readJson(engine::Folder::Documents, kSaveFile);
+        if (stored && stored->is_object()) {
+            CheckSaveStateIntegrity(data_, *stored, content_);
+        } else {
+            // A damaged save is kept for inspection rather than silently replaced.
+            const auto aside = files.renameAside(engine::Folder::Documents, kSaveFile, ".damaged");
+            std::fprintf(stderr, "save: %s is not a readable record; kept as %s\n", kSaveFile,
+                         aside ? aside->c_str() : "(rename failed)");
+        }
+    }
+}
+
+// --- Content --------------------------------------------------------------------------
+
+TextReader Game::resourceReader() {
+    return [this](const std::string& path) {
+        return app_.files().readText(engine::Folder::Resources, path);
+    };
+}
+
+nlohmann::json Game::LoadJson(const std::string& path) {
+    return hangman::LoadJson(resourceReader(), path);
+}
+
+bool Game::fileExists(const std::string& fileName, bool documents) {
+    if (fileName.empty()) {
+        std::fprintf(stderr, "fileName does not exist\n");
+        return false;
+    }
+    return app_.files().exists(documents ? engine::Folder::Documents : engine::Folder::Resources,
+                               fileName);
+}
+
+const std::vector<CategoryInfo>& Game::categories() {
+    return content_.languages[data_.language].categories;
+}
+
+std::vector<std::string> Game::categoryWords(int category) {
+    const auto& cats = categories();
+    if (category < 1 || category > static_cast<int>(cats.size())) return {};
+    return loadWordList(resourceReader(), data_.language,
+                        cats[static_cast<std::size_t>(category - 1)].file);
+}
+
+void Game::buildSpecialLetterTable() {
+    const SpecialKeys keys = buildSpecialKeys(resourceReader(), data_.sigla);
+    if (!app_.files().writeAtomic(engine::Folder::Documents, kSpecialKeysFile, keys.toJson().dump()))
+        std::fprintf(stderr, "special letters: cannot write %s\n", kSpecialKeysFile);
+    specialBuilt_ = true;
+}
+
+SpecialKeys Game::loadSpecialKeys() {
+    const auto stored = app_.files().readJson(engine::Folder::Documents, kSpecialKeysFile);
+    return stored ? SpecialKeys::fromJson(*stored) : SpecialKeys{};
+}
+
+// --- Lives ----------------------------------------------------------------------------
+
+std::int64_t Game::nowSeconds() const { return app_.clock().wallSeconds(); }
+
+Game::LifeState Game::checkNewLife() {
+    const LifeCheck r = CheckNewLife(data_.timerRecover, data_.life, data_.maxLife,
+                                     data_.maxTimerRecover, nowSeconds());
+    return {r.timerRecover, r.life, r.changed, r.remaining, r.noLife};
+}
+
+// --- Characters -----------------------------------------------------------------------
+
+void Game::buyPerson(int character) {
+    markPersonBought(data_.customPerson, character);
+    SaveGameData();
+}
+
+void Game::SelectPerson(int character) {
+    markPersonSelected(data_.customPerson, character);
+    SaveGameData();
+}
+
+int Game::selectedPerson() const { return getIdSelectedPerson(data_.customPerson); }
+
+std::string Game::personFolder() const {
+    return "data/graphic/hi/person/" + selectedPersonFolder(data_);
+}
+
+// --- Notifications --------------------------------------------------------------------
+
+void Game::MakeNotification(const std::string& scene) { notifications_->MakeNotification(scene); }
+
+void Game::SetNotification(const std::string& text, const nlohmann::json& payload,
+                           const std::string& delay) {
+    notifications_->SetNotification(text, payload, delay);
+}
+
+void Game::CancellAllNotifications() { notifications_->CancellAllNotifications(); }
+
+// --- Visuals and scenes ---------------------------------------------------------------
+
+void Game::ShowParticle(float x, float y) { particles_->ShowParticle(x, y); }
+void Game::DestroyParticle() { particles_->DestroyParticle(); }
+
+void Game::gotoScene(const std::string& name, const std::string& effect, double durationMs,
+                     nlohmann::json params) {
+    app_.scenes().gotoScene(name, effect, durationMs, std::move(params));
+}
+
+void Game::ClearSceneMemory(engine::Group& view) {
+    view.removeAllListeners();
+    view.clear();
+    // Every timer and tween of the game goes, not only the screen's own.
+    app_.timers().cancelAll();
+    app_.tweens().cancelAll();
+}
+
+std::string Game::EffectRandom(std::initializer_list<int> numbers) {
+    return hangman::EffectRandom(rng_, numbers);
+}
+
+bool Game::online() { return app_.net().isOnline(); }
+
+void Game::debugMessage(const std::string& title, const std::string& message) const {
+    hangman::debugMessage(KEY_DEBUG_GERAL, title, message);
+}
+
+void Game::usedMemory(const std::string& scene, const std::string& tag) const {
+    hangman::usedMemory(KEY_DEBUG_GERAL, scene, tag, engine::Device::memoryKb());
+}
+
+// --- Start-up -------------------------------------------------------------------------
+
+namespace {
+
+std::string deriveAppVersion(Platform platform) {
+    switch (platform) {
+        case Platform::Android:
+            return kAppVersion;
+        case Platform::IOS: {
+            // Characters 3 and 4 of the first piece, a dot, then the second piece.
+            const auto pieces = explode(kAppVersion, '.');
+            std::string first = pieces.empty() ? "" : pieces[0];
+            std::string head = first.size() >= 3 ? first.substr(2, 2) : "";
+            return head + "." + (pieces.size() > 1 ? pieces[1] : "");
+        }
+        case Platform::Desktop:
+            break;
+    }
+    return "";
+}
+
+const std::pair<const char*, const char*> kSounds[] = {
+    {"button", "button.mp3"},
+    {"applause", "applause.mp3"},
+    {"buyItem", "buyItem.mp3"},
+    {"buzz", "buzz.mp3"},
+    {"coin", "coin.mp3"},
+    {"useItem", "useItem.mp3"},
+    {"zap", "zap.mp3"},
+    {"itemClock", "itemClock.mp3"},
+    {"key", "key.mp3"},
+    {"click", "click.mp3"},
+    {"bubbles", "bubbles.mp3"},
+    {"boost", "boost.mp3"},
+    {"hitSubmarine", "hitSubmarine.mp3"},
+    {"soundStartGame", "soundStartGame.mp3"},
+    {"soundGameOver", "soundGameOver.mp3"},
+    {"soundAcerto", "soundAcerto.mp3"},
+    {"soundErro", "soundErro.mp3"},
+    {"getPrize", "SynthChime2.mp3"},
+};
+
+}  // namespace
+
+bool Game::start(std::string& error) {
+    const std::optional<nlohmann::json> launchArgs = app_.device().launchArguments();
+
+    loadSaveState();
+
+    // A save from a newer build must survive untouched, so the test runs before any write.
+    appGameName_ = KEY_AppGameName;
+    appGameVersion_ = deriveAppVersion(platform_);
+    if (compareVersions(data_.version, appGameVersion_) > 0) {
+        error = "Error incorret version\n Old version V" + data_.version + "\n Current version V" +
+                appGameVersion_;
+        return false;
+    }
+    SaveGameData();
+
+    notifications_ = std::make_unique<NotificationUnit>(*this, app_.notifications());
+    if (launchArgs) notifications_->handleLaunch(*launchArgs);
+
+    bool stop = false;
+    runConfig(error, stop);
+    return !stop;
+}
+
+void Game::runConfig(std::string&, bool&) {
+    audioManager_ = std::make_unique<AudioManager>(app_.audio());
+    for (const auto& [id, file] : kSounds) audioManager_->AddSound(id, file);
+    if (!switchOn(data_.music)) audioManager_->DisableMusic();
+    if (!switchOn(data_.sound)) audioManager_->DisableSound();
+
+    particles_ = std::make_unique<ParticleSystem>(app_);
+    spinner_ = std::make_unique<Spinner>(app_);
+
+    debugBannerZarn_ = KEY_BannerZarn_DebugStatus;
+    GA_ = std::make_unique<GAnalytics>(
+        app_.analytics(), KEY_AppGameName, appGameVersion_,
+        isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId,
+        isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId, KEY_GoogleAnalytics_TestMode);
+    GA_zarnBanner_ = std::make_unique<GAZarnBanner>();
+
+    const std::string server =
+        app_.options().serverUrl.empty() ? kDefaultServer : app_.options().serverUrl;
+    bannerZarn_ = std::make_unique<BannerZarn>(*this, app_.net(), server, KEY_BannerZarn(platform_),
+                                               data_.language);
+    bannerZarn_->zarnBannerInternalListener();
+
+    if (data_.gameExibitionBannerShow == 0) {
+        data_.gameExibitionBannerCounter = 0;
+        data_.gameExibitionBannerShow = drawBannerGap(rng_);
+        SaveGameData();
+    }
+
+    switch (platform_) {
+        case Platform::Android:
+            bannerManager_ = std::make_unique<BannerManager>(
+                *this, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_Android_Unity,
+                KEY_HybridBanner_Android_Admob, KEY_HybridBanner_TestMode, KEY_HybridBanner_DebugMode);
+            break;
+        case Platform::IOS:
+            bannerManager_ = std::make_unique<BannerManager>(
+                *this, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_iOS_Unity,
+                KEY_HybridBanner_iOS_Admob, KEY_HybridBanner_TestMode, KEY_HybridBanner_DebugMode);
+            break;
+        case Platform::Desktop:
+            bannerManager_ = std::make_unique<BannerManager>(
+                *this, app_.bannerAds(), app_.videoAds(), "FAKE", "FAKE", true, true);
+            break;
+    }
+
+    // The version test passed in start(); a stored empty or older version is brought up.
+    if (compareVersions(data_.version, appGameVersion_) < 0 || data_.version.empty())
+        data_.version = appGameVersion_;
+    SaveGameData();
+
+    GA_zarnBanner_->init();
+
+    switch (platform_) {
+        case Platform::Android: data_.linkToRating = KEY_LinkToRating_Android; break;
+        case Platform::IOS: data_.linkToRating = KEY_LinkToRating_iOS; break;
+        case Platform::Desktop: data_.linkToRating = KEY_LinkToRating_Simulator; break;
+    }
+    if (!data_.ratedGame) ++data_.countRating;
+    SaveGameData();
+
+    if (app_.options().dev && !isPhone()) {
+        debugOverlay_ = std::make_unique<DebugOverlay>(app_);
+        debugOverlay_->start();
+    }
+}
+
+}  // namespace hangman

@@ -1,0 +1,107 @@
+#include "scenes/gameSplash.h"
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "game.h"
+#include "modules/moduleGA.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr double kFlipMs = 3000;   // one whole turn of the logo
+constexpr double kStopMs = 2500;   // the turn is stopped a little short of 360 degrees
+constexpr double kRouteMs = 1500;  // then the next screen follows
+
+void makeBands(Game& game) {
+    auto& bands = game.bands();
+    if (bands.bgSplashTop) return;  // they live for the whole run
+    auto& layer = game.app().stage().global();
+    auto band = [&layer](float w, float h, float x, float y, engine::Color c) {
+        auto& r = layer.add<engine::Rect>(w, h);
+        r.setAnchor(0, 0);
+        r.setPosition(x, y);
+        r.setFillColor(c);
+        r.toBack();
+        return &r;
+    };
+    bands.bgSplashTop = band(640, 500, 0, -500, engine::Color::white());
+    bands.bgSplashDown = band(640, 500, 0, 960, engine::Color::white());
+    bands.bgSplashLeft = band(300, 1200, -300, -200, engine::Color::black());
+    bands.bgSplashRight = band(300, 1200, 640, -200, engine::Color::black());
+}
+
+class GameSplash : public engine::Scene {
+public:
+    explicit GameSplash(Game& game) : game_(game) {}
+
+    void create(const nlohmann::json&) override {
+        runSplashStartWork(game_);
+        game_.GA().SendEvent("START GAME", "", "");
+        game_.bands().recolor(255, 255, 255, 255, 255, 255);
+
+        auto& bg = view().add<engine::Rect>(3600.0f, 3600.0f);
+        bg.setPosition(320, 480);
+        bg.setFillColor(engine::Color::white());
+
+        auto& logo = view().add<engine::Image>(game_.app().resources(), "data/graphic/splash/zarnText.png");
+        logo.setPosition(320, 480);
+        engine::CoinFlip flip;
+        flip.perspective = 0.25f;
+        flip.darkness = 0.75f;
+        flip.brightness = 0.25f;
+        flip.showBack = true;
+        logo.setCoinFlip(flip);
+        engine::TweenProps turn;
+        turn.flipAngle = 360;
+        flipTween_ = game_.app().tweens().to(logo, turn, kFlipMs, engine::Easing::InOutSine);
+
+        auto& timers = game_.app().timers();
+        timers.after(kStopMs, [this](const engine::TimerEvent&) {
+            game_.app().tweens().cancel(flipTween_);
+            game_.app().timers().after(kRouteMs, [this](const engine::TimerEvent&) { route(); });
+        });
+    }
+
+    void destroy() override { game_.ClearSceneMemory(view()); }
+
+private:
+    void route() {
+        const auto& d = game_.data();
+        const std::string fade = game_.EffectRandom({1});
+        if (d.languageSelected.empty())
+            game_.gotoScene("gameLanguageSelector", fade, 1000);
+        else if (!d.privacyPolicy)
+            game_.gotoScene("gamePrivacityPolice", fade);
+        else if (!d.gameRated && d.countRating == d.maxCountRating)
+            game_.gotoScene("goToRating", fade, 10);
+        else if (d.hasNotification)
+            game_.gotoScene("gameShowNotification", fade, 1000);
+        else
+            game_.gotoScene("gameTitle", fade, 1000);
+    }
+
+    Game& game_;
+    engine::TweenId flipTween_ = 0;
+};
+
+}  // namespace
+
+void runSplashStartWork(Game& game) {
+    if (!game.specialLetterTableBuilt()) game.buildSpecialLetterTable();
+    makeBands(game);
+    game.MakeNotification("gameSplash");
+    const auto life = game.checkNewLife();
+    auto& d = game.data();
+    d.timerRecover = life.timerRecover;
+    d.life = life.life;
+    if (life.changed) game.SaveGameData();
+}
+
+std::unique_ptr<engine::Scene> makeGameSplash(Game& game) {
+    return std::make_unique<GameSplash>(game);
+}
+
+}  // namespace hangman

@@ -1,0 +1,19 @@
+#include <utility>
+
+#include "engine/scene/scene.h"
+#include "game.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+void registerScenes(engine::SceneManager& scenes, Game& game) {
+    using Maker = std::unique_ptr<engine::Scene> (*)(Game&);
+    // One line per screen; a screen that is not here is reported as unknown when asked for.
+    const std::pair<const char*, Maker> table[] = {
+        {"gameSplash", makeGameSplash},
+    };
+    for (const auto& [name, make] : table)
+        scenes.registerScene(name, [&game, make] { return make(game); });
+}
+
+}  // namespace hangman

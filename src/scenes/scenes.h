@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Scene;
+class SceneManager;
+}  // namespace engine
+
+namespace hangman {
+
+class Game;
+
+// Every screen by its scene name; the table lives in sceneRegistry.cpp.
+void registerScenes(engine::SceneManager& scenes, Game& game);
+
+std::unique_ptr<engine::Scene> makeGameSplash(Game& game);
+std::unique_ptr<engine::Scene> makeGameCategory(Game& game);
+std::unique_ptr<engine::Scene> makeGameStatus(Game& game);
+std::unique_ptr<engine::Scene> makeGamePlay(Game& game);
+std::unique_ptr<engine::Scene> makeGameFinish(Game& game);
+std::unique_ptr<engine::Scene> makeGameLevelUpgrade(Game& game);
+std::unique_ptr<engine::Scene> makeGameClearCategory(Game& game);
+std::unique_ptr<engine::Scene> makeShowBannerZarn(Game& game);
+
+}  // namespace hangman

@@ -1,0 +1,142 @@
+"""Runs the game binary headless with a script and reads back what it left behind.
+
+Each test module calls `main()` at the bottom; the binary and the source tree come from
+the command line CTest gives (--binary, --source).
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BINARY = None
+SOURCE = None
+# A fixed wall clock so lives, reminders and dates are repeatable: 2026-03-02 12:00:00 UTC.
+EPOCH = 1772452800
+
+
+class Run:
+    def __init__(self, proc, trace_path, documents):
+        self.returncode = proc.returncode
+        self.stdout = proc.stdout
+        self.stderr = proc.stderr
+        self.documents = documents
+        self.trace = []
+        if os.path.exists(trace_path):
+            with open(trace_path, encoding="utf-8") as f:
+                self.trace = [json.loads(line) for line in f if line.strip()]
+
+    def of_type(self, kind):
+        return [t for t in self.trace if t["type"] == kind]
+
+    def events(self):
+        return [(t["category"], t["action"], t["label"]) for t in self.of_type("event")]
+
+    def scenes(self):
+        return [t["name"] for t in self.of_type("scene")]
+
+    def save(self):
+        path = os.path.join(self.documents, "GameData.json")
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+
+
+class Sandbox:
+    """A documents folder, a temporary folder and optionally a fixture resource folder."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="qh-e2e-")
+        self.documents = os.path.join(self.root, "documents")
+        self.temp = os.path.join(self.root, "temp")
+        os.makedirs(self.documents)
+        os.makedirs(self.temp)
+        self.resources = None
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def write_save(self, data):
+        with open(os.path.join(self.documents, "GameData.json"), "w", encoding="utf-8") as f:
+            json.dump(data, f)
+
+    def fixture_resources(self, categories=None):
+        """A resource folder sharing the game's pictures, sounds, font and texts, with the
+        word lists replaced where `categories` says: {"BR": [("Name", "file", [words])]}."""
+        res = os.path.join(self.root, "resources")
+        data = os.path.join(res, "data")
+        os.makedirs(os.path.join(data, "json", "categorias"))
+        real = os.path.join(SOURCE, "data")
+        for sub in ("graphic", "audio", "font"):
+            if os.path.exists(os.path.join(real, sub)):
+                os.symlink(os.path.join(real, sub), os.path.join(data, sub))
+        for sub in ("translate", "level.json", "keySpecial.json"):
+            src = os.path.join(real, "json", sub)
+            if os.path.exists(src):
+                os.symlink(src, os.path.join(data, "json", sub))
+        for code in ("BR", "ES", "FR", "IT", "US"):
+            dest = os.path.join(data, "json", "categorias", code)
+            if categories and code in categories:
+                os.makedirs(dest)
+                index = {"categories": [{"name": n, "file": f} for n, f, _ in categories[code]]}
+                with open(os.path.join(dest, "categorias.json"), "w", encoding="utf-8") as f:
+                    json.dump(index, f, ensure_ascii=False)
+                for _, file, words in categories[code]:
+                    with open(os.path.join(dest, file + ".json"), "w", encoding="utf-8") as f:
+                        json.dump(words, f, ensure_ascii=False)
+            else:
+                os.symlink(os.path.join(real, "json", "categorias", code), dest)
+        self.resources = res
+        return res
+
+    def run(self, script="", start_scene=None, platform=None, frames=None, seed=1,
+            clock=EPOCH, extra=(), timeout=300):
+        script_path = os.path.join(self.root, "script.txt")
+        trace_path = os.path.join(self.root, "trace.jsonl")
+        if os.path.exists(trace_path):
+            os.remove(trace_path)
+        with open(script_path, "w", encoding="utf-8") as f:
+            f.write(script)
+        args = [BINARY, "--headless", "--script", script_path, "--trace", trace_path,
+                "--documents", self.documents, "--temp", self.temp, "--seed", str(seed),
+                "--clock", str(clock)]
+        if self.resources:
+            args += ["--resources", self.resources]
+        if start_scene:
+            args += ["--start-scene", start_scene]
+        if platform:
+            args += ["--platform", platform]
+        if frames is not None:
+            args += ["--frames", str(frames)]
+        args += list(extra)
+        proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+        return Run(proc, trace_path, self.documents)
+
+
+class GameTest(unittest.TestCase):
+    """A fresh sandbox per test."""
+
+    def setUp(self):
+        self.box = Sandbox()
+
+    def tearDown(self):
+        self.box.cleanup()
+
+
+def main():
+    global BINARY, SOURCE
+    argv = [sys.argv[0]]
+    args = iter(sys.argv[1:])
+    for a in args:
+        if a == "--binary":
+            BINARY = next(args)
+        elif a == "--source":
+            SOURCE = next(args)
+        else:
+            argv.append(a)
+    if not BINARY or not SOURCE:
+        sys.exit("usage: test_x.py --binary PATH --source DIR")
+    unittest.main(argv=argv, verbosity=2)
