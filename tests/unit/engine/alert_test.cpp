@@ -11,7 +11,7 @@
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "engine/time/clock.h"
-#include "fake_resources.h"
+#include "alert_test_fakes.h"
 
 namespace engine {
 namespace {
