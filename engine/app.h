@@ -7,12 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/alert/alert.h"
+#include "engine/audio/mixer.h"
 #include "engine/automation/options.h"
 #include "engine/automation/trace.h"
 #include "engine/display/letterbox.h"
 #include "engine/display/resources.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/platform/ads.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/device.h"
+#include "engine/platform/files.h"
+#include "engine/platform/net.h"
+#include "engine/platform/notifications.h"
+#include "engine/platform/tracking.h"
+#include "engine/platform/url.h"
 #include "engine/scene/scene.h"
 #include "engine/time/clock.h"
 #include "engine/time/timers.h"
@@ -27,6 +37,7 @@ struct AppConfig {
     int contentHeight = 960;
     int fps = 60;
     std::string defaultResources = ".";  // resource folder when --resources is not given
+    std::string appFolder = "engine-app";  // name of the documents folder
 };
 
 struct FrameEvent {
@@ -70,6 +81,17 @@ public:
     Resources& resources();
     TimerManager& timers() { return timers_; }
     TweenManager& tweens() { return tweens_; }
+    AlertManager& alerts() { return *alerts_; }
+    Mixer& audio() { return *mixer_; }
+    Files& files() { return *files_; }
+    Net& net() { return *net_; }
+    Device& device() { return *device_; }
+    UrlOpener& urls() { return *urls_; }
+    Notifications& notifications() { return *notifications_; }
+    BannerNetwork& bannerAds() { return *ads_.banner; }
+    VideoNetwork& videoAds() { return *ads_.video; }
+    Analytics& analytics() { return *analytics_; }
+    TrackingPrompt& tracking() { return *tracking_; }
 
     // Folder names after the defaults were applied (created when missing).
     const std::string& resourcesDir() const { return resourcesDir_; }
@@ -94,6 +116,9 @@ public:
 
     // For the developer overlay.
     std::size_t textureBytes();
+    long memoryKb() const { return Device::memoryKb(); }
+    // Draw calls of the last frame.
+    int lastDrawCalls() const;
     // Milliseconds the last draw took (0 before the first).
     double lastDrawMs() const { return lastDrawMs_; }
 
@@ -110,12 +135,24 @@ private:
     std::string resourcesDir_;
     Clock clock_;
     Trace trace_;
+    // Before the stage: pictures must outlive the objects that show them.
+    std::unique_ptr<Backend> backend_;
     Stage stage_;
     TimerManager timers_;
     TweenManager tweens_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Net> net_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<Notifications> notifications_;
+    AdNetworks ads_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<TrackingPrompt> tracking_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AlertManager> alerts_;
+    // Last: scenes are destroyed while every service still exists.
     std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<Backend> backend_;
     std::unique_ptr<ScriptDriver> script_;
 
     struct Listener {

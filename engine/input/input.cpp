@@ -101,8 +101,9 @@ void Input::deliverTouch(Group& root, TouchPhase phase, Point at) {
 
     event.target = nullptr;
     event.consumed = consumed;
+    const bool blocked = screenTouchBlocked_ && screenTouchBlocked_();
     for (std::size_t i = 0; i < touchListeners_.size(); ++i) {
-        if (touchListeners_[i].removed) continue;
+        if (blocked || touchListeners_[i].removed) continue;
         auto call = touchListeners_[i].call;  // the listener may remove itself
         call(event);
     }
@@ -115,6 +116,7 @@ void Input::deliverTouch(Group& root, TouchPhase phase, Point at) {
 }
 
 void Input::deliverKey(const KeyEvent& event) {
+    if (keyGate_ && keyGate_(event)) return;
     // Newest first; the list may grow while we walk, new listeners wait for the next key.
     const std::size_t count = keyListeners_.size();
     for (std::size_t n = count; n-- > 0;) {
@@ -161,6 +163,12 @@ int Input::touchListenerCount() const {
 
 void Input::setUnhandledKeyHandler(std::function<void(const KeyEvent&)> handler) {
     unhandledKey_ = std::move(handler);
+}
+
+void Input::setKeyGate(std::function<bool(const KeyEvent&)> gate) { keyGate_ = std::move(gate); }
+
+void Input::setScreenTouchBlock(std::function<bool()> blocked) {
+    screenTouchBlocked_ = std::move(blocked);
 }
 
 void Input::sweep() {

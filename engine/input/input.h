@@ -48,6 +48,10 @@ public:
     int touchListenerCount() const;
     // Gets the keys no listener consumed (the App toggles full screen on f11).
     void setUnhandledKeyHandler(std::function<void(const KeyEvent&)> handler);
+    // Asked before any key listener; true consumes the key (an open dialog takes them all).
+    void setKeyGate(std::function<bool(const KeyEvent&)> gate);
+    // While this answers true, screen-wide touch listeners get nothing (a dialog is open).
+    void setScreenTouchBlock(std::function<bool()> blocked);
 
     bool touching() const { return touching_; }
     Point pointer() const { return pointer_; }
@@ -74,6 +78,8 @@ private:
     std::vector<Listener<std::function<bool(const TouchEvent&)>>> touchListeners_;
     std::vector<Listener<KeyHandler>> keyListeners_;
     std::function<void(const KeyEvent&)> unhandledKey_;
+    std::function<bool(const KeyEvent&)> keyGate_;
+    std::function<bool()> screenTouchBlocked_;
     int nextId_ = 1;
     int delivering_ = 0;
     bool touching_ = false;

@@ -45,7 +45,9 @@ std::string keyName(SDL_Keycode key) {
 
 }  // namespace
 
-SdlVideo::SdlVideo(VideoSettings settings) : settings_(std::move(settings)) {}
+SdlVideo::SdlVideo(VideoSettings settings)
+    : settings_(std::move(settings)),
+      resources_(std::make_unique<SdlResources>(settings_.resourcesDir)) {}
 
 SdlVideo::~SdlVideo() {
     resources_.reset();
@@ -101,7 +103,6 @@ bool SdlVideo::open() {
         logLine(std::string("no renderer: ") + SDL_GetError());
         return false;
     }
-    resources_ = std::make_unique<SdlResources>(settings_.resourcesDir);
     refreshLetterbox();
     return true;
 }
@@ -177,6 +178,7 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
 void SdlVideo::waitEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
 
 void SdlVideo::draw(Group& root, double nowMs) {
+    if (!renderer_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -187,6 +189,7 @@ void SdlVideo::draw(Group& root, double nowMs) {
 }
 
 bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
+    if (!renderer_) return false;
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);

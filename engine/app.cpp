@@ -1,0 +1,285 @@
+#include "engine/app.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/screenshot.h"
+#include "engine/automation/script.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_time.h"
+#include "engine/sdl/sdl_video.h"
+
+namespace engine {
+
+namespace {
+
+// With a script and no --frames, the run ends this many frames after the last command, so
+// the effects of that command are seen (and traced) before the quit.
+constexpr std::int64_t kFramesAfterScript = 10;
+// While minimised the loop only waits for window events, this long at a time.
+constexpr int kSuspendedWaitMs = 100;
+
+Clock makeClock(const AppOptions& options) {
+    if (!options.virtualClock()) return Clock(std::make_unique<SdlTimeSource>());
+    // Automated runs: the real time once, then only frames move the clock.
+    const double start = options.clockEpoch ? static_cast<double>(*options.clockEpoch) * 1000.0
+                                            : SdlTimeSource().wallMs();
+    return Clock::makeVirtual(start);
+}
+
+OnlineMode onlineMode(const AppOptions& options) {
+    if (!options.online) return OnlineMode::Detect;
+    return *options.online ? OnlineMode::Online : OnlineMode::Offline;
+}
+
+}  // namespace
+
+class App::Backend {
+public:
+    Backend(const AppConfig& config, const AppOptions& options, const std::string& resources)
+        : video({config.title, config.contentWidth, config.contentHeight, options.headless,
+                 resources}),
+          pacer(config.fps) {}
+
+    SdlVideo video;
+    FramePacer pacer;
+    bool opened = false;
+};
+
+class App::ScriptDriver : public ScriptHost {
+public:
+    ScriptDriver(App& app, std::vector<ScriptCommand> commands)
+        : runner(std::move(commands)), app_(app) {}
+
+    void scriptPress(float x, float y) override { app_.input().press(x, y); }
+    void scriptMove(float x, float y) override { app_.input().move(x, y); }
+    void scriptRelease(float x, float y) override { app_.input().release(x, y); }
+    void scriptKeyDown(const std::string& name) override { app_.input().keyDown(name); }
+    void scriptKeyUp(const std::string& name) override { app_.input().keyUp(name); }
+    void scriptAnswer(int button) override {
+        if (!app_.alerts().answer(button)) {
+            logLine("script: answer " + std::to_string(button) + " found no such alert button");
+        }
+    }
+    void scriptAd(const std::string& event) override {
+        auto* fake = dynamic_cast<FakeVideoNetwork*>(&app_.videoAds());
+        if (!fake || !fake->inject(event)) logLine("script: ad " + event + " found no ad on show");
+    }
+    void scriptShot(const std::string& file) override { app_.captureScreen(file); }
+
+    ScriptRunner runner;
+
+private:
+    App& app_;
+};
+
+App::App(AppConfig config, AppOptions options)
+    : config_(std::move(config)),
+      options_(std::move(options)),
+      resourcesDir_(options_.resourcesDir.empty() ? config_.defaultResources
+                                                  : options_.resourcesDir),
+      clock_(makeClock(options_)),
+      backend_(std::make_unique<Backend>(config_, options_, resourcesDir_)) {
+    input_ = std::make_unique<Input>(clock_);
+    files_ = std::make_unique<Files>(
+        config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir});
+    net_ = std::make_unique<Net>(onlineMode(options_));
+    device_ = std::make_unique<Device>(options_.platform, options_.launchNotification);
+    urls_ = std::make_unique<UrlOpener>(trace_, options_.headless);
+    notifications_ = std::make_unique<TracedNotifications>(trace_);
+    ads_ = makeAdNetworks(trace_, options_.ads == "empty" ? AdFill::Empty : AdFill::Loaded);
+    analytics_ = std::make_unique<TracedAnalytics>(trace_);
+    if (device_->isIos()) {
+        tracking_ = std::make_unique<RecordingTrackingPrompt>();
+    } else {
+        tracking_ = std::make_unique<DesktopTrackingPrompt>();
+    }
+    mixer_ = makeMixer(trace_, options_.headless);
+    alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
+    scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
+    // Leaving a screen stops every timer and tween of the game, as the game relies on.
+    scenes_->setDestroyHook([this](const std::string&) {
+        timers_.cancelAll();
+        tweens_.cancelAll();
+    });
+    input_->setKeyGate([this](const KeyEvent& e) {
+        return alerts_->isOpen() && alerts_->handleKey(e);
+    });
+    input_->setScreenTouchBlock([this] { return alerts_->isOpen(); });
+    input_->setUnhandledKeyHandler([this](const KeyEvent& e) {
+        if (e.phase == KeyPhase::Down && e.name == "f11") toggleFullscreen();
+    });
+}
+
+App::~App() {
+    // Scenes go first: their destroy hooks may still use any service.
+    scenes_.reset();
+}
+
+Resources& App::resources() { return backend_->video.resources(); }
+
+bool App::start() {
+    if (started_) return true;
+    std::string error;
+    if (!createOptionFolders(options_, error)) {
+        logLine(error);
+        exitStatus_ = 2;
+        return false;
+    }
+    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
+        logLine("cannot write the trace " + options_.tracePath);
+        exitStatus_ = 2;
+        return false;
+    }
+    if (!options_.scriptPath.empty()) {
+        std::ifstream in(options_.scriptPath);
+        if (!in) {
+            logLine("cannot read the script " + options_.scriptPath);
+            exitStatus_ = 2;
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParse parsed = parseScript(text.str());
+        if (!parsed.ok()) {
+            logLine(options_.scriptPath + ": " + parsed.error);
+            exitStatus_ = 2;
+            return false;
+        }
+        script_ = std::make_unique<ScriptDriver>(*this, std::move(parsed.commands));
+    }
+    backend_->opened = backend_->video.open();
+    if (!backend_->opened) {
+        exitStatus_ = 1;
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+int App::run() {
+    if (!started_ && !start()) return exitStatus_;
+    if (options_.frames && *options_.frames == 0) quit(0);
+    VideoEvents events{[this] { quit(0); },
+                       [this] {
+                           clock_.suspend();
+                           mixer_->pauseAll();
+                       },
+                       [this] {
+                           if (!clock_.suspended()) return;
+                           clock_.resume();
+                           mixer_->resumeAll();
+                       }};
+    while (!quitting_) {
+        if (clock_.suspended()) {
+            // A phone app in the background: no frames, no time, only window events.
+            backend_->video.waitEvent(kSuspendedWaitMs);
+            backend_->video.poll(*input_, events);
+            continue;
+        }
+        backend_->video.poll(*input_, events);
+        runFrame();
+        if (!options_.headless) backend_->pacer.waitForNextFrame();
+    }
+    return exitStatus_;
+}
+
+void App::runFrame() {
+    trace_.setFrame(frame_);
+    if (frame_ > 0) clock_.advanceFrame();
+    const double now = clock_.runningMs();
+    timers_.setNow(now);
+    tweens_.setNow(now);
+
+    if (script_) script_->runner.step(*script_);
+    input_->deliver(stage_);
+    timers_.update(now);
+    tweens_.update(now);
+    runFrameListeners();
+
+    net_->poll(now);
+    alerts_->deliverAnswers();
+    tracking_->poll();
+    ads_.banner->poll();
+    ads_.video->poll();
+    mixer_->update(now);
+
+    scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
+    draw();
+
+    if (options_.frames && static_cast<std::int64_t>(frame_) + 1 >= *options_.frames) quit(0);
+    if (script_ && script_->runner.finished() && !options_.frames) {
+        if (framesAfterScript_ < 0) framesAfterScript_ = kFramesAfterScript;
+        if (framesAfterScript_-- == 0) quit(0);
+    }
+    ++frame_;
+}
+
+void App::draw() {
+    if (!backend_->opened) return;
+    SdlTimeSource time;  // the draw cost is a measurement, not game time
+    const double t0 = time.monotonicMs();
+    backend_->video.draw(stage_, clock_.runningMs());
+    lastDrawMs_ = time.monotonicMs() - t0;
+    auto shots = std::move(pendingShots_);
+    pendingShots_.clear();
+    for (const std::string& path : shots) backend_->video.capture(stage_, clock_.runningMs(), path);
+}
+
+void App::quit(int status) {
+    if (quitting_) return;
+    quitting_ = true;
+    exitStatus_ = status;
+    trace_.write("quit");
+}
+
+int App::addFrameListener(FrameListener listener) {
+    frameListeners_.push_back({nextListenerId_, std::move(listener)});
+    return nextListenerId_++;
+}
+
+void App::removeFrameListener(int id) {
+    for (auto& l : frameListeners_) {
+        if (l.id == id) l.removed = true;
+    }
+    if (!walkingListeners_) std::erase_if(frameListeners_, [](const auto& l) { return l.removed; });
+}
+
+std::size_t App::frameListenerCount() const {
+    std::size_t n = 0;
+    for (const auto& l : frameListeners_) n += l.removed ? 0 : 1;
+    return n;
+}
+
+void App::runFrameListeners() {
+    const FrameEvent event{frame_, clock_.runningMs(), frame_ > 0 ? clock_.frameDeltaMs() : 0};
+    walkingListeners_ = true;
+    // Listeners added during the walk start on the next frame.
+    const std::size_t count = frameListeners_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (frameListeners_[i].removed) continue;
+        FrameListener call = frameListeners_[i].call;  // it may remove itself
+        call(event);
+    }
+    walkingListeners_ = false;
+    std::erase_if(frameListeners_, [](const auto& l) { return l.removed; });
+}
+
+const Letterbox& App::letterbox() const { return backend_->video.letterbox(); }
+
+void App::toggleFullscreen() { backend_->video.toggleFullscreen(); }
+
+void App::captureScreen(const std::string& path) { pendingShots_.push_back(path); }
+
+std::string App::captureToPictures(const std::string& prefix) {
+    const std::string path = captureFileName(picturesFolder(), prefix, clock_.wallSeconds());
+    captureScreen(path);
+    return path;
+}
+
+std::size_t App::textureBytes() { return resources().textureBytes(); }
+
+int App::lastDrawCalls() const { return backend_->video.lastDrawCalls(); }
+
+}  // namespace engine
