@@ -1,6 +1,7 @@
 #include "engine/alert/alert.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/automation/trace.h"
 #include "engine/display/group.h"
@@ -32,12 +33,22 @@ const Color kButtonPressedColor = Color::rgb255(0, 86, 190);
 const Color kMessageColor = Color::rgb255(60, 60, 60);
 
 const std::string kNoText;
+
+// The bold face of the usual desktop system font, when installed; else the system font.
+std::string defaultBoldFont() {
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) return path;
+    }
+    return "";
+}
 const std::vector<std::string> kNoButtons;
 
 }  // namespace
 
 AlertManager::AlertManager(Group& layer, Resources& resources, Trace& trace)
-    : layer_(layer), resources_(resources), trace_(trace) {}
+    : layer_(layer), resources_(resources), trace_(trace), boldFont_(defaultBoldFont()) {}
 
 AlertManager::~AlertManager() {
     if (!dialogAlive_.expired()) dialog_->removeSelf();
@@ -176,7 +187,8 @@ bool AlertManager::answer(int button) {
 }
 
 bool AlertManager::handleKey(const KeyEvent& event) {
-    (void)event;
+    // Window keys (full screen, capture) are not the game's: they pass.
+    if (event.name == "f11" || event.name == "f12") return false;
     return isOpen();
 }
 

@@ -34,7 +34,8 @@ public:
     AlertManager(const AlertManager&) = delete;
     AlertManager& operator=(const AlertManager&) = delete;
 
-    // Font paths of the message and buttons, and of the title ("" = the system font).
+    // Font paths of the message and buttons, and of the title ("" = the system font; the
+    // title's default is the system font's bold face when it is installed).
     void setFonts(std::string regular, std::string bold);
 
     // One or two button labels (more are cut to two; none gets "OK"). Writes the "alert"
@@ -50,7 +51,8 @@ public:
     // The script command `answer K`: chooses button K (from 1) of the dialog on screen.
     // False when none is on screen or it has no button K.
     bool answer(int button);
-    // Called by the App before any key listener while isOpen(); true = consumed.
+    // Called by the App before any key listener while isOpen(); true = consumed. Every key
+    // but f11 and f12 is consumed while a dialog is open.
     bool handleKey(const KeyEvent& event);
     // Called by the loop once a frame (the alert answers step): runs the callbacks of the
     // buttons chosen before the previous call, then opens the next waiting dialog.

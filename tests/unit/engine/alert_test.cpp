@@ -6,12 +6,12 @@
 #include <fstream>
 #include <vector>
 
+#include "alert_test_fakes.h"
 #include "engine/automation/trace.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "engine/time/clock.h"
-#include "alert_test_fakes.h"
 
 namespace engine {
 namespace {
@@ -173,6 +173,7 @@ TEST_F(AlertTest, BackKeyIsConsumedAndKeepsTheDialog) {
     alerts.show("T", "M", {"OK"}, record);
     EXPECT_TRUE(alerts.handleKey({KeyPhase::Down, "back", ""}));
     EXPECT_TRUE(alerts.handleKey({KeyPhase::Up, "back", ""}));
+    EXPECT_FALSE(alerts.handleKey({KeyPhase::Down, "f11", ""})) << "full screen still toggles";
     frame();
     frame();
     EXPECT_TRUE(alerts.showing());
