@@ -46,7 +46,7 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);
     void step(ScriptHost& host);
-    bool finished() const { return next_ >= commands_.size() && pending_.empty(); }
+    bool finished() const { return next_ >= commands_.size() && pending_.empty() && waitFrames_ == 0; }
 
 private:
     struct Pending {

@@ -1,0 +1,152 @@
+"""Start-up, the save file, the version test and the splash's routing, through the binary."""
+import json
+import os
+
+import harness
+
+SPLASH_AND_ROUTE = "wait 260\n"  # the splash routes 4 s after it is built
+
+
+def seasoned_save(**fields):
+    """A save of a player who chose a language and accepted the policy."""
+    save = {"languageSelected": "BR", "privacyPolicy": True, "version": ""}
+    save.update(fields)
+    return save
+
+
+class FreshAndSecondStart(harness.GameTest):
+    def test_first_run_writes_defaults_and_counts_the_start(self):
+        run = self.box.run(SPLASH_AND_ROUTE)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.scenes()[:2], ["gameSplash", "gameLanguageSelector"])
+        self.assertIn(("START GAME", "", ""), run.events())
+        save = run.save()
+        self.assertEqual(save["version"], "")
+        self.assertIn(save["gameExibitionBannerShow"], (2, 3, 4))
+        self.assertEqual(save["gameExibitionBannerCounter"], 0)
+        self.assertEqual(save["countRating"], 1)
+        self.assertTrue(save["linkToRating"].startswith("https://"))
+        self.assertEqual(save["music"], 200)
+        self.assertEqual(len(save["translate"]), 5)
+        self.assertTrue(os.path.exists(os.path.join(self.box.documents, "SpecialKeys.json")))
+
+    def test_second_start_keeps_version_and_counts_again(self):
+        self.box.run("wait 5\n")
+        first = self.box.run("wait 5\n").save()
+        self.assertEqual(first["countRating"], 2)
+        self.assertEqual(first["version"], "")
+
+    def test_unrestored_fields_come_back_to_defaults(self):
+        self.box.write_save(seasoned_save(sequenceWin=7, maxLife=9, money=321,
+                                          zarnBanner={"count": 2, "scene": "gamePlay"}))
+        save = self.box.run("wait 5\n").save()
+        self.assertEqual(save["sequenceWin"], 0)
+        self.assertEqual(save["maxLife"], 5)
+        self.assertEqual(save["money"], 321)
+        self.assertEqual(save["zarnBanner"]["count"], 2)
+        self.assertEqual(save["zarnBanner"]["scene"], "")
+
+
+class DamagedAndNewerSaves(harness.GameTest):
+    def test_unreadable_save_is_kept_aside(self):
+        path = os.path.join(self.box.documents, "GameData.json")
+        with open(path, "w") as f:
+            f.write("{ not json")
+        run = self.box.run("wait 5\n")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        aside = [n for n in os.listdir(self.box.documents) if n.startswith("GameData.json.")]
+        self.assertEqual(len(aside), 1, os.listdir(self.box.documents))
+        with open(os.path.join(self.box.documents, aside[0])) as f:
+            self.assertEqual(f.read(), "{ not json")
+        self.assertEqual(run.save()["money"], 200)
+
+    def test_newer_version_stops_and_touches_nothing(self):
+        self.box.write_save(seasoned_save(version="3.10", money=5))
+        path = os.path.join(self.box.documents, "GameData.json")
+        before = open(path, "rb").read()
+        run = self.box.run("wait 5\nanswer 1\nwait 5\n", platform="android")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("Error incorret version\n Old version V3.10\n Current version V3.8",
+                      run.stderr)
+        self.assertEqual(open(path, "rb").read(), before)
+        self.assertNotIn("gameSplash", run.scenes())
+
+    def test_older_version_is_brought_up(self):
+        self.box.write_save(seasoned_save(version="3.7"))
+        save = self.box.run("wait 5\n", platform="android").save()
+        self.assertEqual(save["version"], "3.8")
+
+
+class SplashRouting(harness.GameTest):
+    ROWS = [
+        ("no language", {"languageSelected": ""}, "gameLanguageSelector"),
+        ("policy not accepted", {"privacyPolicy": False}, "gamePrivacityPolice"),
+        ("rating due", {"countRating": 4, "maxCountRating": 5}, "goToRating"),
+        ("rating already given", {"countRating": 4, "gameRated": True}, "gameTitle"),
+        ("rating past its start", {"countRating": 5, "maxCountRating": 5}, "gameTitle"),
+        ("otherwise", {}, "gameTitle"),
+    ]
+
+    def test_each_row(self):
+        for name, fields, expected in self.ROWS:
+            with self.subTest(name):
+                box = harness.Sandbox()
+                try:
+                    box.write_save(seasoned_save(**fields))
+                    run = box.run(SPLASH_AND_ROUTE)
+                    self.assertEqual(run.scenes()[:2], ["gameSplash", expected])
+                    route = [t for t in run.trace if t["type"] in ("scene", "error")][1]
+                    self.assertGreaterEqual(route["frame"], 239)
+                finally:
+                    box.cleanup()
+
+    def test_launch_from_a_notification(self):
+        self.box.write_save(seasoned_save())
+        payload = json.dumps({"action": "getCoins", "value": 500})
+        run = self.box.run(SPLASH_AND_ROUTE, extra=["--launch-notification", payload])
+        self.assertEqual(run.scenes()[:2], ["gameSplash", "gameShowNotification"])
+        self.assertTrue(run.save()["hasNotification"])
+        # The flag is never carried to the next start.
+        self.assertFalse(self.box.run("wait 5\n").save()["hasNotification"])
+
+    def test_first_run_screen_wins_over_a_notification(self):
+        run = self.box.run(SPLASH_AND_ROUTE, extra=["--launch-notification", '{"action":"2words","value":2}'])
+        self.assertEqual(run.scenes()[:2], ["gameSplash", "gameLanguageSelector"])
+
+
+class PhoneReminders(harness.GameTest):
+    def notifications(self, run):
+        return [(n["payload"]["action"], n["fireAt"]) for n in run.of_type("notification")]
+
+    def test_full_lives_plan_two_reminders(self):
+        self.box.write_save(seasoned_save())
+        run = self.box.run("wait 5\n", platform="android")
+        self.assertEqual(len(run.of_type("notificationsCancelled")), 1)
+        # 2026-03-02 12:00 UTC plus one and three days.
+        self.assertEqual(self.notifications(run), [("2words", "2026-03-03T12:00:00Z"),
+                                                   ("getCoins", "2026-03-05T12:00:00Z")])
+
+    def test_a_missing_life_adds_the_lives_reminder(self):
+        self.box.write_save(seasoned_save(life=3, timerRecover=harness.EPOCH - 60))
+        run = self.box.run("wait 5\n", platform="android")
+        self.assertEqual(self.notifications(run)[0], ("restoreLifes", "2026-03-02T20:00:00Z"))
+
+    def test_desktop_plans_nothing(self):
+        run = self.box.run("wait 5\n")
+        self.assertEqual(run.of_type("notification"), [])
+
+    def test_reminders_switched_off(self):
+        self.box.write_save(seasoned_save(notificationIsActive=False))
+        run = self.box.run("wait 5\n", platform="ios")
+        self.assertEqual(run.of_type("notification") + run.of_type("notificationsCancelled"), [])
+
+
+class StartScene(harness.GameTest):
+    def test_start_scene_skips_the_splash_but_does_its_work(self):
+        run = self.box.run("wait 5\n", start_scene="gameCategory")
+        self.assertEqual(run.scenes()[0], "gameCategory")
+        self.assertTrue(os.path.exists(os.path.join(self.box.documents, "SpecialKeys.json")))
+
+
+if __name__ == "__main__":
+    harness.main()
