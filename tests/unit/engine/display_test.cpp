@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "display_fakes.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/stage.h"
+#include "engine/display/text.h"
+
+namespace {
+
+using engine::Group;
+using engine::Point;
+using engine::Rect;
+
+struct HitCase {
+    const char* what;
+    Point at;
+    bool hits;
+};
+
+// A 100 x 40 rectangle at (200, 300) in a group at (100, 0) scaled by 2: on the stage its
+// centre is at (500, 600) and it spans 200 x 80.
+class HitTest : public ::testing::Test {
+protected:
+    HitTest() {
+        group_ = &root_.add<Group>();
+        group_->setPosition(100, 0);
+        group_->setScale(2, 2);
+        rect_ = &group_->add<Rect>(100, 40);
+        rect_->setPosition(200, 300);
+    }
+    Group root_;
+    Group* group_;
+    Rect* rect_;
+};
+
+TEST_F(HitTest, ThroughScaledGroup) {
+    const HitCase cases[] = {
+        {"centre", {500, 600}, true},         {"inside right edge", {599, 600}, true},
+        {"past right edge", {601, 600}, false}, {"inside top", {500, 561}, true},
+        {"above", {500, 559}, false},          {"unscaled spot", {200, 300}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rect_->hitTest(c.at), c.hits) << c.what;
+}
+
+TEST_F(HitTest, AnchorMovesTheBox) {
+    rect_->setAnchor(0, 0);  // (200, 300) is now the top-left corner
+    EXPECT_TRUE(rect_->hitTest({500, 601}));
+    EXPECT_TRUE(rect_->hitTest({699, 679}));
+    EXPECT_FALSE(rect_->hitTest({499, 601}));
+}
+
+TEST_F(HitTest, RotationTurnsTheBox) {
+    rect_->setRotation(90);  // now 40 wide and 100 tall in group units
+    EXPECT_TRUE(rect_->hitTest({500, 690}));
+    EXPECT_FALSE(rect_->hitTest({590, 600}));
+    group_->setRotation(90);  // the group turns about its origin (100, 0)
+    rect_->setRotation(0);
+    // Group point (200, 300) scaled to (400, 600), turned 90 degrees: (-600, 400), + origin.
+    EXPECT_TRUE(rect_->hitTest({-500, 400}));
+    EXPECT_FALSE(rect_->hitTest({500, 600}));
+}
+
+TEST_F(HitTest, HiddenNeverHitsButTransparentDoes) {
+    rect_->setAlpha(0);
+    EXPECT_TRUE(rect_->hitTest({500, 600}));
+    group_->setVisible(false);
+    EXPECT_FALSE(rect_->hitTest({500, 600}));
+}
+
+TEST_F(HitTest, TouchTargetsTopmostFirstAndGroupsAfterTheirChildren) {
+    auto& top = group_->add<Rect>(100, 40);
+    top.setPosition(200, 300);
+    auto& hidden = group_->add<Rect>(100, 40);
+    hidden.setPosition(200, 300);
+    hidden.setVisible(false);
+    for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(rect_),
+                                     static_cast<engine::DisplayObject*>(&top),
+                                     static_cast<engine::DisplayObject*>(&hidden),
+                                     static_cast<engine::DisplayObject*>(group_)}) {
+        o->setTouchHandler([](const engine::TouchEvent&) { return false; });
+    }
+    std::vector<engine::DisplayObject*> found;
+    root_.collectTouchTargets({500, 600}, found);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], &top);
+    EXPECT_EQ(found[1], rect_);
+    EXPECT_EQ(found[2], group_);
+}
+
+TEST(Shapes, CircleAndRoundedCornersHitOnlyInside) {
+    engine::Circle circle(50);
+    circle.setPosition(100, 100);
+    EXPECT_TRUE(circle.hitTest({100, 149}));
+    EXPECT_FALSE(circle.hitTest({140, 140}));  // inside the box, outside the circle
+    engine::RoundedRect round(100, 100, 20);
+    round.setPosition(50, 50);
+    EXPECT_FALSE(round.hitTest({1, 1}));
+    EXPECT_TRUE(round.hitTest({10, 50}));
+}
+
+TEST(Group, OrderRemovalAndDeferredDeletion) {
+    Group root;
+    auto& a = root.add<Rect>(1, 1);
+    auto& b = root.add<Rect>(1, 1);
+    auto& c = root.addAt<Rect>(0, 1, 1);
+    EXPECT_EQ(root.indexOf(c), 0);
+    a.toFront();
+    EXPECT_EQ(root.indexOf(a), 2);
+    b.toBack();
+    EXPECT_EQ(root.indexOf(b), 0);
+
+    std::weak_ptr<void> aliveA = a.alive();
+    {
+        Group::RemovalGuard guard(root);
+        a.removeSelf();
+        EXPECT_FALSE(aliveA.expired()) << "deleted inside a guarded walk";
+        EXPECT_TRUE(a.removalPending());
+    }
+    EXPECT_TRUE(aliveA.expired());
+    EXPECT_EQ(root.numChildren(), 2);
+
+    std::weak_ptr<void> aliveB = b.alive();
+    b.removeSelf();
+    EXPECT_TRUE(aliveB.expired()) << "outside a walk removal is immediate";
+}
+
+TEST(Group, AdoptMovesBetweenGroupsAndCountsDescendants) {
+    Group root;
+    auto& left = root.add<Group>();
+    auto& right = root.add<Group>();
+    auto& r = left.add<Rect>(10, 10);
+    right.adopt(r);
+    EXPECT_EQ(left.numChildren(), 0);
+    EXPECT_EQ(r.parent(), &right);
+    EXPECT_EQ(root.countDescendants(), 3);
+}
+
+TEST(Group, BoundsFollowChildren) {
+    Group root;
+    auto& g = root.add<Group>();
+    g.setPosition(10, 20);
+    auto& r = g.add<Rect>(100, 50);
+    r.setAnchor(0, 0);
+    r.setPosition(5, 5);
+    const engine::Bounds b = g.contentBounds();
+    EXPECT_FLOAT_EQ(b.xMin, 15);
+    EXPECT_FLOAT_EQ(b.yMax, 75);
+    EXPECT_FLOAT_EQ(g.width(), 100);
+}
+
+TEST(Draw, SkipsHiddenTransparentAndOffScreenAndInheritsAlpha) {
+    enginetest::FakeResources res;
+    enginetest::RecordingPainter painter(res);
+    Group root;
+    auto& shown = root.add<Rect>(10, 10);
+    shown.setPosition(100, 100);
+    shown.setAlpha(0.5f);
+    root.add<Rect>(10, 10).setVisible(false);
+    root.add<Rect>(10, 10).setAlpha(0);
+    root.add<Rect>(10, 10).setPosition(2000, 100);  // beyond the window
+    auto& inBar = root.add<Rect>(10, 10);
+    inBar.setPosition(-5, 100);  // half outside the logical screen: still drawn
+    root.setAlpha(0.5f);
+    root.drawSelf(painter, {root.localMatrix(), root.alpha()});
+    ASSERT_EQ(painter.calls.size(), 2u);
+    EXPECT_FLOAT_EQ(painter.calls[0].color.a, 0.25f);
+}
+
+TEST(Text, RendersOnlyWhenTextOrStyleChange) {
+    enginetest::FakeResources res;
+    enginetest::RecordingPainter painter(res);
+    engine::Text text(res, "abc", {"", 20});
+    EXPECT_EQ(text.renderCount(), 0) << "rendering waits until it is needed";
+    EXPECT_FLOAT_EQ(text.width(), 30);
+    text.drawSelf(painter, {});
+    text.drawSelf(painter, {});
+    text.setText("abc");
+    text.setColor({1, 0, 0, 1});
+    text.setFontSize(20);
+    text.drawSelf(painter, {});
+    EXPECT_EQ(text.renderCount(), 1);
+    text.setText("abcd");
+    text.setFontSize(30);
+    EXPECT_FLOAT_EQ(text.height(), 30);
+    EXPECT_EQ(text.renderCount(), 2) << "changes between two draws render once";
+    EXPECT_FLOAT_EQ(painter.calls.back().color.g, 0) << "colour applied when drawn";
+}
+
+TEST(Image, SizesMissingFilesAndSheets) {
+    enginetest::FakeResources res;
+    engine::Image natural(res, "data/a.png");
+    EXPECT_TRUE(natural.loaded());
+    EXPECT_FLOAT_EQ(natural.width(), 100);
+    engine::Image sized(res, "data/a.png", 30, 20);
+    EXPECT_FLOAT_EQ(sized.height(), 20);
+    engine::Image missing(res, "data/missing.png");
+    EXPECT_FALSE(missing.loaded());
+
+    auto sheet = engine::ImageSheet::uniform(res, "data/a.png", 25, 25);  // 4 x 2 frames
+    ASSERT_EQ(sheet->frameCount(), 8);
+    EXPECT_EQ(sheet->frame(6).x, 25);
+    EXPECT_EQ(sheet->frame(6).y, 25);
+    auto named = engine::ImageSheet::named(res, "data/a.png", {{"open", 0, 0, 50, 50},
+                                                               {"close", 50, 0, 50, 50}});
+    EXPECT_EQ(named->frameNumber("close"), 2);
+    EXPECT_EQ(named->frameNumber("nope"), 0);
+}
+
+TEST(Sprite, PlaysSequencesByTimeAndStopsAfterItsLoops) {
+    enginetest::FakeResources res;
+    auto sheet = engine::ImageSheet::uniform(res, "data/a.png", 25, 25);
+    engine::Sprite sprite(sheet, {{"walk", {1, 2, 3, 4}, 400, 1}, {"rest", {8}, 0, 0}});
+    EXPECT_EQ(sprite.sheetFrame(), 1);
+    sprite.play();
+    sprite.advance(1000);  // learns the start time
+    sprite.advance(1250);
+    EXPECT_EQ(sprite.frame(), 3);
+    sprite.advance(1500);
+    EXPECT_EQ(sprite.frame(), 4);
+    EXPECT_FALSE(sprite.isPlaying()) << "one loop only";
+    sprite.setSequence("rest");
+    EXPECT_EQ(sprite.sheetFrame(), 8);
+    engine::Sprite titled(engine::ImageSheet::named(res, "data/a.png",
+                                                    {{"open", 0, 0, 50, 50}, {"close", 50, 0, 50, 50}}),
+                          {{"open", {1}, 0, 0}, {"close", {2}, 0, 0}});
+    titled.setSequence("close");
+    EXPECT_EQ(titled.sheetFrame(), 2);
+    titled.setFrame(std::string_view("open"));
+    EXPECT_EQ(titled.sheetFrame(), 1);
+}
+
+TEST(Stage, LayersInDrawingOrder) {
+    engine::Stage stage;
+    EXPECT_EQ(stage.indexOf(stage.sceneLayer()), 0);
+    EXPECT_EQ(stage.indexOf(stage.global()), 1);
+    EXPECT_EQ(stage.indexOf(stage.overlay()), 2);
+}
+
+}  // namespace
