@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "alert_test_fakes.h"
+#include "engine/display/painter.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/particles/particle_system.h"
 
 namespace engine {
@@ -149,6 +152,71 @@ TEST(ParticlesTest, LoadsTheDesignerKeysFromJson) {
     EXPECT_FLOAT_EQ(p.finishColorVariance.a, 0.46f);
     EXPECT_TRUE(p.additive());
     EXPECT_EQ(p.textureFileName, "data/graphic/particule/sparkle.png");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Records the triangles an emitter hands over.
+class RecordingPainter final : public Painter {
+public:
+    explicit RecordingPainter(Resources& r) : resources_(r) {}
+    void drawTexture(const Texture&, const TextureRegion&, const Matrix&, float, float, Color,
+                     BlendMode) override {}
+    void fillRect(const Matrix&, float, float, Color, BlendMode) override {}
+    void drawTriangles(const Vertex* v, int count, const Texture*, BlendMode b) override {
+        vertices.assign(v, v + count);
+        blend = b;
+    }
+    Resources& resources() override { return resources_; }
+    double nowMs() const override { return 0; }
+    Bounds visibleArea() const override { return {0, 0, 640, 960}; }
+
+    std::vector<Vertex> vertices;
+    BlendMode blend = BlendMode::Normal;
+
+private:
+    Resources& resources_;
+};
+
+TEST(ParticleEmitterTest, DrawsOneQuadPerLiveParticleAdditivelyAtTheEmitter) {
+    ParticleParams p = steady();
+    p.speed = 0;
+    p.startParticleSize = p.finishParticleSize = 20;
+    p.startColor = p.finishColor = {1, 0.5f, 0, 1};
+    p.blendFuncSource = p.blendFuncDestination = 1;
+    ParticleEmitter emitter(p, 5);
+    emitter.setPosition(300, 400);
+    for (int i = 0; i < 30; ++i) emitter.update(kFrameMs);
+
+    testing::FakeResources resources;
+    RecordingPainter painter(resources);
+    DrawState state;
+    state.world = emitter.worldMatrix();
+    state.alpha = 0.5f;
+    emitter.drawSelf(painter, state);
+    ASSERT_EQ(painter.vertices.size(), emitter.system().particles().size() * 6);
+    EXPECT_EQ(painter.blend, BlendMode::Add);
+    for (const Vertex& v : painter.vertices) {
+        EXPECT_NEAR(v.position.x, 300, 10.01);
+        EXPECT_NEAR(v.position.y, 400, 10.01);
+        EXPECT_FLOAT_EQ(v.color.g, 0.5f);
+        EXPECT_FLOAT_EQ(v.color.a, 0.5f) << "the object's opacity modulates the particles";
+    }
+}
+
+TEST(ParticleEmitterTest, MissingTextureDrawsNothing) {
+    ParticleParams p = steady();
+    p.textureFileName = "data/graphic/none.png";
+    ParticleEmitter emitter(p, 5);
+    emitter.update(kFrameMs);
+    testing::FakeResources resources;
+    RecordingPainter painter(resources);
+    emitter.drawSelf(painter, DrawState{});
+    EXPECT_TRUE(painter.vertices.empty());
 }
 
 }  // namespace

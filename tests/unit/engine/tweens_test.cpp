@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+
 namespace engine {
 namespace {
 
@@ -181,6 +184,31 @@ TEST_F(TweensTest, BlinkGoesOneToZeroToOneEachPeriodUntilCancelled) {
     tweens.cancel(id);
     tweens.update(31500);
     EXPECT_NEAR(obj.alpha(), 0, 1e-4) << "cancel does not restore alpha";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DisplayTweensTest, DeletedDisplayObjectIsDroppedAndCancelByObjectWorks) {
+    Group parent;
+    Rect& doomed = parent.add<Rect>(10, 10);
+    Rect& kept = parent.add<Rect>(10, 10);
+    TweenManager tweens;
+    tweens.to(doomed, {.x = 100, .alpha = 0}, 100);
+    tweens.blink(kept, 100);
+    tweens.to(kept, {.rotation = 90}, 100);
+    tweens.update(50);
+    EXPECT_FLOAT_EQ(doomed.x(), 50);
+    doomed.removeSelf();
+    tweens.update(60);  // would write into freed memory without the liveness check
+    EXPECT_EQ(tweens.count(), 2u);
+    tweens.cancel(kept);
+    EXPECT_EQ(tweens.count(), 0u);
+    tweens.update(100);
+    EXPECT_FLOAT_EQ(kept.rotation(), 54);
 }
 
 }  // namespace
