@@ -26,13 +26,19 @@ std::size_t iFind(std::string_view text, std::string_view needle, std::size_t fr
     return std::string_view::npos;
 }
 
-bool isBlockTag(std::string_view name) {
-    static constexpr std::array<std::string_view, 30> kBlocks = {
-        "address", "article", "aside", "blockquote", "br",      "dd",     "div",    "dl",
-        "dt",      "footer",  "form",  "h1",         "h2",      "h3",     "h4",     "h5",
-        "h6",      "header",  "hr",    "li",         "main",    "nav",    "ol",     "p",
-        "pre",     "section", "table", "title",      "tr",      "ul"};
-    return std::find(kBlocks.begin(), kBlocks.end(), name) != kBlocks.end();
+enum class Break { None, Line, Blank };
+
+// br forces a line break; line tags start a fresh line; the others stand apart as blocks.
+Break breakOf(std::string_view name) {
+    static constexpr std::array<std::string_view, 8> kLines = {"dd", "div", "dt",    "li",
+                                                               "td", "th",  "title", "tr"};
+    static constexpr std::array<std::string_view, 22> kBlocks = {
+        "address", "article", "aside", "blockquote", "dl",   "footer",  "form",  "h1",
+        "h2",      "h3",      "h4",    "h5",         "h6",   "header",  "hr",    "main",
+        "nav",     "ol",      "p",     "pre",        "section", "ul"};
+    if (std::find(kLines.begin(), kLines.end(), name) != kLines.end()) return Break::Line;
+    if (std::find(kBlocks.begin(), kBlocks.end(), name) != kBlocks.end()) return Break::Blank;
+    return Break::None;
 }
 
 struct NamedEntity {
@@ -98,18 +104,19 @@ public:
         }
     }
 
-    void lineBreak() {
+    // Ends the current line with at least `lines` line breaks (1 or 2); force adds one
+    // more break even at a line start (br), still at most one blank line in a row.
+    void lineBreak(std::size_t lines, bool force = false) {
         while (!out_.empty() && out_.back() == ' ') out_.pop_back();
         space_ = false;
         if (out_.empty()) return;
-        // At most one blank line in a row.
-        const std::size_t newlines = out_.size() - out_.find_last_not_of('\n') - 1;
-        if (newlines < 2) out_ += '\n';
+        std::size_t newlines = out_.size() - out_.find_last_not_of('\n') - 1;
+        if (force) lines = std::min<std::size_t>(newlines + 1, 2);
+        for (; newlines < lines; ++newlines) out_ += '\n';
     }
 
     std::string finish() {
-        lineBreak();
-        while (!out_.empty() && out_.back() == '\n') out_.pop_back();
+        while (!out_.empty() && (out_.back() == '\n' || out_.back() == ' ')) out_.pop_back();
         return std::move(out_);
     }
 
@@ -167,7 +174,11 @@ std::string markupToText(std::string_view html) {
                 at = closeEnd == std::string_view::npos ? html.size() : closeEnd + 1;
                 continue;
             }
-            if (isBlockTag(name)) builder.lineBreak();
+            if (name == "br") {
+                builder.lineBreak(1, true);
+            } else if (const Break kind = breakOf(name); kind != Break::None) {
+                builder.lineBreak(kind == Break::Line ? 1 : 2);
+            }
             continue;
         }
         if (c == '&') {
