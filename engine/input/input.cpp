@@ -74,7 +74,7 @@ void Input::deliverTouch(Group& root, TouchPhase phase, Point at) {
     event.id = touchId_;
 
     bool consumed = false;
-    const bool focused = focus_ && !focusAlive_.expired();
+    const bool focused = focus_ && !focusAlive_.expired() && !focus_->removalPending();
     if (focused) {
         event.target = focus_;
         consumed = focus_->dispatchTouch(event);

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/automation/trace.h"
+#include "engine/display/group.h"
+#include "engine/scene/scene.h"
+
+namespace {
+
+using engine::ScenePhase;
+
+// Scenes that write every hook call into one shared log.
+class LoggingScene : public engine::Scene {
+public:
+    explicit LoggingScene(std::vector<std::string>& log) : log_(log) {}
+    void create(const nlohmann::json& params) override {
+        log_.push_back(name() + ".create " + params.dump());
+        view().add<engine::Group>();
+    }
+    void show(ScenePhase p) override { log_.push_back(name() + (p == ScenePhase::Will ? ".willShow" : ".didShow")); }
+    void hide(ScenePhase p) override { log_.push_back(name() + (p == ScenePhase::Will ? ".willHide" : ".didHide")); }
+    void destroy() override { log_.push_back(name() + ".destroy"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+    SceneManagerTest() : scenes_(layer_, trace_) {
+        for (const char* n : {"a", "b"}) {
+            scenes_.registerScene(n, [this] { return std::make_unique<LoggingScene>(log_); });
+        }
+        scenes_.setDestroyHook([this](const std::string& n) { log_.push_back("hook " + n); });
+    }
+    std::vector<std::string> log_;  // first: the scenes write into it until they are gone
+    engine::Group layer_;
+    engine::Trace trace_;
+    engine::SceneManager scenes_;
+};
+
+TEST_F(SceneManagerTest, ChangesWaitForUpdateAndDestroyBeforeTheNextCreate) {
+    scenes_.gotoScene("a", "fade", 0);
+    EXPECT_TRUE(log_.empty()) << "a request, applied after the frame";
+    scenes_.update(16);
+    scenes_.gotoScene("b", "slideLeft", 100, {{"n", 1}});
+    scenes_.update(16);
+    const std::vector<std::string> expected = {
+        "a.create {}", "a.willShow", "a.didShow",
+        "a.willHide",  "a.didHide",  "a.destroy", "hook a",
+        "b.create {\"n\":1}", "b.willShow"};
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(layer_.numChildren(), 1) << "the old view is gone";
+    EXPECT_EQ(scenes_.currentName(), "b");
+}
+
+TEST_F(SceneManagerTest, TransitionEndsWithDidShowAndLeavesTheViewInPlace) {
+    scenes_.gotoScene("a", "zoomOutInFadeRotate", 100);
+    scenes_.update(0);
+    engine::Group& view = scenes_.current()->view();
+    EXPECT_LT(view.alpha(), 0.01f);
+    scenes_.update(50);
+    EXPECT_NEAR(view.alpha(), 0.5f, 0.01f);
+    EXPECT_TRUE(scenes_.inTransition());
+    scenes_.update(60);
+    EXPECT_FALSE(scenes_.inTransition());
+    EXPECT_EQ(log_.back(), "a.didShow");
+    EXPECT_FLOAT_EQ(view.alpha(), 1);
+    EXPECT_FLOAT_EQ(view.xScale(), 1);
+    EXPECT_FLOAT_EQ(view.x(), 0);
+    EXPECT_FLOAT_EQ(view.rotation(), 0);
+}
+
+TEST_F(SceneManagerTest, EveryEffectNameIsAcceptedAndEndsAtRest) {
+    ASSERT_EQ(engine::SceneManager::effects().size(), 20u);
+    for (const std::string& effect : engine::SceneManager::effects()) {
+        scenes_.gotoScene(effect.size() % 2 ? "a" : "b", effect, 100);
+        scenes_.update(0);
+        scenes_.update(30);
+        const engine::Group& view = scenes_.current()->view();
+        EXPECT_TRUE(scenes_.inTransition()) << effect;
+        scenes_.update(100);
+        EXPECT_FLOAT_EQ(view.localMatrix().apply({320, 480}).x, 320) << effect;
+        EXPECT_FLOAT_EQ(view.alpha(), 1) << effect;
+    }
+}
+
+TEST_F(SceneManagerTest, ZoomKeepsTheScreenCentreFixed) {
+    scenes_.gotoScene("a", "zoomInOutRotate", 100);
+    scenes_.update(0);
+    scenes_.update(40);
+    const engine::Point c = scenes_.current()->view().localMatrix().apply({320, 480});
+    EXPECT_NEAR(c.x, 320, 0.01);
+    EXPECT_NEAR(c.y, 480, 0.01);
+}
+
+TEST_F(SceneManagerTest, UnknownSceneIsReportedNotFatal) {
+    scenes_.gotoScene("a", "fade", 0);
+    scenes_.update(0);
+    scenes_.gotoScene("zzz");
+    scenes_.update(0);
+    EXPECT_EQ(scenes_.currentName(), "a");
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "a.destroy"), 0);
+}
+
+TEST_F(SceneManagerTest, RemoveSceneDestroysTheCurrentOneOnly) {
+    scenes_.gotoScene("a", "fade", 0);
+    scenes_.update(0);
+    scenes_.removeScene("b");
+    scenes_.update(0);
+    EXPECT_EQ(scenes_.currentName(), "a");
+    scenes_.removeScene("a");
+    scenes_.update(0);
+    EXPECT_EQ(scenes_.currentName(), "");
+    EXPECT_EQ(layer_.numChildren(), 0);
+    EXPECT_EQ(log_.back(), "hook a");
+}
+
+TEST_F(SceneManagerTest, UnknownEffectFallsBackAndNegativeDurationTakesTheDefault) {
+    scenes_.gotoScene("a", "wobble", -1);
+    scenes_.update(0);
+    scenes_.update(engine::SceneManager::kDefaultDurationMs - 1);
+    EXPECT_TRUE(scenes_.inTransition());
+    scenes_.update(2);
+    EXPECT_FALSE(scenes_.inTransition());
+}
+
+}  // namespace
