@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Mixer::Mixer(Trace& trace) : trace_(trace) { volumes_.fill(1.0); }
+Mixer::Mixer(Trace& trace) : trace_(trace) {
+    volumes_.fill(1.0);
+}
 
 Mixer::~Mixer() = default;
 
@@ -18,7 +20,9 @@ bool Mixer::loadSound(const std::string& id, const std::string& path) {
     return true;
 }
 
-bool Mixer::hasSound(const std::string& id) const { return loaded_.contains(id); }
+bool Mixer::hasSound(const std::string& id) const {
+    return loaded_.contains(id);
+}
 
 int Mixer::playSound(const std::string& id) {
     trace_.write("sound", {{"id", id}});
@@ -30,7 +34,8 @@ bool Mixer::playMusic(const std::string& path, bool loop) {
     stopMusic();
     if (!onPlayMusic(path, loop)) return false;
     musicOn_ = true;
-    trace_.write("music", {{"file", std::filesystem::path(path).filename().string()}, {"loop", loop}});
+    trace_.write("music",
+                 {{"file", std::filesystem::path(path).filename().string()}, {"loop", loop}});
     return true;
 }
 
@@ -51,7 +56,9 @@ void Mixer::stop(int channel) {
     }
 }
 
-bool Mixer::isPlaying(int channel) const { return validChannel(channel) && onIsPlaying(channel); }
+bool Mixer::isPlaying(int channel) const {
+    return validChannel(channel) && onIsPlaying(channel);
+}
 
 void Mixer::setVolume(int channel, double volume) {
     if (!validChannel(channel)) return;

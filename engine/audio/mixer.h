@@ -82,7 +82,7 @@ private:
     Trace& trace_;
     std::set<std::string> loaded_;
     std::array<double, kChannels + 1> volumes_{};  // index = channel; 0 unused
-    bool musicOn_ = false;  // a music was started and not stopped since
+    bool musicOn_ = false;                         // a music was started and not stopped since
     bool paused_ = false;
     bool haveNow_ = false;
     double nowMs_ = 0;

@@ -32,7 +32,8 @@ double wavDurationMs(const std::vector<unsigned char>& b) {
     std::uint32_t byteRate = 0;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::uint32_t size = le32(&b[at + 4]);
-        if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 20 <= b.size()) byteRate = le32(&b[at + 16]);
+        if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 20 <= b.size())
+            byteRate = le32(&b[at + 16]);
         if (std::memcmp(&b[at], "data", 4) == 0) {
             return byteRate ? 1000.0 * size / byteRate : -1.0;
         }
@@ -77,9 +78,9 @@ double mp3DurationMs(const std::vector<unsigned char>& b) {
         const int bitrate = kBitrate[mpeg1 ? 0 : 1][layer - 1][bitrateIndex] * 1000;
         const int padding = (h2 >> 1) & 1;
         const int samples = layer == 1 ? 384 : (layer == 3 && !mpeg1) ? 576 : 1152;
-        const std::size_t length = layer == 1
-                                       ? static_cast<std::size_t>((12 * bitrate / rate + padding) * 4)
-                                       : static_cast<std::size_t>(samples / 8 * bitrate / rate + padding);
+        const std::size_t length =
+            layer == 1 ? static_cast<std::size_t>((12 * bitrate / rate + padding) * 4)
+                       : static_cast<std::size_t>(samples / 8 * bitrate / rate + padding);
         if (length < 4) {
             ++at;
             continue;
@@ -131,9 +132,13 @@ bool SilentMixer::onPlayMusic(const std::string& path, bool loop) {
     return true;
 }
 
-void SilentMixer::onStopMusic() { voices_[kMusicChannel] = Voice{}; }
+void SilentMixer::onStopMusic() {
+    voices_[kMusicChannel] = Voice{};
+}
 
-void SilentMixer::onStopChannel(int channel) { voices_[static_cast<std::size_t>(channel)] = Voice{}; }
+void SilentMixer::onStopChannel(int channel) {
+    voices_[static_cast<std::size_t>(channel)] = Voice{};
+}
 
 bool SilentMixer::onIsPlaying(int channel) const {
     return voices_[static_cast<std::size_t>(channel)].playing;

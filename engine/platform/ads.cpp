@@ -23,7 +23,9 @@ void deliver(std::vector<AdEvent>& queue, Emit&& emit) {
 
 }  // namespace
 
-void FakeBannerNetwork::init(const std::string&, bool) { queue_.push_back({"banner", "init"}); }
+void FakeBannerNetwork::init(const std::string&, bool) {
+    queue_.push_back({"banner", "init"});
+}
 
 void FakeBannerNetwork::load() {
     queue_.push_back({"banner", fill_ == AdFill::Loaded ? "loaded" : "failed"});
@@ -57,7 +59,9 @@ std::string FakeVideoNetwork::kindOf(std::string_view placement) {
     return std::string(placement);
 }
 
-void FakeVideoNetwork::init(const std::string&, bool) { queue_.push_back({"", "init"}); }
+void FakeVideoNetwork::init(const std::string&, bool) {
+    queue_.push_back({"", "init"});
+}
 
 void FakeVideoNetwork::load(const std::string& placement) {
     queue_.push_back({placement, isLoaded(placement) ? "loaded" : "failed"});

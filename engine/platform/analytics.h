@@ -26,8 +26,8 @@ public:
 class TracedAnalytics : public Analytics {
 public:
     explicit TracedAnalytics(Trace& trace) : trace_(trace) {}
-    void init(const std::string& trackingId, const std::string& appName,
-              const std::string& version, bool testMode) override;
+    void init(const std::string& trackingId, const std::string& appName, const std::string& version,
+              bool testMode) override;
     void screenView(const std::string& name) override;
     void event(const std::string& category, const std::string& action,
                const std::string& label) override;

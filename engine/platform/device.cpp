@@ -1,10 +1,10 @@
 #include "engine/platform/device.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "engine/log.h"
 

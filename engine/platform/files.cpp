@@ -1,5 +1,9 @@
 #include "engine/platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -82,9 +82,12 @@ Files::~Files() {
 
 const std::string& Files::folder(Folder which) const {
     switch (which) {
-        case Folder::Resources: return resources_;
-        case Folder::Documents: return documents_;
-        case Folder::Temporary: break;
+        case Folder::Resources:
+            return resources_;
+        case Folder::Documents:
+            return documents_;
+        case Folder::Temporary:
+            break;
     }
     return temporary_;
 }
@@ -163,7 +166,8 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
     if (ok) ::chmod(temp.c_str(), 0644);
     if (ok && std::rename(temp.c_str(), path->c_str()) != 0) ok = false;
     if (!ok) {
-        logLine("files: cannot write " + *path + ": " + std::strerror(savedErrno ? savedErrno : errno));
+        logLine("files: cannot write " + *path + ": " +
+                std::strerror(savedErrno ? savedErrno : errno));
         ::unlink(temp.c_str());
         return false;
     }

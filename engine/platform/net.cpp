@@ -1,5 +1,11 @@
 #include "engine/platform/net.h"
 
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -7,12 +13,6 @@
 #include <limits>
 #include <map>
 #include <vector>
-
-#include <curl/curl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -91,7 +91,7 @@ struct Net::Impl {
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;
-    std::vector<Finished> finished;  // complete, waiting for delivery by poll()
+    std::vector<Finished> finished;               // complete, waiting for delivery by poll()
     std::vector<Finished>* delivering = nullptr;  // the batch poll() is delivering
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
@@ -108,8 +108,8 @@ struct Net::Impl {
     void complete(CURL* easy, CURLcode code);
 };
 
-RequestId Net::Impl::start(std::string_view url, const HttpOptions& options,
-                           HttpCallback callback, std::string_view dest) {
+RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, HttpCallback callback,
+                           std::string_view dest) {
     auto transfer = std::make_unique<Transfer>();
     const RequestId id = nextId++;
     transfer->id = id;
@@ -233,8 +233,8 @@ RequestId Net::get(std::string_view url, const HttpOptions& options, HttpCallbac
     return impl_->start(url, options, std::move(callback), {});
 }
 
-RequestId Net::download(std::string_view url, std::string_view destPath,
-                        const HttpOptions& options, HttpCallback callback) {
+RequestId Net::download(std::string_view url, std::string_view destPath, const HttpOptions& options,
+                        HttpCallback callback) {
     if (destPath.empty()) {
         const RequestId id = impl_->start("", options, std::move(callback), {});
         impl_->finished.back().result.error = "no destination";
@@ -250,7 +250,8 @@ void Net::poll(double nowMs) {
         curl_multi_perform(impl_->multi, &stillRunning);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
-            if (message->msg == CURLMSG_DONE) impl_->complete(message->easy_handle, message->data.result);
+            if (message->msg == CURLMSG_DONE)
+                impl_->complete(message->easy_handle, message->data.result);
         }
     }
     // Callbacks may start or cancel transfers; new completions wait for the next poll.

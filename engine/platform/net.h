@@ -10,15 +10,15 @@
 namespace engine {
 
 struct HttpOptions {
-    long timeoutMs = 15000;              // whole transfer, connection included
-    std::size_t maxBytes = 8u << 20;     // a larger body aborts the transfer
+    long timeoutMs = 15000;           // whole transfer, connection included
+    std::size_t maxBytes = 8u << 20;  // a larger body aborts the transfer
 };
 
 struct HttpResult {
-    bool ok = false;     // transfer complete and status 2xx
-    long status = 0;     // HTTP status, 0 when no reply came
-    std::string body;    // get: the reply; download: empty
-    std::string error;   // why ok is false
+    bool ok = false;    // transfer complete and status 2xx
+    long status = 0;    // HTTP status, 0 when no reply came
+    std::string body;   // get: the reply; download: empty
+    std::string error;  // why ok is false
 };
 
 using HttpCallback = std::function<void(const HttpResult&)>;
@@ -40,8 +40,8 @@ public:
     RequestId get(std::string_view url, const HttpOptions& options, HttpCallback callback);
     // Streams into a sibling of destPath and renames it into place when the transfer
     // succeeds; any failure (status, timeout, size cap) removes the partial file.
-    RequestId download(std::string_view url, std::string_view destPath,
-                       const HttpOptions& options, HttpCallback callback);
+    RequestId download(std::string_view url, std::string_view destPath, const HttpOptions& options,
+                       HttpCallback callback);
 
     // Called by the loop once a frame; nowMs is the loop clock (it paces the online check).
     void poll(double nowMs);

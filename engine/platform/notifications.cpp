@@ -21,7 +21,9 @@ void TracedNotifications::schedule(const LocalNotification& notification) {
                                   {"fireAt", isoUtcSeconds(notification.fireAtUtcSeconds)}});
 }
 
-void TracedNotifications::cancelAll() { trace_.write("notificationsCancelled"); }
+void TracedNotifications::cancelAll() {
+    trace_.write("notificationsCancelled");
+}
 
 void RecordingNotifications::schedule(const LocalNotification& notification) {
     TracedNotifications::schedule(notification);

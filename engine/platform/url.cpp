@@ -1,12 +1,12 @@
 #include "engine/platform/url.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/automation/trace.h"
 #include "engine/log.h"
@@ -32,7 +32,9 @@ std::string lowerScheme(std::string_view address) {
 
 UrlOpener::UrlOpener(Trace& trace, bool headless) : trace_(trace), headless_(headless) {}
 
-UrlOpener::~UrlOpener() { reap(); }
+UrlOpener::~UrlOpener() {
+    reap();
+}
 
 bool UrlOpener::isAllowed(std::string_view address) {
     if (address.empty() || address.size() > kMaxAddress) return false;

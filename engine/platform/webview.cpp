@@ -33,8 +33,8 @@ Break breakOf(std::string_view name) {
     static constexpr std::array<std::string_view, 8> kLines = {"dd", "div", "dt",    "li",
                                                                "td", "th",  "title", "tr"};
     static constexpr std::array<std::string_view, 22> kBlocks = {
-        "address", "article", "aside", "blockquote", "dl",   "footer",  "form",  "h1",
-        "h2",      "h3",      "h4",    "h5",         "h6",   "header",  "hr",    "main",
+        "address", "article", "aside", "blockquote", "dl",      "footer", "form", "h1",
+        "h2",      "h3",      "h4",    "h5",         "h6",      "header", "hr",   "main",
         "nav",     "ol",      "p",     "pre",        "section", "ul"};
     if (std::find(kLines.begin(), kLines.end(), name) != kLines.end()) return Break::Line;
     if (std::find(kBlocks.begin(), kBlocks.end(), name) != kBlocks.end()) return Break::Blank;
@@ -49,18 +49,15 @@ struct NamedEntity {
 // The basics plus the accented letters of the Latin languages; the capitalised name of a
 // lowercase letter entity is its capital (Eacute, Ccedil ...).
 constexpr std::array<NamedEntity, 45> kEntities = {{
-    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
-    {"apos", '\''},     {"nbsp", ' '},      {"copy", 0xA9},     {"reg", 0xAE},
-    {"laquo", 0xAB},    {"raquo", 0xBB},    {"ndash", 0x2013},  {"mdash", 0x2014},
-    {"hellip", 0x2026}, {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"ldquo", 0x201C},
-    {"rdquo", 0x201D},  {"euro", 0x20AC},   {"ordf", 0xAA},     {"ordm", 0xBA},
-    {"iexcl", 0xA1},    {"iquest", 0xBF},   {"agrave", 0xE0},   {"aacute", 0xE1},
-    {"acirc", 0xE2},    {"atilde", 0xE3},   {"auml", 0xE4},     {"ccedil", 0xE7},
-    {"egrave", 0xE8},   {"eacute", 0xE9},   {"ecirc", 0xEA},    {"euml", 0xEB},
-    {"igrave", 0xEC},   {"iacute", 0xED},   {"icirc", 0xEE},    {"iuml", 0xEF},
-    {"ntilde", 0xF1},   {"ograve", 0xF2},   {"oacute", 0xF3},   {"ocirc", 0xF4},
-    {"otilde", 0xF5},   {"ouml", 0xF6},     {"ugrave", 0xF9},   {"uacute", 0xFA},
-    {"uuml", 0xFC},
+    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
+    {"nbsp", ' '},     {"copy", 0xA9},    {"reg", 0xAE},      {"laquo", 0xAB},   {"raquo", 0xBB},
+    {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019},
+    {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"euro", 0x20AC},   {"ordf", 0xAA},    {"ordm", 0xBA},
+    {"iexcl", 0xA1},   {"iquest", 0xBF},  {"agrave", 0xE0},   {"aacute", 0xE1},  {"acirc", 0xE2},
+    {"atilde", 0xE3},  {"auml", 0xE4},    {"ccedil", 0xE7},   {"egrave", 0xE8},  {"eacute", 0xE9},
+    {"ecirc", 0xEA},   {"euml", 0xEB},    {"igrave", 0xEC},   {"iacute", 0xED},  {"icirc", 0xEE},
+    {"iuml", 0xEF},    {"ntilde", 0xF1},  {"ograve", 0xF2},   {"oacute", 0xF3},  {"ocirc", 0xF4},
+    {"otilde", 0xF5},  {"ouml", 0xF6},    {"ugrave", 0xF9},   {"uacute", 0xFA},  {"uuml", 0xFC},
 }};
 
 // The entity at text[at] == '&': its code point and length, or 0 when it is none.
@@ -141,7 +138,8 @@ std::string markupToText(std::string_view html) {
             std::size_t nameStart = at + 1;
             if (nameStart < html.size() && html[nameStart] == '/') ++nameStart;
             std::size_t nameEnd = nameStart;
-            while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd]))) {
+            while (nameEnd < html.size() &&
+                   std::isalnum(static_cast<unsigned char>(html[nameEnd]))) {
                 ++nameEnd;
             }
             if (nameEnd == nameStart && html.compare(at, 2, "<!") != 0 &&
@@ -199,7 +197,9 @@ std::string markupToText(std::string_view html) {
 
 WebViewFetch::WebViewFetch(Net& net, Display display) : net_(net), display_(std::move(display)) {}
 
-WebViewFetch::~WebViewFetch() { cancel(); }
+WebViewFetch::~WebViewFetch() {
+    cancel();
+}
 
 void WebViewFetch::load(std::string_view address, const HttpOptions& options) {
     cancel();

@@ -16,7 +16,7 @@ std::string markupToText(std::string_view html);
 struct WebPage {
     bool ok = false;
     std::string address;
-    std::string text;   // the page as readable text
+    std::string text;  // the page as readable text
     std::string error;
 };
 

@@ -1,10 +1,10 @@
 #include "engine/sdl/sdl_audio.h"
 
-#include <map>
-#include <string>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <map>
+#include <string>
 
 #include "engine/log.h"
 
@@ -19,11 +19,15 @@ struct MusicFree {
     void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 };
 
-int toSdlVolume(double volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5); }
+int toSdlVolume(double volume) {
+    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5);
+}
 
 // SDL channel 0 is reserved and never picked, so the game's effect channel n is SDL's n - 1
 // and channel 1 stays the music's, as the game counts them.
-int sdlChannel(int channel) { return channel - 1; }
+int sdlChannel(int channel) {
+    return channel - 1;
+}
 
 class SdlMixer : public Mixer {
 public:

@@ -66,8 +66,12 @@ std::string substr(std::string_view text, std::size_t start, std::size_t count) 
     return out;
 }
 
-std::string upper(std::string_view text) { return mapCase(text, utf8proc_toupper); }
-std::string lower(std::string_view text) { return mapCase(text, utf8proc_tolower); }
+std::string upper(std::string_view text) {
+    return mapCase(text, utf8proc_toupper);
+}
+std::string lower(std::string_view text) {
+    return mapCase(text, utf8proc_tolower);
+}
 
 char32_t codePoint(std::string_view text, std::size_t index) {
     char32_t found = 0;

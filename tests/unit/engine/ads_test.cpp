@@ -1,9 +1,9 @@
 #include "engine/platform/ads.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/automation/trace.h"
 
@@ -115,12 +115,13 @@ TEST_F(AdsTest, InjectedEventsReportThePlacementOnScreen) {
 
     ASSERT_TRUE(video.show("interstitialBanner"));
     EXPECT_TRUE(video.inject("completed"));
-    EXPECT_EQ(names(events), (std::vector<std::string>{"rewardedVideo:displayed",
-                                                       "rewardedVideo:skipped",
-                                                       "interstitialBanner:completed"}));
-    EXPECT_EQ(adLines(), (std::vector<std::string>{"rewardedVideo//shown", "rewardedVideo//displayed",
-                                                   "rewardedVideo//skipped", "interstitial//shown",
-                                                   "interstitial//completed"}));
+    EXPECT_EQ(names(events),
+              (std::vector<std::string>{"rewardedVideo:displayed", "rewardedVideo:skipped",
+                                        "interstitialBanner:completed"}));
+    EXPECT_EQ(adLines(),
+              (std::vector<std::string>{"rewardedVideo//shown", "rewardedVideo//displayed",
+                                        "rewardedVideo//skipped", "interstitial//shown",
+                                        "interstitial//completed"}));
 }
 
 }  // namespace

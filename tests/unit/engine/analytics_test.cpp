@@ -1,9 +1,9 @@
 #include "engine/platform/analytics.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/automation/trace.h"
 
@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(Analytics, ReportsBecomeTraceLinesAndAreKept) {
-    const fs::path path = fs::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");
+    const fs::path path =
+        fs::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");
     {
         engine::Trace trace;
         ASSERT_TRUE(trace.open(path.string()));

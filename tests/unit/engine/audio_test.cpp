@@ -1,11 +1,10 @@
-#include "engine/audio/mixer.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
+#include "engine/audio/mixer.h"
 #include "engine/automation/trace.h"
 #include "engine/sdl/sdl_audio.h"
 
@@ -90,7 +89,7 @@ TEST_F(AudioTest, VolumesArePerChannelAndClamped) {
     mixer.setVolume(1, 0.75);
     mixer.setVolume(5, 1.7);
     mixer.setVolume(6, -1);
-    mixer.setVolume(0, 0.5);   // outside 1..32: ignored
+    mixer.setVolume(0, 0.5);  // outside 1..32: ignored
     mixer.setVolume(33, 0.5);
     EXPECT_EQ(mixer.volume(1), 0.75);
     EXPECT_EQ(mixer.volume(2), 0.0);

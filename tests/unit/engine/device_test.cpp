@@ -1,8 +1,8 @@
 #include "engine/platform/device.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using engine::Device;
 

@@ -1,12 +1,12 @@
 #include "engine/platform/files.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using engine::Files;
@@ -75,9 +75,15 @@ TEST_F(FilesTest, PathsThatLeaveTheFolderAreRefused) {
         bool safe;
     };
     const Case cases[] = {
-        {"GameData.json", true}, {"json/level.json", true}, {"./a.txt", true},
-        {"a/../b.txt", true},    {"", false},               {"/etc/passwd", false},
-        {"../outside", false},   {"a/../../outside", false}, {"a/..", false},
+        {"GameData.json", true},
+        {"json/level.json", true},
+        {"./a.txt", true},
+        {"a/../b.txt", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../outside", false},
+        {"a/../../outside", false},
+        {"a/..", false},
         {".", false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "engine/platform/net.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,8 +15,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "engine/platform/webview.h"
 
@@ -233,8 +232,8 @@ TEST_F(NetTest, SlowAndOversizedRepliesFail) {
 }
 
 TEST_F(NetTest, DownloadsAppearWholeOrNotAtAll) {
-    LoopbackServer server({{"/pic", {200, "PNGDATA"}},
-                           {"/big", {200, std::string(5000, 'x'), false}}});
+    LoopbackServer server(
+        {{"/pic", {200, "PNGDATA"}}, {"/big", {200, std::string(5000, 'x'), false}}});
     const std::string dest = (dir_ / "banner.png").string();
     struct Case {
         std::string path;
@@ -254,8 +253,8 @@ TEST_F(NetTest, DownloadsAppearWholeOrNotAtAll) {
         ASSERT_TRUE(pump([&] { return result.has_value(); })) << c.path;
         EXPECT_EQ(result->ok, c.ok) << c.path;
         EXPECT_TRUE(result->body.empty());
-        EXPECT_EQ(entries(), c.ok ? std::vector<std::string>{"banner.png"}
-                                  : std::vector<std::string>{})
+        EXPECT_EQ(entries(),
+                  c.ok ? std::vector<std::string>{"banner.png"} : std::vector<std::string>{})
             << c.path;
     }
     std::ifstream in(dest);
@@ -296,7 +295,8 @@ TEST_F(NetTest, CallbacksMayStartAndCancelTransfers) {
         net_.cancel(second);
         net_.get(server.url("/first"), {}, [&](const HttpResult& r) {
             bodies.push_back(r.body);
-            net_.get(server.url("/second"), {}, [&](const HttpResult& r2) { bodies.push_back(r2.body); });
+            net_.get(server.url("/second"), {},
+                     [&](const HttpResult& r2) { bodies.push_back(r2.body); });
         });
     });
     second = net_.get("ftp://b", {}, [&](const HttpResult&) { bodies.push_back("cancelled"); });
@@ -329,8 +329,9 @@ TEST(NetOnline, ForcedModesWin) {
 
 TEST_F(NetTest, WebViewShowsThePageAsText) {
     LoopbackServer server({{"/privacy.html",
-                            {200, "<html><head><style>p{}</style></head><body><h1>Privacy</h1>"
-                                  "<p>We keep &amp; protect.</p></body></html>"}}});
+                            {200,
+                             "<html><head><style>p{}</style></head><body><h1>Privacy</h1>"
+                             "<p>We keep &amp; protect.</p></body></html>"}}});
     std::vector<engine::WebPage> shown;
     engine::WebViewFetch view(net_, [&](const engine::WebPage& page) { shown.push_back(page); });
     view.load(server.url("/privacy.html"));

@@ -1,9 +1,9 @@
 #include "engine/platform/notifications.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/automation/trace.h"
 
@@ -14,7 +14,8 @@ namespace {
 class NotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = fs::temp_directory_path() / ("notifications-" + std::to_string(::getpid()) + ".jsonl");
+        path_ =
+            fs::temp_directory_path() / ("notifications-" + std::to_string(::getpid()) + ".jsonl");
         ASSERT_TRUE(trace_.open(path_.string()));
     }
     void TearDown() override { fs::remove(path_); }
@@ -38,9 +39,12 @@ TEST(IsoUtc, FormatsUtcSeconds) {
 
 TEST_F(NotificationsTest, PlanningIsTracedAndRecorded) {
     engine::RecordingNotifications notifications(trace_);
-    notifications.schedule({"Your lives are full", "data/audio/sounds/notification.mp3",
-                            {{"action", "restoreLifes"}}, 1797973200});
-    notifications.schedule({"Coins!", "n.mp3", {{"action", "getCoins"}, {"value", 500}}, 1797973200 + 86400});
+    notifications.schedule({"Your lives are full",
+                            "data/audio/sounds/notification.mp3",
+                            {{"action", "restoreLifes"}},
+                            1797973200});
+    notifications.schedule(
+        {"Coins!", "n.mp3", {{"action", "getCoins"}, {"value", 500}}, 1797973200 + 86400});
     ASSERT_EQ(notifications.pending().size(), 2u);
     EXPECT_EQ(notifications.pending()[1].payload["value"], 500);
     notifications.cancelAll();

@@ -1,13 +1,13 @@
 #include "engine/platform/url.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "engine/automation/trace.h"
 

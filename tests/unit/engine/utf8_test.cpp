@@ -54,13 +54,17 @@ TEST(Utf8, CodePointsRoundTrip) {
 
 TEST(Utf8, InvalidBytesCountOnceAndNeverBreakTheWalk) {
     // A cut sequence, a stray byte and a cut tail: every bad byte is one character.
-    const std::string bad = "a\xC3" "b\xFF\xE2\x82";
+    const std::string bad =
+        "a\xC3"
+        "b\xFF\xE2\x82";
     EXPECT_FALSE(utf8::isValid(bad));
     EXPECT_TRUE(utf8::isValid("ação"));
     EXPECT_EQ(utf8::length(bad), 6u);
     EXPECT_EQ(utf8::codePoint(bad, 1), utf8::kReplacement);
     EXPECT_EQ(utf8::codePoint(bad, 2), U'b');
-    EXPECT_EQ(utf8::upper(bad), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(utf8::upper(bad),
+              "A\xEF\xBF\xBD"
+              "B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     // Split keeps the bytes as they were, so joining gives the input back.
     std::string joined;
     for (const auto& piece : utf8::split(bad)) joined += piece;
