@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/display/shapes.h"
+
+namespace {
+
+engine::AppOptions headless() {
+    engine::AppOptions o;
+    o.headless = true;
+    o.clockEpoch = 1'700'000'000;
+    o.documentsDir = (std::filesystem::temp_directory_path() / "engine_app_test/docs").string();
+    o.tempDir = (std::filesystem::temp_directory_path() / "engine_app_test/tmp").string();
+    return o;
+}
+
+class Recorder : public engine::Scene {
+public:
+    Recorder(engine::App& app, std::vector<std::string>& log) : app_(app), log_(log) {}
+    void create(const nlohmann::json&) override {
+        log_.push_back("create");
+        app_.timers().after(10'000, [](const engine::TimerEvent&) {});
+    }
+    void destroy() override { log_.push_back("destroy"); }
+
+private:
+    engine::App& app_;
+    std::vector<std::string>& log_;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() : app_({}, headless()) {
+        EXPECT_TRUE(app_.start());
+        app_.scenes().registerScene("s", [this] { return std::make_unique<Recorder>(app_, log_); });
+    }
+    std::vector<std::string> log_;
+    engine::App app_;
+};
+
+TEST_F(AppTest, OneFrameRunsItsStepsInOrder) {
+    auto& button = app_.stage().overlay().add<engine::Rect>(100, 100);
+    button.setPosition(50, 50);
+    button.setTouchHandler([this](const engine::TouchEvent&) {
+        log_.push_back("touch");
+        return true;
+    });
+    app_.timers().after(0, [this](const engine::TimerEvent&) { log_.push_back("timer"); });
+    app_.addFrameListener([this](const engine::FrameEvent&) {
+        log_.push_back("frame");
+        if (app_.scenes().currentName().empty()) app_.scenes().gotoScene("s", "fade", 0);
+    });
+    app_.input().press(50, 50);
+    app_.runFrame();
+    const std::vector<std::string> expected = {"touch", "timer", "frame", "create"};
+    EXPECT_EQ(log_, expected);
+}
+
+TEST_F(AppTest, LeavingASceneCancelsEveryTimerAndTween) {
+    app_.scenes().gotoScene("s", "fade", 0);
+    app_.runFrame();
+    auto& box = app_.stage().global().add<engine::Rect>(10, 10);
+    app_.tweens().to(box, {.x = 100}, 1000);
+    ASSERT_EQ(app_.timers().count(), 1u);
+    app_.scenes().removeScene("s");
+    app_.runFrame();
+    EXPECT_EQ(app_.timers().count(), 0u);
+    EXPECT_EQ(app_.tweens().count(), 0u);
+    EXPECT_EQ(log_.back(), "destroy");
+}
+
+TEST_F(AppTest, FrameListenersMayRemoveThemselvesAndAddOthers) {
+    int first = 0, second = 0, added = 0;
+    int id = 0;
+    id = app_.addFrameListener([&](const engine::FrameEvent&) {
+        ++first;
+        app_.removeFrameListener(id);
+        app_.addFrameListener([&](const engine::FrameEvent&) { ++added; });
+    });
+    app_.addFrameListener([&](const engine::FrameEvent&) { ++second; });
+    app_.runFrame();
+    EXPECT_EQ(added, 0) << "a listener added during the walk starts next frame";
+    app_.runFrame();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(app_.frameListenerCount(), 2u);
+}
+
+TEST_F(AppTest, VirtualClockAndFrameEvents) {
+    std::vector<double> deltas;
+    app_.addFrameListener([&](const engine::FrameEvent& e) { deltas.push_back(e.deltaMs); });
+    for (int i = 0; i < 3; ++i) app_.runFrame();
+    EXPECT_EQ(deltas, (std::vector<double>{0, engine::Clock::kFrameMs, engine::Clock::kFrameMs}));
+    EXPECT_EQ(app_.clock().wallSeconds(), 1'700'000'000);
+    EXPECT_EQ(app_.frame(), 3u);
+}
+
+TEST_F(AppTest, CaptureWritesALogicalSizePng) {
+    auto& r = app_.stage().global().add<engine::Rect>(640, 960);
+    r.setPosition(320, 480);
+    const auto path = std::filesystem::temp_directory_path() / "engine_app_test/shot.png";
+    std::filesystem::remove(path);
+    app_.captureScreen(path.string());
+    app_.runFrame();
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    unsigned char header[24];
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 640);
+    EXPECT_EQ(be32(20), 960);
+}
+
+TEST(AppRun, FramesOptionQuitsWithStatusZero) {
+    engine::AppOptions o = headless();
+    o.frames = 4;
+    engine::App app({}, o);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.frame(), 4u);
+}
+
+TEST(AppRun, BadScriptStopsBeforeTheFirstFrame) {
+    const auto script = std::filesystem::temp_directory_path() / "engine_app_test/bad.script";
+    std::filesystem::create_directories(script.parent_path());
+    std::ofstream(script) << "wait 1\nfly 3\n";
+    engine::AppOptions o = headless();
+    o.scriptPath = script.string();
+    engine::App app({}, o);
+    EXPECT_EQ(app.run(), 2);
+    EXPECT_EQ(app.frame(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/automation/options.h"
+#include "engine/automation/screenshot.h"
+#include "engine/automation/script.h"
+
+namespace {
+
+engine::OptionsResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "game");
+    return engine::parseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, EveryOptionLandsInItsField) {
+    const auto r = parse({"--headless", "--frames", "30", "--script", "s.txt", "--trace", "t.jsonl",
+                          "--documents", "d", "--temp", "t", "--resources", "r", "--seed", "7",
+                          "--clock", "1700000000", "--platform", "ios", "--offline", "--server",
+                          "http://x", "--start-scene", "gameTitle", "--launch-notification",
+                          "{\"action\":\"nothing\"}", "--ads", "empty", "--dev"});
+    ASSERT_EQ(r.exitStatus, -1) << r.message;
+    const engine::AppOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.tracePath, "t.jsonl");
+    EXPECT_EQ(o.documentsDir, "d");
+    EXPECT_EQ(o.tempDir, "t");
+    EXPECT_EQ(o.resourcesDir, "r");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.clockEpoch, 1700000000);
+    EXPECT_EQ(o.platform, "ios");
+    EXPECT_EQ(o.online, false);
+    EXPECT_EQ(o.serverUrl, "http://x");
+    EXPECT_EQ(o.startScene, "gameTitle");
+    EXPECT_EQ(o.launchNotification, "{\"action\":\"nothing\"}");
+    EXPECT_EQ(o.ads, "empty");
+    EXPECT_TRUE(o.dev);
+    EXPECT_TRUE(o.virtualClock());
+}
+
+TEST(Options, DefaultsAndVirtualClockRule) {
+    const auto plain = parse({});
+    EXPECT_EQ(plain.exitStatus, -1);
+    EXPECT_EQ(plain.options.platform, "desktop");
+    EXPECT_FALSE(plain.options.virtualClock()) << "a player's run keeps real time";
+    EXPECT_TRUE(parse({"--script", "x"}).options.virtualClock());
+    EXPECT_TRUE(parse({"--clock", "5"}).options.virtualClock());
+}
+
+TEST(Options, BadInputExitsWithStatusTwoAndHelpWithZero) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--what"},          {"--frames"},          {"--frames", "x"},   {"--frames", "-1"},
+        {"--seed", "1.5"},   {"--platform", "web"}, {"--ads", "maybe"},  {"--clock", ""},
+        {"--script"},        {"--trace", ""},
+    };
+    for (const auto& args : bad) {
+        const auto r = parse(args);
+        EXPECT_EQ(r.exitStatus, 2) << args[0];
+        EXPECT_FALSE(r.message.empty());
+    }
+    const auto help = parse({"--frames", "3", "--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.message.find("--launch-notification"), std::string::npos);
+}
+
+TEST(Options, FoldersAreCreated) {
+    const auto base = std::filesystem::temp_directory_path() / "engine_options_test";
+    std::filesystem::remove_all(base);
+    engine::AppOptions o;
+    o.documentsDir = (base / "docs/deep").string();
+    o.tracePath = (base / "traces/run.jsonl").string();
+    std::string error;
+    ASSERT_TRUE(engine::createOptionFolders(o, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(base / "docs/deep"));
+    EXPECT_TRUE(std::filesystem::is_directory(base / "traces"));
+    std::filesystem::remove_all(base);
+}
+
+TEST(Script, ParsesEveryCommand) {
+    const auto p = engine::parseScript(
+        "# comment\n\nwait 3\ntap 10 20\npress 1 2\nmove 3.5 4\nrelease 5 6\n"
+        "drag 0 0 100 50 5\nkey back\nkeydown a\nkeyup z\nanswer 2\nad completed\nshot out/a.png\r\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ASSERT_EQ(p.commands.size(), 12u);
+    using K = engine::ScriptCommand::Kind;
+    EXPECT_EQ(p.commands[0].kind, K::Wait);
+    EXPECT_EQ(p.commands[0].line, 3);
+    EXPECT_FLOAT_EQ(p.commands[3].x1, 3.5f);
+    EXPECT_EQ(p.commands[5].count, 5);
+    EXPECT_FLOAT_EQ(p.commands[5].y2, 50);
+    EXPECT_EQ(p.commands[6].text, "back");
+    EXPECT_EQ(p.commands[9].count, 2);
+    EXPECT_EQ(p.commands[11].text, "out/a.png");
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\njump 3\n", "line 2"},       {"tap 1\n", "line 1"},
+        {"wait\n", "line 1"},                 {"wait -2\n", "line 1"},
+        {"\n\nkey escape\n", "line 3"},       {"key F11\n", "line 1"},
+        {"drag 1 2 3 4 0\n", "line 1"},       {"answer 0\n", "line 1"},
+        {"ad clicked\n", "line 1"},           {"shot\n", "line 1"},
+        {"tap 1 2 3\n", "line 1"},            {"wait 1\nwait 1\nmove a b\n", "line 3"},
+    };
+    for (const auto& [text, line] : cases) {
+        const auto p = engine::parseScript(text);
+        EXPECT_FALSE(p.ok()) << text;
+        EXPECT_NE(p.error.find(line), std::string::npos) << p.error;
+        EXPECT_TRUE(p.commands.empty()) << "nothing runs from a bad script";
+    }
+}
+
+// Writes "frame: action" lines.
+class LogHost : public engine::ScriptHost {
+public:
+    int frame = 0;
+    std::vector<std::string> log;
+    void add(const std::string& s) { log.push_back(std::to_string(frame) + ": " + s); }
+    void scriptPress(float x, float y) override { add("press " + xy(x, y)); }
+    void scriptMove(float x, float y) override { add("move " + xy(x, y)); }
+    void scriptRelease(float x, float y) override { add("release " + xy(x, y)); }
+    void scriptKeyDown(const std::string& n) override { add("down " + n); }
+    void scriptKeyUp(const std::string& n) override { add("up " + n); }
+    void scriptAnswer(int b) override { add("answer " + std::to_string(b)); }
+    void scriptAd(const std::string& e) override { add("ad " + e); }
+    void scriptShot(const std::string& f) override { add("shot " + f); }
+
+private:
+    static std::string xy(float x, float y) {
+        return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    }
+};
+
+TEST(ScriptRunner, CommandsFallOnTheirFrames) {
+    const auto p = engine::parseScript(
+        "tap 1 1\nwait 2\nkey a\ndrag 0 0 30 0 3\nshot x.png\nanswer 1\nwait 0\nad skipped\n");
+    ASSERT_TRUE(p.ok());
+    engine::ScriptRunner runner(p.commands);
+    LogHost host;
+    for (host.frame = 0; host.frame < 12 && !runner.finished(); ++host.frame) runner.step(host);
+    const std::vector<std::string> expected = {
+        "0: press 1,1", "1: release 1,1", "3: down a",     "4: up a",         "4: press 0,0",
+        "5: move 10,0", "6: move 20,0",   "7: move 30,0",  "8: release 30,0", "8: shot x.png",
+        "8: answer 1",  "8: ad skipped"};
+    EXPECT_EQ(host.log, expected);
+    EXPECT_TRUE(runner.finished());
+}
+
+TEST(Screenshot, FileNamesNeverOverwrite) {
+    const auto dir = std::filesystem::temp_directory_path() / "engine_capture_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string first = engine::captureFileName(dir.string(), "shot", 0);
+    std::FILE* f = std::fopen(first.c_str(), "w");
+    std::fclose(f);
+    const std::string second = engine::captureFileName(dir.string(), "shot", 0);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second.find("-2.png"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
