@@ -48,6 +48,19 @@ void collectWord(std::string_view word, std::set<char32_t>& collected) {
 
 }  // namespace
 
+void LetterCollector::add(std::string_view word) {
+    std::set<char32_t> one;
+    collectWord(word, one);
+    for (char32_t cp : one) {
+        auto it = std::lower_bound(seen_.begin(), seen_.end(), cp);
+        if (it == seen_.end() || *it != cp) seen_.insert(it, cp);
+    }
+}
+
+SpecialKeys LetterCollector::build() const {
+    return groupsOf(std::set<char32_t>(seen_.begin(), seen_.end()));
+}
+
 nlohmann::json SpecialKeys::toJson() const {
     nlohmann::json lower = nlohmann::json::array();
     nlohmann::json upper = nlohmann::json::array();

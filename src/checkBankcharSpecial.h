@@ -24,6 +24,17 @@ struct SpecialKeys {
     static SpecialKeys fromJson(const nlohmann::json& value);
 };
 
+// Gathers the letters of words one at a time, so start-up can feed it while it reads the
+// lists for their counts and the table needs no second pass over the files.
+class LetterCollector {
+public:
+    void add(std::string_view word);
+    SpecialKeys build() const;
+
+private:
+    std::vector<char32_t> seen_;  // sorted, each code point once
+};
+
 // Builds the table from every character of every word of the given languages: each accented
 // letter joins the group of the plain letter it is a form of, whatever other letters occur.
 SpecialKeys buildSpecialKeys(const TextReader& reader, const std::vector<std::string>& codes);

@@ -76,7 +76,7 @@ void Game::RemoveGameData(const std::string& fileName) {
 }
 
 void Game::loadSaveState() {
-    content_ = loadContent(resourceReader());
+    content_ = loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
     data_ = makeDefaultGameData(content_);
     auto& files = app_.files();
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
@@ -125,7 +125,8 @@ std::vector<std::string> Game::categoryWords(int category) {
 }
 
 void Game::buildSpecialLetterTable() {
-    const SpecialKeys keys = buildSpecialKeys(resourceReader(), data_.sigla);
+    // The lists were read once at start for their counts; their letters came with them.
+    const SpecialKeys keys = letters_.build();
     if (!app_.files().writeAtomic(engine::Folder::Documents, kSpecialKeysFile, keys.toJson().dump()))
         std::fprintf(stderr, "special letters: cannot write %s\n", kSpecialKeysFile);
     specialBuilt_ = true;
@@ -264,7 +265,6 @@ bool Game::start(std::string& error) {
                 appGameVersion_;
         return false;
     }
-    SaveGameData();
 
     notifications_ = std::make_unique<NotificationUnit>(*this, app_.notifications());
     if (launchArgs) notifications_->handleLaunch(*launchArgs);
@@ -275,7 +275,9 @@ bool Game::start(std::string& error) {
 }
 
 void Game::runConfig(std::string&, bool&) {
-    audioManager_ = std::make_unique<AudioManager>(app_.audio());
+    audioManager_ = std::make_unique<AudioManager>(app_.audio(), [this](const std::string& path) {
+        return app_.files().fullPath(engine::Folder::Resources, path).value_or(path);
+    });
     for (const auto& [id, file] : kSounds) audioManager_->AddSound(id, file);
     if (!switchOn(data_.music)) audioManager_->DisableMusic();
     if (!switchOn(data_.sound)) audioManager_->DisableSound();
@@ -299,7 +301,6 @@ void Game::runConfig(std::string&, bool&) {
     if (data_.gameExibitionBannerShow == 0) {
         data_.gameExibitionBannerCounter = 0;
         data_.gameExibitionBannerShow = drawBannerGap(rng_);
-        SaveGameData();
     }
 
     switch (platform_) {
@@ -322,7 +323,6 @@ void Game::runConfig(std::string&, bool&) {
     // The version test passed in start(); a stored empty or older version is brought up.
     if (compareVersions(data_.version, appGameVersion_) < 0 || data_.version.empty())
         data_.version = appGameVersion_;
-    SaveGameData();
 
     GA_zarnBanner_->init();
 
@@ -332,6 +332,8 @@ void Game::runConfig(std::string&, bool&) {
         case Platform::Desktop: data_.linkToRating = KEY_LinkToRating_Simulator; break;
     }
     if (!data_.ratedGame) ++data_.countRating;
+    // Start-up writes the record once, when every step has run: the steps in between have
+    // nothing a player could lose, and each write costs a disk sync.
     SaveGameData();
 
     if (app_.options().dev && !isPhone()) {

@@ -151,6 +151,7 @@ private:
     std::string appGameVersion_;
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
+    LetterCollector letters_;  // fed while start-up reads the word lists
 
     std::unique_ptr<AudioManager> audioManager_;
     std::unique_ptr<BannerManager> bannerManager_;

@@ -58,7 +58,8 @@ std::vector<std::string> loadWordList(const TextReader& reader, const std::strin
     return words;
 }
 
-Content loadContent(const TextReader& reader) {
+Content loadContent(const TextReader& reader,
+                    const std::function<void(const std::string& word)>& onWord) {
     Content content;
     for (const auto& code : languageCodes()) {
         LanguageContent lang;
@@ -67,6 +68,9 @@ Content loadContent(const TextReader& reader) {
             // Only the count matters at start, so the list is not kept.
             const auto list = LoadJson(reader, wordListPath(code, cat.file));
             lang.wordCounts.push_back(list.is_array() ? static_cast<int>(list.size()) : 0);
+            if (onWord && list.is_array())
+                for (const auto& w : list)
+                    if (w.is_string()) onWord(w.get_ref<const std::string&>());
         }
         content.languages[code] = std::move(lang);
         auto table = LoadJson(reader, translationPath(code));

@@ -54,7 +54,9 @@ struct Content {
     std::map<std::string, nlohmann::json> translations;
 };
 
-Content loadContent(const TextReader& reader);
+// Reads every index and word list once; `onWord`, when given, sees every word on the way.
+Content loadContent(const TextReader& reader,
+                    const std::function<void(const std::string& word)>& onWord = {});
 
 // Number value of a level-table cell, which may be written as a number or as text.
 std::optional<double> numberOf(const nlohmann::json& value);

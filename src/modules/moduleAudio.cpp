@@ -8,7 +8,8 @@ namespace {
 constexpr double kOnVolume = 0.75;
 }
 
-AudioManager::AudioManager(engine::Mixer& mixer) : mixer_(mixer) {}
+AudioManager::AudioManager(engine::Mixer& mixer, PathResolver resolve)
+    : mixer_(mixer), resolve_(std::move(resolve)) {}
 
 void AudioManager::StopMusic() {
     currentMusic_.clear();
@@ -19,13 +20,13 @@ void AudioManager::PlayMusic(const std::string& file, bool loop) {
     if (file == currentMusic_) return;
     StopMusic();
     currentMusic_ = file;
-    mixer_.playMusic(pathMusics + file, loop);
+    mixer_.playMusic(resolve_(pathMusics + file), loop);
 }
 
 void AudioManager::AddSound(const std::string& id, const std::string& file) {
     ++lastSoundChannelUsed_;
     channels_[id] = lastSoundChannelUsed_;
-    mixer_.loadSound(id, pathSounds + file);
+    mixer_.loadSound(id, resolve_(pathSounds + file));
 }
 
 void AudioManager::PlaySound(const std::string& id) { mixer_.playSound(id); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,7 +15,9 @@ namespace hangman {
 // it is switched back on.
 class AudioManager {
 public:
-    explicit AudioManager(engine::Mixer& mixer);
+    // `resolve` turns a resource path ("data/audio/...") into the file the mixer opens.
+    using PathResolver = std::function<std::string(const std::string&)>;
+    AudioManager(engine::Mixer& mixer, PathResolver resolve);
 
     void StopMusic();
     // Restarts nothing when `file` is the current music.
@@ -35,6 +38,7 @@ public:
 
 private:
     engine::Mixer& mixer_;
+    PathResolver resolve_;
     std::string currentMusic_;
     std::map<std::string, int> channels_;  // effect id -> the channel recorded for it
     int lastSoundChannelUsed_ = 1;

@@ -17,8 +17,8 @@ NotificationUnit::NotificationUnit(Game& game, engine::Notifications& scheduler)
 
 void NotificationUnit::handleLaunch(const nlohmann::json& launchArgs) {
     if (!launchArgs.is_object()) return;
+    // Start-up saves the record once all its steps have run, this flag included.
     game_.data().hasNotification = true;
-    game_.SaveGameData();
     notificationListener(launchArgs);
 }
 

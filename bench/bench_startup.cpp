@@ -1,0 +1,171 @@
+// Start-up costs: the whole process to its first drawn frame (headless, and in a window when
+// a display is there), the save, the special-letter build and the per-frame life check.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "checkBankcharSpecial.h"
+#include "engine/app.h"
+#include "engine/platform/files.h"
+#include "game.h"
+#include "modules/functions.h"
+
+extern char** environ;
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+const std::string kBinary = std::string(QUENDO_SOURCE_DIR) + "/build/src/quendo-hangman";
+
+struct ProcessRun {
+    double ms = 0;
+    long maxRssKb = 0;
+    int status = 0;
+};
+
+// Runs the game for one frame; the wall time covers start-up, the first frame and exit.
+ProcessRun runOnce(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    args.insert(args.begin(), kBinary);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    ProcessRun run;
+    if (posix_spawn(&pid, kBinary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        run.status = -1;
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    run.maxRssKb = usage.ru_maxrss;
+    run.status = status;
+    return run;
+}
+
+std::string scratch(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("qh-bench-" + std::string(name));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void processToFirstFrame(benchmark::State& state, bool headless) {
+    if (!headless && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY (run under Xvfb)");
+        return;
+    }
+    const std::string dir = scratch(headless ? "headless" : "window");
+    long peak = 0;
+    for (auto _ : state) {
+        std::vector<std::string> args{"--frames", "1", "--documents", dir + "/doc", "--temp",
+                                      dir + "/tmp", "--seed", "1"};
+        if (headless) args.insert(args.begin(), "--headless");
+        const ProcessRun run = runOnce(args);
+        if (run.status != 0) {
+            state.SkipWithError("the game did not exit cleanly");
+            return;
+        }
+        state.SetIterationTime(run.ms / 1000.0);
+        peak = std::max(peak, run.maxRssKb);
+    }
+    state.counters["peakRssMB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { processToFirstFrame(state, true); }
+void BM_ProcessToFirstFrameWindow(benchmark::State& state) { processToFirstFrame(state, false); }
+
+// A Game started headless on the real content, shared by the in-process benchmarks.
+struct Booted {
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<hangman::Game> game;
+
+    Booted() {
+        const std::string dir = scratch("inproc");
+        engine::AppOptions options;
+        options.headless = true;
+        options.documentsDir = dir + "/doc";
+        options.tempDir = dir + "/tmp";
+        options.resourcesDir = QUENDO_SOURCE_DIR;
+        engine::AppConfig config;
+        config.defaultResources = QUENDO_SOURCE_DIR;
+        app = std::make_unique<engine::App>(config, options);
+        app->start();
+        game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
+        std::string error;
+        game->start(error);
+    }
+};
+
+Booted& booted() {
+    static Booted b;
+    return b;
+}
+
+void BM_SaveGameData(benchmark::State& state) {
+    auto& game = *booted().game;
+    for (auto _ : state) benchmark::DoNotOptimize(game.SaveGameData());
+}
+
+void BM_SpecialLetterBuild(benchmark::State& state) {
+    auto& game = *booted().game;
+    for (auto _ : state) game.buildSpecialLetterTable();
+}
+
+void BM_CheckNewLife(benchmark::State& state) {
+    std::int64_t now = 1'772'452'800;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        ++now;
+        benchmark::DoNotOptimize(hangman::CheckNewLife(now - 100, 5, 5, 12, now));
+        benchmark::DoNotOptimize(hangman::CheckNewLife(now - 100, 2, 5, 12, now));
+    }
+    const long allocations = gAllocations.load() - before;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    if (allocations != 0) state.SkipWithError("CheckNewLife allocated");
+}
+
+}  // namespace
+
+// Counts every allocation of the process, so a per-frame check that allocates is caught.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// One process per repetition; the median is the figure that counts.
+BENCHMARK(BM_ProcessToFirstFrameHeadless)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessToFirstFrameWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpecialLetterBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckNewLife);
+
+BENCHMARK_MAIN();
