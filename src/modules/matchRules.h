@@ -141,7 +141,6 @@ private:
     void revealLetter(const std::string& letter);
     void revealAll();
     void lightWordKeys();
-    void leaveLetterMode();
 
     std::vector<std::string> key_;
     std::vector<bool> revealed_;

@@ -11,6 +11,11 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
     // One line per screen; a screen that is not here is reported as unknown when asked for.
     const std::pair<const char*, Maker> table[] = {
         {"gameSplash", makeGameSplash},
+        {"gameFinish", makeGameFinish},
+        {"gameLevelUpgrade", makeGameLevelUpgrade},
+        {"gameClearCategory", makeGameClearCategory},
+        {"showBannerZarn", makeShowBannerZarn},
+        {"gamePlay", makeGamePlay},
     };
     for (const auto& [name, make] : table)
         scenes.registerScene(name, [&game, make] { return make(game); });

@@ -1,0 +1,629 @@
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/text/utf8.h"
+#include "game.h"
+#include "modules/functions.h"
+#include "modules/matchRules.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleHybridBanner.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kMusic = "wheredidmychickengo.mp3";
+constexpr double kTickMs = 1000;
+constexpr double kFadeMs = 400;
+constexpr int kPanelEase = 8;  // divisor of the help panel's glide
+
+// Gallows and character: the gallows drawn at 90 % so it fits between the category plate
+// and the slot row; the rope of a character frame hangs from the gallows hook.
+constexpr float kGallowsScale = 0.9f;
+constexpr float kGallowsLeft = 40;
+constexpr float kGallowsTop = 206;
+constexpr float kHookX = kGallowsLeft + 215 * kGallowsScale;  // hook at (215, 50) of forca.png
+constexpr float kHookY = kGallowsTop + 50 * kGallowsScale;
+constexpr float kShadowY = kGallowsTop + 396 - 20;  // on the gallows' base mound
+constexpr float kSwayStep = 0.02f;  // degrees a frame
+constexpr float kSwayLow = -1, kSwayHigh = 10;
+
+// Right column: countdown, help, and the three items one under the other.
+constexpr float kClockX = 560, kClockY = 248;
+constexpr float kHelpX = 448, kHelpY = 248;
+constexpr float kItemX = 572;
+constexpr std::array<float, 3> kItemY{362, 460, 558};
+constexpr float kItemScale = 0.85f;
+
+// Help panel board, drawn at 80 % left of the items so they stay reachable while it is open.
+constexpr float kPanelX = 290, kPanelY = 468, kPanelScale = 0.8f;
+constexpr float kPanelHidden = -1100;
+
+const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
+
+std::shared_ptr<const engine::ImageSheet> sheet(engine::Resources& res, const std::string& path,
+                                                int w, int h, std::vector<std::string> names) {
+    std::vector<engine::SheetFrame> frames;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        frames.push_back({names[i], static_cast<int>(i) * w, 0, w, h});
+    return engine::ImageSheet::named(res, path, std::move(frames));
+}
+
+const char* keyLookName(KeyLook look) {
+    switch (look) {
+        case KeyLook::Aceso: return "aceso";
+        case KeyLook::Apagado: return "apagado";
+        default: return "nulo";
+    }
+}
+
+// A text no wider than `maxWidth`: long names get a smaller font instead of spilling over.
+void fitWidth(engine::Text& text, float maxWidth) {
+    float size = text.style().size;
+    while (text.width() > maxWidth && size > 12) {
+        size -= 2;
+        text.setFontSize(size);
+    }
+}
+
+class GamePlay : public engine::Scene {
+public:
+    explicit GamePlay(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override;
+    void destroy() override;
+
+private:
+    struct Slot {
+        engine::Group* group = nullptr;
+        engine::Sprite* card = nullptr;
+        engine::Text* letter = nullptr;
+        bool shownNull = false;
+    };
+    struct Key {
+        engine::Sprite* face = nullptr;
+        engine::Text* label = nullptr;
+        KeyLook shown = KeyLook::Nulo;
+    };
+    struct Item {
+        engine::Image* button = nullptr;
+        engine::Text* count = nullptr;
+    };
+    // Everything on screen; ClearSceneMemory frees it with the view.
+    struct Objects {
+        std::unique_ptr<Parallax> cloudsFar;
+        std::unique_ptr<Parallax> cloudsNear;
+        engine::Image* back = nullptr;
+        engine::Text* lives = nullptr;
+        engine::Text* money = nullptr;
+        engine::Sprite* person = nullptr;
+        engine::Image* shadow = nullptr;
+        engine::Text* countdown = nullptr;
+        engine::Image* help = nullptr;
+        std::array<Item, 3> items;
+        std::array<Key, kKeyCount> keys;
+        engine::Rect* overlay = nullptr;
+        std::vector<Slot> slots;
+        engine::Group* panel = nullptr;
+    };
+
+    bool drawWord();
+    void build();
+    void buildTop();
+    void buildKeyboard();
+    void buildItems();
+    void buildSlots();
+    void buildPanel();
+    void layoutSlots(const WordForms& forms);
+
+    void onFrame();
+    void onLifeCheck();
+    bool onKey(const engine::KeyEvent& e);
+    void pressKey(int key);
+    void touchSlot(int slot);
+    void toggleHelp();
+    void useItem(int item);
+    void back();
+    void tick();
+    void leaveToResult();
+
+    void refresh();
+    void syncCountdown();
+
+    Game& game_;
+    engine::App& app_;
+    Objects ui_;
+    MatchRules rules_;
+    SpecialKeys specialKeys_;
+    std::string word_;
+    int idSelect_ = 0;
+    float sway_ = 0;
+    float swayStep_ = kSwayStep;
+    engine::TimerId tickTimer_ = 0;
+    int frameListener_ = 0;
+    int lifeListener_ = 0;
+    int keyListener_ = 0;
+    bool leaving_ = false;
+};
+
+// --- Building -----------------------------------------------------------------------------
+
+void GamePlay::create(const nlohmann::json&) {
+    game_.bands().recolor(6, 148, 171, 109, 139, 52);
+    specialKeys_ = game_.loadSpecialKeys();
+    if (!drawWord()) {
+        // No unsolved word here: drawing would never end, so go back to the categories.
+        leaving_ = true;
+        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        return;
+    }
+    game_.audioManager().PlayMusic(kMusic, true);
+    game_.bannerManager().Show("banner", "top");
+    build();
+
+    tickTimer_ = app_.timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); });
+
+    const WordForms forms = makeWordForms(word_, specialKeys_);
+    game_.debugMessage("word", word_);
+    rules_.start(forms.key);
+    sway_ = 0;
+    ui_.person->setRotation(0);
+    layoutSlots(forms);
+    refresh();
+
+    frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
+    lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
+    keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+}
+
+bool GamePlay::drawWord() {
+    auto& d = game_.data();
+    const std::vector<std::string> words = game_.categoryWords(d.idCategory);
+    auto& checks = d.current().check;
+    if (d.idCategory < 1 || d.idCategory > static_cast<int>(checks.size())) return false;
+    const auto& marks = checks[static_cast<std::size_t>(d.idCategory - 1)];
+    // Only words that both exist and carry a mark can be booked by the result.
+    const int n = static_cast<int>(std::min(words.size(), marks.size()));
+    bool any = false;
+    for (int w = 0; w < n && !any; ++w) any = marks[static_cast<std::size_t>(w)] == 0;
+    if (!any) return false;
+    std::uniform_int_distribution<int> pick(1, n);
+    int w = pick(game_.rng());
+    while (marks[static_cast<std::size_t>(w - 1)] != 0) w = pick(game_.rng());
+    idSelect_ = w;
+    word_ = words[static_cast<std::size_t>(w - 1)];
+    return true;
+}
+
+void GamePlay::build() {
+    auto& res = app_.resources();
+    auto& v = view();
+
+    v.add<engine::Image>(res, "data/graphic/hi/gamePlay/ceu.png").setPosition(320, 480);
+    ui_.cloudsFar = std::make_unique<Parallax>(v, res);
+    ui_.cloudsFar->Orientation("horizontal");
+    ui_.cloudsFar->Create("data/graphic/hi/gamePlay/nuvem.png");
+    ui_.cloudsFar->SetSpeed(-0.5f);
+    ui_.cloudsFar->SetPosition(0, 250);
+    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
+    ground.setAnchor(0, 0);
+    ground.setPosition(0, 560);  // its bottom on the screen's
+    ui_.cloudsNear = std::make_unique<Parallax>(v, res);
+    ui_.cloudsNear->Orientation("horizontal");
+    ui_.cloudsNear->Create("data/graphic/hi/gamePlay/nuvem.png");
+    ui_.cloudsNear->SetSpeed(-1);
+    ui_.cloudsNear->SetPosition(0, 150);
+
+    buildTop();
+
+    auto& gallows = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/forca.png");
+    gallows.setAnchor(0, 0);
+    gallows.setScale(kGallowsScale, kGallowsScale);
+    gallows.setPosition(kGallowsLeft, kGallowsTop);
+    ui_.shadow = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/sombra.png");
+    ui_.shadow->setPosition(kHookX, kShadowY);
+    ui_.shadow->setVisible(false);
+    auto frames = sheet(res, game_.personFolder() + "/personagem.png", 150, 304,
+                        {"1", "2", "3", "4", "5", "6", "7"});
+    ui_.person = &v.add<engine::Sprite>(frames, std::vector<engine::SpriteSequence>{
+                                                    {"all", {1, 2, 3, 4, 5, 6, 7}, 0, 0}});
+    ui_.person->setAnchor(0.5f, 0);  // sways about the rope's top
+    ui_.person->setScale(kGallowsScale, kGallowsScale);
+    ui_.person->setPosition(kHookX, kHookY);
+    ui_.person->setFrame("1");
+
+    auto& clock = v.add<engine::Image>(res, "data/graphic/hi/interface/circleTime.png");
+    clock.setPosition(kClockX, kClockY);
+    ui_.countdown = &v.add<engine::Text>(res, std::to_string(rules_.limit()),
+                                         engine::TextStyle{kGameFont, 46});
+    ui_.countdown->setColor(kInk);
+    ui_.countdown->setPosition(kClockX, kClockY + 1);  // the face's centre is (55, 56)
+
+    buildKeyboard();
+
+    ui_.help = &v.add<engine::Image>(res, "data/graphic/hi/interface/help.png");
+    ui_.help->setPosition(kHelpX, kHelpY);
+    ui_.help->setTouchHandler([this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended && ui_.help->hitTest({e.x, e.y})) toggleHelp();
+        return true;
+    });
+    buildItems();
+
+    ui_.overlay = &v.add<engine::Rect>(640.0f, 960.0f);
+    ui_.overlay->setPosition(320, 480);
+    ui_.overlay->setFillColor(engine::Color::black());
+    ui_.overlay->setAlpha(0.4f);
+    ui_.overlay->setVisible(false);
+
+    buildSlots();
+    buildPanel();
+}
+
+void GamePlay::buildTop() {
+    auto& res = app_.resources();
+    auto& v = view();
+    v.add<engine::Image>(res, "data/graphic/hi/gamePlay/top.png").setPosition(320, 50);
+
+    ui_.back = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/btBack.png");
+    ui_.back->setPosition(52, 46);
+    ui_.back->setTouchHandler([this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Began) back();
+        return true;
+    });
+
+    auto& icon = v.add<engine::Image>(res, game_.personFolder() + "/salvo.png");
+    icon.setScale(0.2f, 0.2f);
+    icon.setPosition(142, 44);
+    ui_.lives = &v.add<engine::Text>(res, livesText(game_.data().life),
+                                     engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
+    ui_.lives->setAnchor(0, 0.5f);
+    ui_.lives->setPosition(170, 44);
+
+    auto& coin = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/moeda.png");
+    coin.setScale(0.8f, 0.8f);
+    coin.setPosition(462, 44);
+    ui_.money = &v.add<engine::Text>(res, std::to_string(game_.data().money),
+                                     engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
+    ui_.money->setAnchor(0, 0.5f);
+    ui_.money->setPosition(494, 44);
+
+    auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+    plate.setScale(0.8f, 0.8f);
+    plate.setPosition(320, 142);
+    const auto& cats = game_.categories();
+    const int c = game_.data().idCategory;
+    const std::string name =
+        c >= 1 && c <= static_cast<int>(cats.size()) ? cats[static_cast<std::size_t>(c - 1)].name : "";
+    auto& title = Shadow(v, res, name, 320, 140, kGameFont, 44, 1);
+    fitWidth(title, 300);  // inside the plaque's planks
+}
+
+void GamePlay::buildKeyboard() {
+    auto& res = app_.resources();
+    auto looks = sheet(res, "data/graphic/hi/gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
+    const auto& places = keyboardLayout();
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto& p = places[static_cast<std::size_t>(i)];
+        Key& k = ui_.keys[static_cast<std::size_t>(i)];
+        k.face = &view().add<engine::Sprite>(looks, std::vector<engine::SpriteSequence>{
+                                                       {"all", {1, 2, 3}, 0, 0}});
+        k.face->setPosition(p.x, p.y);
+        k.face->setFrame("nulo");
+        const std::string letter(1, static_cast<char>(p.letter - 'a' + 'A'));
+        k.label = &view().add<engine::Text>(res, letter,
+                                            engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
+        k.label->setColor(kInk);
+        k.label->setPosition(p.x, p.y - 4);  // on the face, above the key's lip
+        k.face->setTouchHandler([this, i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended &&
+                ui_.keys[static_cast<std::size_t>(i)].face->hitTest({e.x, e.y}))
+                pressKey(i);
+            return true;
+        });
+    }
+}
+
+void GamePlay::buildItems() {
+    auto& res = app_.resources();
+    auto& v = view();
+    const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
+                                              "data/graphic/hi/itens/liberaPalavra.png",
+                                              "data/graphic/hi/itens/clock.png"};
+    const auto& d = game_.data();
+    const std::array<int, 3> counts{d.oneWord, d.allWord, d.timer};
+    for (int i = 0; i < 3; ++i) {
+        Item& item = ui_.items[static_cast<std::size_t>(i)];
+        const float y = kItemY[static_cast<std::size_t>(i)];
+        item.button = &v.add<engine::Image>(res, pictures[static_cast<std::size_t>(i)]);
+        item.button->setScale(kItemScale, kItemScale);
+        item.button->setPosition(kItemX, y);
+        item.button->setTouchHandler([this, i](const engine::TouchEvent& e) {
+            auto* b = ui_.items[static_cast<std::size_t>(i)].button;
+            if (e.phase == engine::TouchPhase::Ended && b->hitTest({e.x, e.y})) useItem(i);
+            return true;
+        });
+        // The counter box sits on the item's lower left corner.
+        auto& box = v.add<engine::Image>(res, "data/graphic/hi/interface/numberBox.png");
+        box.setScale(0.45f, 0.5f);
+        box.setPosition(kItemX - 40, y + 30);
+        item.count = &v.add<engine::Text>(res, std::to_string(counts[static_cast<std::size_t>(i)]),
+                                          engine::TextStyle{kGameFont, 26});
+        item.count->setColor(kInk);
+        item.count->setPosition(kItemX - 40, y + 30);
+    }
+}
+
+void GamePlay::buildSlots() {
+    auto& res = app_.resources();
+    auto looks = sheet(res, "data/graphic/hi/gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+    const int count = std::max(kMatchSlots, static_cast<int>(engine::utf8::length(word_)));
+    ui_.slots.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Slot& s = ui_.slots[static_cast<std::size_t>(i)];
+        s.group = &view().add<engine::Group>();
+        s.group->setVisible(false);
+        s.card = &s.group->add<engine::Sprite>(looks, std::vector<engine::SpriteSequence>{
+                                                          {"all", {1, 2, 3}, 0, 0}});
+        s.card->setFrame("trace");
+        s.letter = &s.group->add<engine::Text>(res, "", engine::TextStyle{kGameFont, 54});
+        s.letter->setColor(kInk);
+        s.letter->setPosition(0, -3);
+        s.letter->setVisible(false);
+        s.card->setTouchHandler([this, i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended &&
+                ui_.slots[static_cast<std::size_t>(i)].card->hitTest({e.x, e.y}))
+                touchSlot(i);
+            return true;
+        });
+    }
+}
+
+void GamePlay::buildPanel() {
+    auto& res = app_.resources();
+    ui_.panel = &view().add<engine::Group>();
+    auto& p = *ui_.panel;
+    auto& board = p.add<engine::Image>(res, "data/graphic/hi/itens/placa.png");
+    board.setScale(kPanelScale, kPanelScale);
+    board.setPosition(kPanelX, kPanelY);
+    // The board takes the touches that land on it, so nothing below reacts.
+    board.setTouchHandler([](const engine::TouchEvent&) { return true; });
+
+    const auto& d = game_.data();
+    auto& title = Shadow(p, res, d.text("gamePlay", "titulo"), kPanelX, kPanelY - 215, kGameFont, 60, 1);
+    fitWidth(title, 380);
+    const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
+                                              "data/graphic/hi/itens/liberaPalavra.png",
+                                              "data/graphic/hi/itens/clock.png"};
+    const std::array<const char*, 3> keys{"letra", "palavra", "tempo"};
+    constexpr float kRowTop = kPanelY - 95, kRowPitch = 125;
+    constexpr float kIconX = kPanelX - 140, kTextLeft = kPanelX - 80, kTextWidth = 265;
+    for (int i = 0; i < 3; ++i) {
+        const float y = kRowTop + kRowPitch * static_cast<float>(i);
+        auto& icon = p.add<engine::Image>(res, pictures[static_cast<std::size_t>(i)]);
+        icon.setScale(0.7f, 0.7f);
+        icon.setPosition(kIconX, y);
+        auto& text = p.add<engine::Text>(
+            res, d.text("gamePlay", keys[static_cast<std::size_t>(i)]),
+            engine::TextStyle{kGameFont, 30, engine::TextAlign::Left, kTextWidth});
+        text.setAnchor(0, 0.5f);
+        text.setPosition(kTextLeft, y);
+    }
+    auto& close = p.add<engine::Image>(res, "data/graphic/hi/itens/closeButtonWhite.png");
+    close.setScale(0.8f, 0.8f);
+    close.setPosition(kPanelX + 205, kPanelY - 270);
+    close.setTouchHandler([this, &close](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended && close.hitTest({e.x, e.y})) toggleHelp();
+        return true;
+    });
+    p.setPosition(0, 0);  // built in view; the first frames slide it up and away
+}
+
+void GamePlay::layoutSlots(const WordForms& forms) {
+    const int n = static_cast<int>(forms.key.size());
+    const SlotLayout layout = slotLayout(n);
+    for (int i = 0; i < static_cast<int>(ui_.slots.size()); ++i) {
+        Slot& s = ui_.slots[static_cast<std::size_t>(i)];
+        if (i >= n) {
+            s.group->setVisible(false);
+            continue;
+        }
+        const auto& shown = forms.display[static_cast<std::size_t>(i)];
+        s.group->setVisible(true);
+        s.group->setPosition(layout.x[static_cast<std::size_t>(i)], layout.y);
+        s.group->setScale(layout.scale, layout.scale);
+        s.group->setAlpha(shown == " " ? 0.2f : 1.f);  // a space is only a dimmed gap
+        s.letter->setText(shown);
+        s.shownNull = !rules_.showsNull(i);  // forces the first refresh to apply the look
+    }
+}
+
+// --- Frame --------------------------------------------------------------------------------
+
+void GamePlay::onFrame() {
+    ui_.cloudsFar->Update();
+    ui_.cloudsNear->Update();
+
+    sway_ += swayStep_;
+    if (sway_ < kSwayLow || sway_ > kSwayHigh) swayStep_ = -swayStep_;
+    ui_.person->setRotation(sway_);
+    ui_.shadow->translate(-7 * swayStep_, 0);
+
+    const float panelY = ui_.panel->y();
+    ui_.panel->setY(panelY + static_cast<float>(easy(rules_.panelTarget(), panelY, kPanelEase)));
+
+    if (rules_.frame()) {
+        const double delay = rules_.closeDelayMs();
+        app_.timers().after(delay, [this](const engine::TimerEvent&) { leaveToResult(); });
+    }
+    refresh();
+}
+
+void GamePlay::onLifeCheck() {
+    auto& d = game_.data();
+    const auto life = game_.checkNewLife();
+    d.timerRecover = life.timerRecover;
+    d.life = life.life;
+    if (life.changed) game_.SaveGameData();
+    ui_.lives->setText(livesText(d.life));
+}
+
+void GamePlay::tick() {
+    tickTimer_ = app_.timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); });
+    rules_.tick();
+    ui_.countdown->setText(std::to_string(rules_.remaining()));
+    refresh();
+}
+
+// Shows the rules' state: only what changed is touched, so nothing is re-rendered needlessly.
+void GamePlay::refresh() {
+    for (int i = 0; i < kKeyCount; ++i) {
+        Key& k = ui_.keys[static_cast<std::size_t>(i)];
+        const KeyLook look = rules_.keyLook(i);
+        if (look != k.shown) {
+            k.face->setFrame(keyLookName(look));
+            k.shown = look;
+        }
+    }
+    for (int i = 0; i < rules_.slots(); ++i) {
+        Slot& s = ui_.slots[static_cast<std::size_t>(i)];
+        const bool null = rules_.showsNull(i);
+        if (null != s.shownNull) {
+            s.card->setFrame(null ? "null" : "trace");
+            s.shownNull = null;
+        }
+        s.letter->setVisible(rules_.revealed(i));
+    }
+    ui_.person->setFrame(std::to_string(rules_.characterFrame()));
+    ui_.shadow->setVisible(rules_.misses() > 0);
+    ui_.back->setAlpha(rules_.acted() ? 0.5f : 1.f);
+    ui_.overlay->setVisible(rules_.overlay());
+    ui_.countdown->setAlpha(rules_.countdownAlpha());
+    syncCountdown();
+}
+
+void GamePlay::syncCountdown() {
+    auto& timers = app_.timers();
+    if (!timers.isActive(tickTimer_)) return;
+    const bool paused = timers.isPaused(tickTimer_);
+    if (rules_.countdownPaused() && !paused) timers.pause(tickTimer_);
+    else if (!rules_.countdownPaused() && paused) timers.resume(tickTimer_);
+}
+
+// --- Input --------------------------------------------------------------------------------
+
+bool GamePlay::onKey(const engine::KeyEvent& e) {
+    if (e.phase == engine::KeyPhase::Text) {
+        // Plain letters also arrive by name; only the accented ones of a national layout
+        // are taken here.
+        if (e.text.size() == 1) return false;
+        const int key = keyIndexOfText(e.text, specialKeys_);
+        if (key < 0) return false;
+        pressKey(key);
+        return true;
+    }
+    if (e.name == "back") {
+        if (e.phase == engine::KeyPhase::Up) back();
+        return true;
+    }
+    if (e.name.size() == 1) {
+        const int key = keyIndexOf(e.name[0]);
+        if (key < 0) return false;
+        if (e.phase == engine::KeyPhase::Up) pressKey(key);
+        return true;
+    }
+    return false;
+}
+
+void GamePlay::pressKey(int key) {
+    if (rules_.guess(key) == GuessOutcome::Refused) return;
+    game_.audioManager().PlaySound("key");
+    refresh();
+}
+
+void GamePlay::touchSlot(int slot) {
+    if (!rules_.pickSlot(slot)) return;
+    refresh();
+}
+
+void GamePlay::toggleHelp() {
+    if (!rules_.canToggleHelp()) return;
+    game_.audioManager().PlaySound("itemClock");
+    rules_.toggleHelp();
+    refresh();
+}
+
+void GamePlay::useItem(int item) {
+    auto& d = game_.data();
+    std::array<int*, 3> counts{&d.oneWord, &d.allWord, &d.timer};
+    int& count = *counts[static_cast<std::size_t>(item)];
+    if (!rules_.canUseItem(count)) return;
+    auto* button = ui_.items[static_cast<std::size_t>(item)].button;
+    game_.ShowParticle(button->x(), button->y());
+    game_.audioManager().PlaySound("useItem");
+    --count;
+    ui_.items[static_cast<std::size_t>(item)].count->setText(std::to_string(count));
+    switch (item) {
+        case 0: rules_.useRevealLetter(); break;
+        case 1: rules_.useRevealWord(); break;
+        default: rules_.useExtraTime(); break;
+    }
+    refresh();
+}
+
+void GamePlay::back() {
+    if (leaving_ || !rules_.canLeaveByBack()) return;
+    leaving_ = true;
+    game_.audioManager().StopMusic();
+    game_.audioManager().PlaySound("button");
+    game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+}
+
+void GamePlay::leaveToResult() {
+    if (leaving_) return;
+    leaving_ = true;
+    auto& d = game_.data();
+    nlohmann::json params = {{"win", rules_.won()},
+                             {"erro", rules_.misses()},
+                             {"word", joinKeyForm(rules_.keyForm())},
+                             {"idCategory", d.idCategory},
+                             {"idSelect", idSelect_},
+                             {"timer", rules_.remaining()}};
+    if (rules_.won()) {
+        if (++d.sequenceWin == d.maxSequenceWin) {
+            // Ten wins in a row: a life, even above the usual maximum.
+            d.sequenceWin = 0;
+            ++d.life;
+            ui_.lives->setText(livesText(d.life));
+        }
+    } else {
+        d.sequenceWin = 0;
+    }
+    game_.debugMessage("sequencia",
+                       std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
+    game_.gotoScene("gameFinish", game_.EffectRandom({1}), kFadeMs, std::move(params));
+}
+
+void GamePlay::destroy() {
+    if (frameListener_) app_.removeFrameListener(frameListener_);
+    if (lifeListener_) app_.removeFrameListener(lifeListener_);
+    if (keyListener_) app_.input().removeKeyListener(keyListener_);
+    game_.ClearSceneMemory(view());
+    ui_ = Objects{};
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGamePlay(Game& game) { return std::make_unique<GamePlay>(game); }
+
+}  // namespace hangman
