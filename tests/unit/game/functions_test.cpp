@@ -16,6 +16,7 @@ struct LifeCase {
     bool changed;
     std::int64_t remaining;
     bool noLife;
+    friend void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifeRecovery : public ::testing::TestWithParam<LifeCase> {};

@@ -125,6 +125,7 @@ struct SelectXCase {
     const char* name;
     json stored;
     double expected;
+    friend void PrintTo(const SelectXCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SelectXReset : public ::testing::TestWithParam<SelectXCase> {};
