@@ -1,0 +1,111 @@
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "scenes/gameFinish.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameClearCategory";
+constexpr int kPrize = 200;
+constexpr int kMaxTrophies = 100;
+constexpr float kLine1Y = 520, kLine2Y = 600;
+constexpr float kTextSize = 50;
+constexpr float kSparkleX = 320, kSparkleY = 240;
+constexpr double kReadyMs = 800;
+constexpr double kLeaveMs = 400;
+constexpr engine::Color kRed = engine::Color::rgb255(255, 70, 50);
+
+class GameClearCategory : public engine::Scene {
+public:
+    explicit GameClearCategory(Game& game) : game_(game) {}
+
+    void create(const nlohmann::json&) override {
+        auto& d = game_.data();
+        auto& app = game_.app();
+        const auto& index = game_.categories();
+        if (d.idCategory >= 1 && d.idCategory <= static_cast<int>(index.size()))
+            file_ = index[static_cast<std::size_t>(d.idCategory - 1)].file;
+        game_.ShowParticle(kSparkleX, kSparkleY);
+        game_.audioManager().StopMusic();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+
+        o_.board = ResultBoard::build(game_, view(), 50, "salvo.png", &kRed);
+        const std::string section = kScene;
+        auto msg = [&](const char* n) { return d.text(section, "mensagem", n); };
+        ResultBoard::addLine(game_, view(), msg("1"), kLine1Y, kTextSize);
+        ResultBoard::addLine(game_, view(), msg("2") + std::to_string(kPrize) + msg("3"), kLine2Y,
+                             kTextSize);
+
+        o_.board.button->toFront();
+        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) onContinue();
+            return true;
+        });
+        game_.audioManager().PlayMusic("levelComplete.mp3", false);
+        game_.audioManager().PlaySound("applause");
+
+        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed)) onContinue();
+            return consumed;
+        });
+        app.timers().after(kReadyMs, [this](const engine::TimerEvent&) {
+            ready_ = true;
+            o_.board.button->setVisible(true);
+        });
+    }
+
+    void destroy() override {
+        game_.app().removeFrameListener(frameListener_);
+        game_.app().input().removeKeyListener(keyListener_);
+        o_.board.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    // The prize is booked here, not on entry: leaving the app on this screen pays nothing
+    // and the category stays complete.
+    void onContinue() {
+        if (!ready_ || leaving_) return;
+        leaving_ = true;
+        auto& d = game_.data();
+        game_.GA().SendEvent(kScene, "CategoryFinish", file_);
+        d.money += kPrize;
+        auto& trophies = d.current().textTrofeu;
+        if (d.idCategory >= 1 && d.idCategory <= static_cast<int>(trophies.size())) {
+            int& count = trophies[static_cast<std::size_t>(d.idCategory - 1)];
+            if (count < kMaxTrophies) count += 1;
+        }
+        game_.SaveGameData();
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kLeaveMs);
+    }
+
+    struct Objects {
+        ResultBoard board;
+    };
+
+    Game& game_;
+    Objects o_;
+    std::string file_;
+    bool ready_ = false;
+    bool leaving_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameClearCategory(Game& game) {
+    return std::make_unique<GameClearCategory>(game);
+}
+
+}  // namespace hangman

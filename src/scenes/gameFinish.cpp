@@ -1,0 +1,247 @@
+#include "scenes/gameFinish.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/matchResult.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleHybridBanner.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr float kCenterX = 320;
+constexpr float kPlateY = 480;      // the plate is centred on the screen
+constexpr float kFaceY = 300;       // face and glow in the top part of the plate
+constexpr float kGlowScale = 1.2f;  // the rays reach past the face
+constexpr float kGlowTurn = 0.1f;   // degrees a frame
+constexpr float kButtonY = 770;     // continue button on the bottom planks
+constexpr float kLineWidth = 500;   // the planks are 524 wide inside the frame
+constexpr float kTextSize = 50;
+constexpr float kLine1Y = 500, kLine2Y = 570, kLine3Y = 640;
+constexpr float kSparkleX = 320, kSparkleY = 240;
+constexpr double kButtonDelayMs = 700;
+constexpr double kLevelUpMs = 400;
+constexpr const char* kScene = "gameFinish";
+
+// Scene params come from another screen; a missing or odd value reads as its default.
+bool boolParam(const nlohmann::json& p, const char* key, bool fallback) {
+    auto it = p.is_object() ? p.find(key) : p.end();
+    return p.is_object() && it != p.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+double numberParam(const nlohmann::json& p, const char* key, double fallback) {
+    if (!p.is_object()) return fallback;
+    auto it = p.find(key);
+    if (it == p.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : fallback;
+}
+
+int intParam(const nlohmann::json& p, const char* key, int fallback, int low, int high) {
+    const double v = numberParam(p, key, fallback);
+    return static_cast<int>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
+}
+
+class GameFinish : public engine::Scene {
+public:
+    explicit GameFinish(Game& game) : game_(game) {}
+
+    // Books the outcome before anything shows, so closing the app here keeps it.
+    void create(const nlohmann::json& params) override {
+        auto& d = game_.data();
+        auto& app = game_.app();
+        game_.audioManager().StopMusic();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+
+        // Without params (a start straight into this screen) it reads as a lost match of
+        // the current category.
+        win_ = boolParam(params, "win", false);
+        const int erro = intParam(params, "erro", win_ ? 0 : 6, 0, 6);
+        const int category = intParam(params, "idCategory", d.idCategory, 0, 1 << 20);
+        const int word = intParam(params, "idSelect", 0, 0, 1 << 20);
+        const double timer = numberParam(params, "timer", 0);
+
+        static const engine::Color kGlowWhite = engine::Color::white();
+        o_.board = ResultBoard::build(game_, view(), 50, win_ ? "salvo.png" : "morreu.png",
+                                      win_ ? &kGlowWhite : nullptr);
+
+        const nlohmann::json levelTable = game_.LoadJson("data/json/level.json");
+        auto& record = d.current();
+        const bool known = category >= 1 && category <= static_cast<int>(record.check.size()) &&
+                           category <= static_cast<int>(record.statistic.size());
+        const auto c = static_cast<std::size_t>(category - 1);
+
+        if (win_) {
+            game_.ShowParticle(kSparkleX, kSparkleY);
+            game_.GA().SendEvent(kScene, "GameFinish", "Win");
+            reward_ = matchReward(erro, timer);
+            game_.GA().SendEvent(kScene, "GameFinish - Prize", std::to_string(reward_));
+            if (known) {
+                auto& marks = record.check[c];
+                if (word >= 1 && word <= static_cast<int>(marks.size()))
+                    marks[static_cast<std::size_t>(word - 1)] = 1;
+                record.statistic[c].acertos += 1;
+            }
+            d.money += reward_;
+            levelUp_ = bookLevelProgress(record.level, levelTable);
+        } else {
+            game_.GA().SendEvent(kScene, "GameFinish", "Loose");
+            // Never below 0: a match started without lives must not leave a debt.
+            d.life = std::max(0, d.life - 1);
+            game_.SaveGameData();
+            game_.MakeNotification(kScene);
+            if (known) record.statistic[c].erros += 1;
+        }
+        game_.SaveGameData();
+
+        const std::string section = kScene;
+        auto msg = [&](const char* n) { return d.text(section, "mensagem", n); };
+        if (win_) {
+            ResultBoard::addLine(game_, view(), msg("1"), kLine1Y, kTextSize);
+            ResultBoard::addLine(game_, view(),
+                                 erro == 0 ? msg("2") : msg("3") + std::to_string(erro) + msg("4"),
+                                 kLine2Y, kTextSize);
+            ResultBoard::addLine(game_, view(), msg("5") + std::to_string(reward_) + msg("6"),
+                                 kLine3Y, kTextSize);
+            game_.audioManager().PlayMusic("levelComplete.mp3", false);
+            game_.audioManager().PlaySound("applause");
+        } else {
+            ResultBoard::addLine(game_, view(), msg("7"), kLine1Y, kTextSize);
+            ResultBoard::addLine(game_, view(), msg("8"), kLine2Y, kTextSize);
+            ResultBoard::addLine(game_, view(), msg("9"), kLine3Y, kTextSize);
+        }
+        o_.board.button->toFront();
+        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) onContinue();
+            return true;
+        });
+
+        app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
+            game_.audioManager().PlaySound(win_ ? "coin" : "buzz");
+            o_.board.button->setVisible(true);
+        });
+        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed)) onContinue();
+            return consumed;
+        });
+    }
+
+    void destroy() override {
+        game_.app().removeFrameListener(frameListener_);
+        game_.app().input().removeKeyListener(keyListener_);
+        o_.board.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    void onContinue() {
+        if (leaving_) return;
+        leaving_ = true;
+        auto& d = game_.data();
+        const auto& record = d.current();
+        const bool complete = d.idCategory >= 1 &&
+                              d.idCategory <= static_cast<int>(record.check.size()) &&
+                              categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
+        game_.audioManager().PlaySound("button");
+        const std::string fade = game_.EffectRandom({1});
+        if (levelUp_) {
+            game_.gotoScene("gameLevelUpgrade", fade, kLevelUpMs);
+            return;
+        }
+        const std::string next = continueScene(d.life, complete);
+        d.zarnBanner.scene = next;
+        if (next == "gamePlay") game_.GA().SendEvent(kScene, "Click", "BTPlay");
+        if (next == "gameCategory") game_.GA().SendEvent(kScene, "Click", "BTPlay - END LIVES");
+        game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
+        if (game_.online() && game_.bannerManager().Show("interstitial", "") == true)
+            game_.gotoScene("showBannerZarn", fade);
+        else
+            game_.gotoScene(next, fade);
+    }
+
+    struct Objects {
+        ResultBoard board;
+    };
+
+    Game& game_;
+    Objects o_;
+    bool win_ = false;
+    bool levelUp_ = false;
+    bool leaving_ = false;
+    int reward_ = 0;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
+                               const std::string& face, const engine::Color* glowTint) {
+    auto& res = game.app().resources();
+    ResultBoard b;
+    auto& bg = view.add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
+    bg.setPosition(kCenterX, kPlateY);
+    b.clouds = std::make_unique<Parallax>(view, res);
+    b.clouds->Orientation("horizontal");
+    b.clouds->Create("data/graphic/hi/gameTitle/nuvens.png");
+    b.clouds->SetPosition(0, cloudsY);
+    b.clouds->SetSpeed(-1);
+    auto& plate = view.add<engine::Image>(res, "data/graphic/hi/gameFinish/placa_final.png");
+    plate.setPosition(kCenterX, kPlateY);
+    if (glowTint) {
+        b.glow = &view.add<engine::Image>(res, "data/graphic/hi/gameFinish/brilho.png");
+        b.glow->setPosition(kCenterX, kFaceY);
+        b.glow->setScale(kGlowScale, kGlowScale);
+        b.glow->setTint(*glowTint);
+    }
+    b.face = &view.add<engine::Image>(res, game.personFolder() + face);
+    b.face->setPosition(kCenterX, kFaceY);
+    b.button = &view.add<engine::Image>(res, "data/graphic/hi/interface/voltar.png");
+    b.button->setPosition(kCenterX, kButtonY);
+    b.button->setVisible(false);
+    return b;
+}
+
+void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& text, float y,
+                          float size) {
+    auto& white = Shadow(view, game.app().resources(), text, kCenterX, y, kGameFont, size, 5);
+    // Long translations shrink rather than spill over the frame of the plate.
+    const float w = white.width();
+    if (w > kLineWidth) {
+        const float s = kLineWidth / w;
+        auto& copy = view.child(view.indexOf(white) - 1);
+        white.setScale(s, s);
+        copy.setScale(s, s);
+        copy.setX(kCenterX + (copy.x() - kCenterX) * s);
+        copy.setY(y + (copy.y() - y) * s);
+    }
+}
+
+void ResultBoard::step() {
+    if (clouds) clouds->Update();
+    if (glow) glow->rotate(kGlowTurn);
+}
+
+bool backReleased(const engine::KeyEvent& event, bool& consumed) {
+    consumed = event.name == "back" &&
+               (event.phase == engine::KeyPhase::Down || event.phase == engine::KeyPhase::Up);
+    return consumed && event.phase == engine::KeyPhase::Up;
+}
+
+std::unique_ptr<engine::Scene> makeGameFinish(Game& game) {
+    return std::make_unique<GameFinish>(game);
+}
+
+}  // namespace hangman

@@ -1,0 +1,106 @@
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "game.h"
+#include "modules/matchResult.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "scenes/gameFinish.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameLevelUpgrade";
+constexpr float kLine1Y = 490, kLine2Y = 570, kLine3Y = 645;
+constexpr float kLine1Size = 70, kLine2Size = 64, kLine3Size = 50;
+constexpr float kSparkleX = 320, kSparkleY = 240;
+constexpr double kButtonDelayMs = 800;
+constexpr double kLeaveMs = 400;
+constexpr engine::Color kGold = engine::Color::rgb255(255, 200, 40);
+
+class GameLevelUpgrade : public engine::Scene {
+public:
+    explicit GameLevelUpgrade(Game& game) : game_(game) {}
+
+    // Announces the level the match result has already raised and saved; it grants nothing.
+    void create(const nlohmann::json&) override {
+        auto& d = game_.data();
+        auto& app = game_.app();
+        const Level& level = d.current().level;
+        game_.ShowParticle(kSparkleX, kSparkleY);
+        game_.audioManager().StopMusic();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        game_.GA().SendEvent(kScene, "LEVEL UP", std::to_string(level.id));
+
+        o_.board = ResultBoard::build(game_, view(), 0, "salvo.png", &kGold);
+        const std::string section = kScene;
+        auto msg = [&](const char* n) { return d.text(section, "mensagem", n); };
+        ResultBoard::addLine(game_, view(), msg("1"), kLine1Y, kLine1Size);
+        ResultBoard::addLine(game_, view(), msg("2"), kLine2Y, kLine2Size);
+        // The target of the level just left: the next win looks the new one up.
+        ResultBoard::addLine(game_, view(), msg("3") + std::to_string(level.destino) + msg("4"),
+                             kLine3Y, kLine3Size);
+        game_.SaveGameData();
+
+        o_.board.button->toFront();
+        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) onContinue();
+            return true;
+        });
+        game_.audioManager().PlayMusic("levelComplete.mp3", false);
+        game_.audioManager().PlaySound("applause");
+
+        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed)) onContinue();
+            return consumed;
+        });
+        app.timers().after(kButtonDelayMs,
+                           [this](const engine::TimerEvent&) { o_.board.button->setVisible(true); });
+    }
+
+    void destroy() override {
+        game_.app().removeFrameListener(frameListener_);
+        game_.app().input().removeKeyListener(keyListener_);
+        o_.board.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    void onContinue() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.GA().SendEvent(kScene, "Click", "BTPlay");
+        // The level may rise with the category's last word: a new match would find nothing
+        // to draw, so a finished category goes where the match result would send it.
+        auto& d = game_.data();
+        const auto& record = d.current();
+        const bool complete = d.idCategory >= 1 &&
+                              d.idCategory <= static_cast<int>(record.check.size()) &&
+                              categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
+        game_.gotoScene(continueScene(d.life, complete), game_.EffectRandom({1}), kLeaveMs);
+    }
+
+    struct Objects {
+        ResultBoard board;
+    };
+
+    Game& game_;
+    Objects o_;
+    bool leaving_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameLevelUpgrade(Game& game) {
+    return std::make_unique<GameLevelUpgrade>(game);
+}
+
+}  // namespace hangman
