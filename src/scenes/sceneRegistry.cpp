@@ -15,10 +15,6 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameLevelUpgrade", makeGameLevelUpgrade},
         {"gameClearCategory", makeGameClearCategory},
         {"showBannerZarn", makeShowBannerZarn},
-        {"gameFinish", makeGameFinish},
-        {"gameLevelUpgrade", makeGameLevelUpgrade},
-        {"gameClearCategory", makeGameClearCategory},
-        {"showBannerZarn", makeShowBannerZarn},
         {"gamePlay", makeGamePlay},
     };
     for (const auto& [name, make] : table)
