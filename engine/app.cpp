@@ -217,7 +217,7 @@ void App::runFrame() {
 }
 
 void App::draw() {
-    if (!backend_->opened) return;
+    if (!backend_->opened || !drawEnabled_) return;
     SdlTimeSource time;  // the draw cost is a measurement, not game time
     const double t0 = time.monotonicMs();
     backend_->video.draw(stage_, clock_.runningMs());

@@ -66,6 +66,8 @@ public:
     int run();
     // One frame (tests and benchmarks drive the loop themselves).
     void runFrame();
+    // Off: frames run their logic but draw nothing (measuring the logic alone).
+    void setDrawEnabled(bool on) { drawEnabled_ = on; }
     // Ends the loop after the current frame; traced as "quit".
     void quit(int status = 0);
     bool quitting() const { return quitting_; }
@@ -168,6 +170,7 @@ private:
     std::int64_t framesAfterScript_ = -1;
     bool quitting_ = false;
     bool started_ = false;
+    bool drawEnabled_ = true;
     int exitStatus_ = 0;
     double lastDrawMs_ = 0;
 };

@@ -66,11 +66,16 @@ bool SdlVideo::open() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Batching made frames several times slower on Mesa (each draw re-sent the whole
+    // vertex array); our draws already avoid needless state changes.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("no video: ") + SDL_GetError());
         return false;
     }
     sdlReady_ = true;
+    // The hints were for this start only; a later window in the same process is real.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
 
