@@ -1,5 +1,7 @@
 #include "modules/matchRules.h"
 
+#include <algorithm>
+
 #include "engine/text/utf8.h"
 
 namespace hangman {
@@ -75,6 +77,30 @@ int keyIndexOfText(std::string_view text, const SpecialKeys& keys) {
     if (engine::utf8::length(text) != 1) return -1;
     const std::string folded = foldCharacter(text, keys);
     return folded.size() == 1 ? keyIndexOf(folded[0]) : -1;
+}
+
+int drawUnsolvedWord(const std::vector<int>& marks, int words, std::mt19937& rng) {
+    // Words without a mark could not be booked by the result, so they are not drawn.
+    const int n = std::min(words, static_cast<int>(marks.size()));
+    bool any = false;
+    for (int w = 0; w < n && !any; ++w) any = marks[static_cast<std::size_t>(w)] == 0;
+    if (!any) return 0;
+    std::uniform_int_distribution<int> pick(1, n);
+    int w = pick(rng);
+    while (marks[static_cast<std::size_t>(w - 1)] != 0) w = pick(rng);
+    return w;
+}
+
+bool updateWinStreak(bool won, int& sequenceWin, int maxSequenceWin, int& life) {
+    if (!won) {
+        sequenceWin = 0;
+        return false;
+    }
+    if (++sequenceWin != maxSequenceWin) return false;
+    // Not capped by maxLife: a streak life is a bonus.
+    sequenceWin = 0;
+    ++life;
+    return true;
 }
 
 // --- MatchRules ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,15 @@ std::string joinKeyForm(const std::vector<std::string>& key);
 
 // The key a typed text stands for: a single character that folds to A-Z; -1 otherwise.
 int keyIndexOfText(std::string_view text, const SpecialKeys& keys);
+
+// --- Around the match ---------------------------------------------------------------------
+
+// Number (from 1) of a drawn unsolved word among the first `words` of a category, or 0
+// when there is none: the draw repeats until it meets a mark 0, so it must not start then.
+int drawUnsolvedWord(const std::vector<int>& marks, int words, std::mt19937& rng);
+
+// Books one finished match into the winning streak; true when the streak gave a life.
+bool updateWinStreak(bool won, int& sequenceWin, int maxSequenceWin, int& life);
 
 // --- The match ----------------------------------------------------------------------------
 

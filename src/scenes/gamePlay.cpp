@@ -190,19 +190,12 @@ void GamePlay::create(const nlohmann::json&) {
 bool GamePlay::drawWord() {
     auto& d = game_.data();
     const std::vector<std::string> words = game_.categoryWords(d.idCategory);
-    auto& checks = d.current().check;
+    const auto& checks = d.current().check;
     if (d.idCategory < 1 || d.idCategory > static_cast<int>(checks.size())) return false;
-    const auto& marks = checks[static_cast<std::size_t>(d.idCategory - 1)];
-    // Only words that both exist and carry a mark can be booked by the result.
-    const int n = static_cast<int>(std::min(words.size(), marks.size()));
-    bool any = false;
-    for (int w = 0; w < n && !any; ++w) any = marks[static_cast<std::size_t>(w)] == 0;
-    if (!any) return false;
-    std::uniform_int_distribution<int> pick(1, n);
-    int w = pick(game_.rng());
-    while (marks[static_cast<std::size_t>(w - 1)] != 0) w = pick(game_.rng());
-    idSelect_ = w;
-    word_ = words[static_cast<std::size_t>(w - 1)];
+    idSelect_ = drawUnsolvedWord(checks[static_cast<std::size_t>(d.idCategory - 1)],
+                                 static_cast<int>(words.size()), game_.rng());
+    if (idSelect_ == 0) return false;
+    word_ = words[static_cast<std::size_t>(idSelect_ - 1)];
     return true;
 }
 
@@ -599,16 +592,8 @@ void GamePlay::leaveToResult() {
                              {"idCategory", d.idCategory},
                              {"idSelect", idSelect_},
                              {"timer", rules_.remaining()}};
-    if (rules_.won()) {
-        if (++d.sequenceWin == d.maxSequenceWin) {
-            // Ten wins in a row: a life, even above the usual maximum.
-            d.sequenceWin = 0;
-            ++d.life;
-            ui_.lives->setText(livesText(d.life));
-        }
-    } else {
-        d.sequenceWin = 0;
-    }
+    if (updateWinStreak(rules_.won(), d.sequenceWin, d.maxSequenceWin, d.life))
+        ui_.lives->setText(livesText(d.life));
     game_.debugMessage("sequencia",
                        std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
     game_.gotoScene("gameFinish", game_.EffectRandom({1}), kFadeMs, std::move(params));
