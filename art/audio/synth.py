@@ -358,7 +358,10 @@ def parse_song(text):
     song = dict(tempo=120.0, steps=16, loop=True, bars=0, tail=2.0, rms=-20.0,
                 revsize=0.82, revdamp=0.35, dsteps=3, dfb=0.35, insts={}, pats={}, seqs=[])
     for raw in text.splitlines():
-        line = raw.split('#', 1)[0].strip()
+        line = raw.strip()
+        if line.startswith('#'):
+            continue
+        line = line.split(' # ', 1)[0].strip()  # sharps (F#4) are not comments
         if not line:
             continue
         word, _, rest = line.partition(' ')
@@ -483,6 +486,9 @@ def render_song(text, label='song'):
             last -= 1
         L = L[:last + 1]
         R = R[:last + 1]
+        for i in range(64):  # no click at the very first sample
+            L[i] *= i / 64
+            R[i] *= i / 64
         f = min(len(L), int(0.05 * SR))
         for i in range(f):
             g = i / f
