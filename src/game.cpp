@@ -208,6 +208,22 @@ void Game::usedMemory(const std::string& scene, const std::string& tag) const {
     hangman::usedMemory(KEY_DEBUG_GERAL, scene, tag, engine::Device::memoryKb());
 }
 
+// F12 saves a screenshot for every player; the "s" key is a developer aid behind --dev.
+// Added first, this listener is asked last, after the screen's own.
+void Game::installCaptureKeys() {
+    const bool devKey = app_.options().dev && !isPhone();
+    app_.input().addKeyListener([this, devKey](const engine::KeyEvent& e) {
+        if (e.phase != engine::KeyPhase::Up) return false;
+        if (e.name == "f12" || (devKey && e.name == "s")) {
+            const std::string path = app_.captureToPictures("quendo-hangman");
+            if (e.name == "s") std::printf("Tela salva ..\n");
+            else if (!path.empty()) std::printf("screenshot: %s\n", path.c_str());
+            return true;
+        }
+        return false;
+    });
+}
+
 // --- Start-up -------------------------------------------------------------------------
 
 namespace {
@@ -340,6 +356,7 @@ void Game::runConfig(std::string&, bool&) {
         debugOverlay_ = std::make_unique<DebugOverlay>(app_);
         debugOverlay_->start();
     }
+    installCaptureKeys();
 }
 
 }  // namespace hangman

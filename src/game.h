@@ -141,6 +141,7 @@ public:
 private:
     void loadSaveState();
     void runConfig(std::string& error, bool& stop);
+    void installCaptureKeys();
 
     engine::App& app_;
     Platform platform_;
