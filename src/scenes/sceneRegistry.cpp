@@ -16,6 +16,8 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameClearCategory", makeGameClearCategory},
         {"showBannerZarn", makeShowBannerZarn},
         {"gamePlay", makeGamePlay},
+        {"gameCategory", makeGameCategory},
+        {"gameStatus", makeGameStatus},
     };
     for (const auto& [name, make] : table)
         scenes.registerScene(name, [&game, make] { return make(game); });

@@ -1,0 +1,672 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/functions.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleGauge.h"
+#include "modules/moduleHybridBanner.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "modules/sliders.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameCategory";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr double kFadeMs = 400;
+constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
+constexpr double kArrowDivisor = 12;
+constexpr double kBlinkMs = 1500;
+constexpr float kPageWidth = 640;
+
+// Top bar
+constexpr float kBarY = 48;
+constexpr float kBackX = 48;
+constexpr float kCoinX = 165, kLivesX = 325, kKeyX = 500;
+constexpr float kCountGap = 32;  // from an icon's centre to the left edge of its count
+constexpr float kCountSize = 40;
+constexpr float kLivesIconScale = 0.2f;
+constexpr float kCountdownW = 110, kCountdownH = 60;
+
+// Title and pages
+constexpr float kTitleY = 158;
+constexpr float kSignY = 420;
+constexpr float kNameY = 318;
+constexpr float kNameSize = 54;
+constexpr float kGaugeW = 300, kGaugeH = 60;
+constexpr float kGaugeY = 368;  // top edge
+constexpr float kCompleteY = 396;
+constexpr float kPadlockY = 445;
+constexpr float kRowY = 512;     // trophy, play and reset share this row
+constexpr float kRowGap = 24;
+constexpr float kTrophyScale = 0.75f;
+constexpr float kPlayScale = 0.75f;
+constexpr float kLockedAlpha = 0.6f;
+constexpr float kArrowX = 42;
+
+// Pager marks and foot
+constexpr float kMarksY = 650;
+constexpr float kMarksSpacing = 25;
+constexpr float kButtonsY = 752;
+constexpr float kStatsX = 220, kShopX = 420;
+constexpr float kFootY = 880;
+constexpr float kStarX = 215, kLevelBoxX = 375;
+constexpr float kLevelBoxW = 200, kLevelBoxH = 60;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kNameYellow = engine::Color::rgb255(255, 255, 128);
+const engine::Color kLevelBrown = engine::Color::rgb255(102, 47, 20);
+
+enum class PendingAlert { None, NoPadlock, LockedNoKeys, LockedWithKeys, NoLives, Complete };
+
+// A shadowed text and its black copy, which must follow it in opacity and text.
+struct Shadowed {
+    engine::Text* text = nullptr;
+    engine::Text* copy = nullptr;
+
+    void setText(const std::string& s) {
+        text->setText(s);
+        copy->setText(s);
+    }
+    void setAlpha(float a) {
+        text->setAlpha(a);
+        copy->setAlpha(a);
+    }
+    void setVisible(bool v) {
+        text->setVisible(v);
+        copy->setVisible(v);
+    }
+};
+
+Shadowed shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
+                  float y, float size, engine::Color color) {
+    engine::Text& white = Shadow(group, res, s, x, y, kGameFont, size, 1);
+    white.setColor(color);
+    auto& copy = static_cast<engine::Text&>(group.child(group.indexOf(white) - 1));
+    return {&white, &copy};
+}
+
+// Its icon is centred on `x`, the count starts right of it.
+engine::Text& countText(engine::Group& group, engine::Resources& res, const std::string& s, float x) {
+    engine::TextStyle style{kGameFont, kCountSize, engine::TextAlign::Left};
+    auto& t = group.add<engine::Text>(res, s, style);
+    t.setAnchor(0, 0.5f);
+    t.setPosition(x + kCountGap, kBarY);
+    return t;
+}
+
+class GameCategory : public engine::Scene {
+public:
+    explicit GameCategory(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        auto& app = game_.app();
+        game_.bannerManager().Hide("banner");
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        categories_ = game_.categories();
+        // Coming from the statistics screen the same music goes on without a restart.
+        game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
+
+        build();
+
+        const int n = static_cast<int>(categories_.size());
+        pager_ = std::make_unique<Sliders>();
+        pager_->Create(view());
+        pager_->SetLimitsX(0, n > 0 ? n - 1 : 0, 3);
+        pager_->LastPositionX(game_.data().selectX);
+        pager_->SetPositionMarkPager(kMarksY, kMarksSpacing);
+        pager_->SetCircleColorBack(139, 99, 63);
+        pager_->SetCircleColorFore(224, 157, 37);
+        o_.pages->setX(static_cast<float>(game_.data().selectX));
+
+        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
+            stepClouds();
+            stepPages();
+            stepLives();
+        });
+        touchListener_ = app.input().addTouchListener([this](const engine::TouchEvent& e) {
+            feedPager(e);
+            return false;
+        });
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeTouchListener(touchListener_);
+        app_.input().removeKeyListener(keyListener_);
+        // At quit the engine destroys the last scene after the Game is gone.
+        if (app_.quitting()) return;
+        game_.SaveGameData();
+        o_.page.clear();
+        o_.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    struct Page {
+        engine::Group* group = nullptr;
+        engine::Image* sign = nullptr;
+        Shadowed name;
+        std::unique_ptr<Gauge> gauge;
+        engine::Group* trophy = nullptr;  // cup and its count
+        Shadowed trophyText;
+        engine::Image* play = nullptr;
+        engine::Image* padlock = nullptr;
+        engine::Group* reset = nullptr;  // button and its caption
+        Shadowed complete;
+    };
+
+    // Everything on screen, freed together by ClearSceneMemory.
+    struct Objects {
+        std::unique_ptr<Parallax> clouds;
+        engine::Image* back = nullptr;
+        engine::Image* livesIcon = nullptr;
+        engine::Text* lifeText = nullptr;
+        engine::Group* countdownBox = nullptr;
+        engine::Text* countdown = nullptr;
+        Shadowed keyText;
+        engine::Group* pages = nullptr;
+        std::vector<Page> page;
+        engine::Image* arrowBack = nullptr;
+        engine::Image* arrowNext = nullptr;
+    };
+
+    engine::Resources& res() { return game_.app().resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+
+    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
+        auto& img = group.add<engine::Image>(res(), kHi + path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    // A release handler that never consumes: every touch also reaches the pager.
+    template <class F>
+    static void onRelease(engine::DisplayObject& o, F f) {
+        o.setTouchHandler([f](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) f();
+            return false;
+        });
+    }
+
+    void build() {
+        auto& v = view();
+        const auto& d = game_.data();
+
+        picture(v, "gameTitle/backGround.png", 320, 480);
+        o_.clouds = std::make_unique<Parallax>(v, res());
+        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        o_.clouds->Orientation("horizontal");
+        o_.clouds->SetPosition(0, 50);
+        o_.clouds->SetSpeed(-1);
+
+        // Top bar
+        picture(v, "gameCategoria/top.png", 320, 50);
+        o_.back = &picture(v, "gamePlay/btBack.png", kBackX, kBarY);
+        onRelease(*o_.back, [this] { backButton(); });
+
+        picture(v, "gamePlay/moeda.png", kCoinX, kBarY);
+        countText(v, res(), std::to_string(d.money), kCoinX);
+
+        o_.livesIcon = &v.add<engine::Image>(res(), game_.personFolder() + "salvo.png");
+        o_.livesIcon->setScale(kLivesIconScale, kLivesIconScale);
+        o_.livesIcon->setPosition(kLivesX, kBarY);
+        onRelease(*o_.livesIcon, [this] { shopButton(); });
+        o_.lifeText = &countText(v, res(), livesText(d.life), kLivesX);
+
+        o_.countdownBox = &v.add<engine::Group>();
+        o_.countdownBox->setPosition(kLivesX + kCountGap + kCountdownW / 2 - 6, kBarY);
+        auto& box = o_.countdownBox->add<engine::Rect>(kCountdownW, kCountdownH);
+        box.setFillColor({0, 0, 0, 0.55f});
+        engine::TextStyle small{kGameFont, 17, engine::TextAlign::Center};
+        auto& heading = o_.countdownBox->add<engine::Text>(res(), text("restante"), small);
+        heading.setPosition(0, -15);
+        heading.setColor(kNameYellow);
+        engine::TextStyle half{kGameFont, kCountSize / 2 + 6, engine::TextAlign::Center};
+        o_.countdown = &o_.countdownBox->add<engine::Text>(res(), "", half);
+        o_.countdown->setPosition(0, 11);
+        o_.countdownBox->setVisible(false);
+
+        auto& keyIcon = picture(v, "gameCategoria/key.png", kKeyX, kBarY);
+        onRelease(keyIcon, [this] { shopButton(); });
+        o_.keyText = shadowed(v, res(), std::to_string(d.cadeado), 0, kBarY, kCountSize,
+                              engine::Color::white());
+        for (engine::Text* t : {o_.keyText.text, o_.keyText.copy}) {
+            t->setAnchor(0, 0.5f);
+            t->translate(kKeyX + kCountGap, 0);
+        }
+
+        // Title
+        picture(v, "interface/topPlaca.png", 320, kTitleY + 2);
+        shadowed(v, res(), text("titulo"), 320, kTitleY, 48, kTitleYellow);
+
+        // Pages
+        o_.pages = &v.add<engine::Group>();
+        for (std::size_t i = 0; i < categories_.size(); ++i) buildPage(static_cast<int>(i) + 1);
+
+        o_.arrowBack = &picture(v, "gamePlay/btBack.png", kArrowX, kSignY);
+        o_.arrowNext = &picture(v, "gamePlay/btBack.png", kPageWidth - kArrowX, kSignY);
+        o_.arrowNext->setRotation(180);
+        // The software renderer keeps one opacity per picture within a frame, so the
+        // blinking arrows get their own copy of the back button's picture (a contrast
+        // no eye can tell), or the back button would blink with them.
+        o_.arrowBack->setFilter(engine::Filter::contrast(1.01f));
+        o_.arrowNext->setFilter(engine::Filter::contrast(1.01f));
+        onRelease(*o_.arrowBack, [this] { arrow(-1); });
+        onRelease(*o_.arrowNext, [this] { arrow(+1); });
+        game_.app().tweens().blink(*o_.arrowBack, kBlinkMs);
+        game_.app().tweens().blink(*o_.arrowNext, kBlinkMs);
+        showArrows();
+
+        // Foot
+        auto& stats = picture(v, "interface/botaoestatistica.png", kStatsX, kButtonsY);
+        onRelease(stats, [this] { statsButton(); });
+        auto& shop = picture(v, "interface/comprar_ico.png", kShopX, kButtonsY);
+        onRelease(shop, [this] { shopButton(); });
+
+        auto& levelBox = v.add<engine::Image>(res(), std::string(kHi) + "interface/numberBox.png",
+                                              kLevelBoxW, kLevelBoxH);
+        levelBox.setPosition(kLevelBoxX, kFootY);
+        engine::TextStyle levelStyle{kGameFont, 38, engine::TextAlign::Center};
+        auto& level = v.add<engine::Text>(
+            res(), text("level") + std::to_string(game_.data().current().level.id), levelStyle);
+        level.setColor(kLevelBrown);
+        level.setPosition(kLevelBoxX, kFootY - 2);
+        auto& star = picture(v, "itens/estrelaAcesa.png", kStarX, kFootY);
+        onRelease(star, [this] { statsButton(); });
+    }
+
+    // Per-category values, tolerant of lists shorter than the index.
+    const LanguageRecord& record() { return game_.data().current(); }
+    bool locked(int i) {
+        const auto& b = record().block;
+        return static_cast<std::size_t>(i) <= b.size() && b[static_cast<std::size_t>(i - 1)];
+    }
+    int trophies(int i) {
+        const auto& t = record().textTrofeu;
+        return static_cast<std::size_t>(i) <= t.size() ? t[static_cast<std::size_t>(i - 1)] : 0;
+    }
+    std::vector<int>* checks(int i) {
+        auto& c = game_.data().current().check;
+        return static_cast<std::size_t>(i) <= c.size() ? &c[static_cast<std::size_t>(i - 1)] : nullptr;
+    }
+    int found(int i) {
+        int n = 0;
+        if (auto* c = checks(i))
+            for (int mark : *c) n += mark != 0;
+        return n;
+    }
+    int total(int i) {
+        auto* c = checks(i);
+        return c ? static_cast<int>(c->size()) : 0;
+    }
+    const std::string& file(int i) { return categories_[static_cast<std::size_t>(i - 1)].file; }
+
+    void buildPage(int i) {
+        Page p;
+        p.group = &o_.pages->add<engine::Group>();
+        p.group->setX(static_cast<float>(i - 1) * kPageWidth);
+        auto& g = *p.group;
+
+        p.sign = &picture(g, "gameCategoria/placa.png", 320, kSignY);
+        onRelease(*p.sign, [this, i] { sign(i); });
+        p.name = shadowed(g, res(), Captilization(categories_[static_cast<std::size_t>(i - 1)].name),
+                          320, kNameY, kNameSize, kNameYellow);
+
+        p.gauge = std::make_unique<Gauge>(g, res());
+        p.gauge->create(320 - kGaugeW / 2, kGaugeY, kGaugeW, kGaugeH);
+        p.gauge->backGroundColor(76, 31, 0);
+        p.gauge->colorBorder(102, 51, 0);
+        p.gauge->foreGroundColor(171, 117, 48);
+        p.gauge->textColor(255, 255, 200);
+        const int all = total(i);
+        p.gauge->consume(all > 0 ? found(i) * kGaugeW / all : 0);
+
+        p.trophy = &g.add<engine::Group>();
+        p.trophy->setY(kRowY);
+        auto& cup = p.trophy->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/trofeu_ouro.png");
+        cup.setScale(kTrophyScale, kTrophyScale);
+        cup.setX(-30);
+        p.trophyText = shadowed(*p.trophy, res(), "x " + std::to_string(trophies(i)), 0, 4, 44,
+                                engine::Color::white());
+        for (engine::Text* t : {p.trophyText.text, p.trophyText.copy}) {
+            t->setAnchor(0, 0.5f);
+            t->translate(12, 0);
+        }
+
+        p.play = &picture(g, "interface/play.png", 320, kRowY);
+        p.play->setScale(kPlayScale, kPlayScale);
+
+        p.reset = &g.add<engine::Group>();
+        p.reset->setY(kRowY);
+        p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
+        shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
+
+        p.complete = shadowed(g, res(), text("completo"), 320, kCompleteY, 64, kTitleYellow);
+        p.complete.text->setRotation(-6);
+        p.complete.copy->setRotation(-6);
+
+        p.padlock = &picture(g, "gameCategoria/cadeado.png", 320, kPadlockY);
+        p.padlock->setTouchHandler([this, i](const engine::TouchEvent& e) {
+            padlock(i, e.phase);
+            return false;
+        });
+
+        o_.page.push_back(std::move(p));
+        refreshPage(i);
+    }
+
+    Page& page(int i) { return o_.page[static_cast<std::size_t>(i - 1)]; }
+
+    // Shows what the category's state calls for.
+    void refreshPage(int i) {
+        Page& p = page(i);
+        const bool closed = locked(i);
+        const bool done = found(i) == total(i);
+        const float alpha = closed ? kLockedAlpha : 1.0f;
+        p.sign->setAlpha(alpha);
+        p.name.setAlpha(alpha);
+        p.padlock->setVisible(closed);
+        p.trophy->setVisible(!closed && trophies(i) >= 1);
+        p.trophyText.setText("x " + std::to_string(trophies(i)));
+        p.play->setVisible(!closed && trophies(i) < 1);
+        p.reset->setVisible(done);
+        p.complete.setVisible(done);
+        if (closed || done)
+            p.gauge->hide();
+        else
+            p.gauge->show();
+        layoutRow(p);
+    }
+
+    // The trophy, play and reset pictures that are shown stand in one centred row.
+    static void layoutRow(Page& p) {
+        struct Item {
+            engine::DisplayObject* o;
+            float width;
+            float centre;  // of its drawing, from the object's x
+        };
+        const Item items[] = {{p.trophy, 130, 20}, {p.play, 90, 0}, {p.reset, 180, 0}};
+        float width = 0;
+        int shown = 0;
+        for (const auto& it : items)
+            if (it.o->visible()) width += it.width + (shown++ ? kRowGap : 0);
+        float left = 320 - width / 2;
+        for (const auto& it : items) {
+            if (!it.o->visible()) continue;
+            it.o->setX(left + it.width / 2 - it.centre);
+            left += it.width + kRowGap;
+        }
+    }
+
+    // --- Per frame
+
+    void stepClouds() {
+        o_.clouds->Update();
+        game_.data().idCategory = pager_->GetPagerX();
+    }
+
+    void stepPages() {
+        if (arrowSliding_) {
+            const int step = easy(arrowTarget_, o_.pages->x(), kArrowDivisor);
+            o_.pages->translate(static_cast<float>(step), 0);
+            if (step == 0) {
+                arrowSliding_ = false;
+                pager_->Moviments(o_.pages->x());
+            }
+        } else {
+            const double x = pager_->SliderX();
+            game_.data().selectX = x;
+            o_.pages->setX(static_cast<float>(x));
+            ++frameCounter_;
+        }
+        showArrows();
+    }
+
+    void showArrows() {
+        const int p = pager_ ? pager_->GetPagerX() : 1;
+        const int n = static_cast<int>(categories_.size());
+        o_.arrowBack->setVisible(p > 1);
+        o_.arrowNext->setVisible(p < n);
+    }
+
+    void stepLives() {
+        auto& d = game_.data();
+        const auto life = game_.checkNewLife();
+        if (life.noLife) {
+            o_.lifeText->setVisible(false);
+            o_.countdownBox->setVisible(true);
+            o_.countdown->setText(countdownText(life.remaining));
+        } else {
+            o_.countdownBox->setVisible(false);
+            o_.lifeText->setVisible(true);
+            o_.lifeText->setText(livesText(life.life));
+        }
+        if (!life.changed) return;
+        d.timerRecover = life.timerRecover;
+        d.life = life.life;
+        game_.SaveGameData();
+        if (KEY_DEBUG_GERAL)
+            std::printf("\n===================[ %s init notification ]=======================\n", kScene);
+        game_.MakeNotification(kScene);
+        const auto again = game_.checkNewLife();
+        if (again.changed) {
+            d.timerRecover = again.timerRecover;
+            d.life = again.life;
+            game_.SaveGameData();
+        }
+    }
+
+    void feedPager(const engine::TouchEvent& e) {
+        switch (e.phase) {
+            case engine::TouchPhase::Began: pager_->BeganX(e); break;
+            case engine::TouchPhase::Moved: pager_->MovedX(e); break;
+            case engine::TouchPhase::Ended: pager_->EndedX(e); break;
+            case engine::TouchPhase::Cancelled: break;  // the system took the touch
+        }
+    }
+
+    // --- Controls
+
+    bool tapAllowed() const { return !leaving_ && !pager_->Moved() && frameCounter_ > kTapGuardFrames; }
+
+    void leave(const std::string& scene) {
+        leaving_ = true;
+        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs);
+    }
+
+    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
+
+    void backButton() {
+        if (!tapAllowed()) return;
+        frameCounter_ = 0;
+        game_.audioManager().PlaySound("button");
+        game_.SaveGameData();
+        click("BTTitle");
+        leave("gameTitle");
+    }
+
+    void shopButton() {
+        if (!tapAllowed()) return;
+        frameCounter_ = 0;
+        game_.audioManager().PlaySound("button");
+        game_.SaveGameData();
+        click("BTShopping");
+        leave("gameShop");
+    }
+
+    void statsButton() {
+        if (leaving_) return;
+        game_.audioManager().PlaySound("button");
+        game_.SaveGameData();
+        click("BTStatistic");
+        leave("gameStatus");
+    }
+
+    void arrow(int direction) {
+        engine::DisplayObject* a = direction < 0 ? o_.arrowBack : o_.arrowNext;
+        if (!a->visible() || !tapAllowed()) return;
+        frameCounter_ = 0;
+        const int p = pager_->GetPagerX();
+        arrowTarget_ = direction < 0 ? -(p - 2) * kPageWidth : -p * kPageWidth;
+        arrowSliding_ = true;
+    }
+
+    void padlock(int i, engine::TouchPhase phase) {
+        if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Cancelled) return;
+        game_.SaveGameData();
+        auto& d = game_.data();
+        if (!locked(i) || !tapAllowed()) return;
+        if (d.cadeado <= 0) {
+            if (phase != engine::TouchPhase::Began) return;
+            frameCounter_ = 0;
+            click("BTOpenCategory - No Money");
+            alert(PendingAlert::NoPadlock);
+            return;
+        }
+        if (phase != engine::TouchPhase::Ended) return;
+        frameCounter_ = 0;
+        game_.audioManager().PlaySound("zap");
+        click("BTOpenCategory - " + file(i));
+        d.cadeado -= 1;
+        d.current().block[static_cast<std::size_t>(i - 1)] = false;
+        Page& p = page(i);
+        p.padlock->setVisible(false);
+        p.sign->setAlpha(1);
+        p.name.setAlpha(1);
+        p.play->setVisible(true);
+        p.gauge->show();
+        o_.keyText.setText(std::to_string(d.cadeado));
+        layoutRow(p);
+        game_.SaveGameData();
+    }
+
+    void sign(int) {
+        if (!tapAllowed()) return;
+        auto& d = game_.data();
+        const int c = d.idCategory;
+        if (c < 1 || c > static_cast<int>(categories_.size())) return;
+        if (!locked(c) && d.life >= 1 && found(c) < total(c)) {
+            game_.audioManager().PlaySound("button");
+            frameCounter_ = 0;
+            d.selected.clear();
+            game_.SaveGameData();
+            click("BTPlay - " + file(c));
+            leave("gamePlay");
+        } else if (locked(c)) {
+            if (d.cadeado <= 0) {
+                click("BTOpenCategory - NO KEYS");
+                alert(PendingAlert::LockedNoKeys);
+            } else {
+                alert(PendingAlert::LockedWithKeys);
+            }
+        } else if (d.life <= 0) {
+            click("BTPlay - NO LIVES");
+            alert(PendingAlert::NoLives);
+        } else {
+            alert(PendingAlert::Complete);
+        }
+    }
+
+    void alert(PendingAlert which) {
+        pending_ = which;
+        std::vector<std::string> buttons{"OK", "CANCELAR"};
+        std::string message = game_.data().text(kScene, "mensagem", "1");
+        switch (which) {
+            case PendingAlert::NoPadlock: buttons = {text("bt_Ok"), text("bt_Cancel")}; break;
+            case PendingAlert::LockedNoKeys: break;
+            case PendingAlert::LockedWithKeys:
+                message = game_.data().text(kScene, "mensagem", "2");
+                buttons = {"OK"};
+                break;
+            case PendingAlert::NoLives: message = game_.data().text(kScene, "mensagem", "3"); break;
+            case PendingAlert::Complete: message = game_.data().text(kScene, "mensagem", "4"); break;
+            case PendingAlert::None: return;
+        }
+        std::weak_ptr<int> alive = alive_;
+        game_.app().alerts().show(text("alerta"), message, buttons, [this, alive](int button) {
+            if (alive.expired()) return;
+            answer(button);
+        });
+    }
+
+    void answer(int button) {
+        const PendingAlert which = pending_;
+        pending_ = PendingAlert::None;
+        if (button != 1 || leaving_) return;
+        switch (which) {
+            case PendingAlert::NoPadlock:
+            case PendingAlert::LockedNoKeys:
+            case PendingAlert::NoLives: leave("gameShop"); break;
+            case PendingAlert::Complete: resetCategory(game_.data().idCategory); break;
+            case PendingAlert::LockedWithKeys:
+            case PendingAlert::None: break;
+        }
+    }
+
+    void resetCategory(int c) {
+        if (c < 1 || c > static_cast<int>(categories_.size())) return;
+        click("BTResetCategory - " + file(c));
+        if (auto* marks = checks(c))
+            for (int& mark : *marks) mark = 0;
+        game_.SaveGameData();
+        Page& p = page(c);
+        p.gauge->fix(0);
+        p.gauge->show();
+        p.complete.setVisible(false);
+        p.reset->setVisible(false);
+        p.trophyText.setText("x " + std::to_string(trophies(c)));
+        layoutRow(p);
+    }
+
+    bool onKey(const engine::KeyEvent& e) {
+        if (e.name == "back") {
+            if (e.phase == engine::KeyPhase::Up && !leaving_) {
+                click("BTTitle");
+                leave("gameTitle");
+            }
+            return true;
+        }
+        // The desktop keyboard: the arrows page, Enter taps the sign on screen.
+        if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
+        if (e.phase == engine::KeyPhase::Down) {
+            if (e.name == "left") arrow(-1);
+            else if (e.name == "right") arrow(+1);
+            else sign(game_.data().idCategory);
+        }
+        return true;
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::vector<CategoryInfo> categories_;
+    Objects o_;
+    std::unique_ptr<Sliders> pager_;
+    int frameCounter_ = 0;
+    bool arrowSliding_ = false;
+    double arrowTarget_ = 0;
+    bool leaving_ = false;
+    PendingAlert pending_ = PendingAlert::None;
+    int frameListener_ = 0;
+    int touchListener_ = 0;
+    int keyListener_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameCategory(Game& game) { return std::make_unique<GameCategory>(game); }
+
+}  // namespace hangman

@@ -1,0 +1,168 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameStatus";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr double kFadeMs = 400;
+
+constexpr float kPanelY = 540;
+constexpr float kTitleY = 218;
+constexpr float kColumns[] = {140, 320, 500};  // the three boxes of a row
+constexpr float kBoxW = 170, kBoxH = 120;
+constexpr float kTallBoxH = 150;
+constexpr float kCaptionSize = 26;
+constexpr float kValueSize = 56;
+
+// Section headings and the centre row of their boxes.
+constexpr float kLevelHeadY = 285, kLevelRowY = 380;
+constexpr float kStatsHeadY = 488, kStatsRowY = 572;
+constexpr float kMiniHeadY = 672, kMiniRowY = 756;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kHeadingCream = engine::Color::rgb255(255, 255, 200);
+const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
+
+class GameStatus : public engine::Scene {
+public:
+    explicit GameStatus(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        // The category screen saved right before opening this one, so this reads the same
+        // state back; it is the state of the file that is shown.
+        game_.LoadGameData();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
+        build();
+        keyListener_ = game_.app().input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name != "back") return false;
+            if (e.phase == engine::KeyPhase::Up) leave();
+            return true;
+        });
+    }
+
+    void destroy() override {
+        app_.input().removeKeyListener(keyListener_);
+        // At quit the engine destroys the last scene after the Game is gone.
+        if (app_.quitting()) return;
+        game_.SaveGameData();
+        game_.usedMemory(kScene, "Exit");
+        clouds_.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    engine::Resources& res() { return game_.app().resources(); }
+    std::string text(const std::string& key, const std::string& number) const {
+        return game_.data().text(kScene, key, number);
+    }
+
+    engine::Image& picture(const std::string& path, float x, float y) {
+        auto& img = view().add<engine::Image>(res(), kHi + path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
+        auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
+        t.setColor(color);
+        t.setPosition(x, y);
+        return t;
+    }
+
+    void heading(const std::string& s, float y) {
+        Shadow(view(), res(), s, 320, y, kGameFont, 38, 1).setColor(kHeadingCream);
+    }
+
+    // A cream box with one or two caption lines over a large value.
+    void box(float x, float y, const std::string& caption, long long value,
+             const std::string& caption2 = "") {
+        const float h = caption2.empty() ? kBoxH : kTallBoxH;
+        auto& b = view().add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kBoxW, h);
+        b.setPosition(x, y);
+        const float top = y - h / 2;
+        label(caption, x, top + 24, kCaptionSize, kDark);
+        if (!caption2.empty()) label(caption2, x, top + 50, kCaptionSize, kDark);
+        label(std::to_string(value), x, y + h / 2 - 38, kValueSize, kDark);
+    }
+
+    void build() {
+        const auto& d = game_.data();
+        auto& rec = game_.data().current();
+
+        picture("gameTitle/backGround.png", 320, 480);
+        // The band is laid out like the category screen's but never advanced here.
+        clouds_ = std::make_unique<Parallax>(view(), res());
+        clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        clouds_->Orientation("horizontal");
+        clouds_->SetPosition(0, 50);
+        clouds_->SetSpeed(-1);
+        picture("gameCategoria/top.png", 320, 50);
+        auto& back = picture("gamePlay/btBack.png", 48, 48);
+        back.setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) backButton();
+            return false;
+        });
+
+        picture("shop/placa_shopping.png", 320, kPanelY);
+        Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1).setColor(kTitleYellow);
+
+        heading(text("titulo", "2"), kLevelHeadY);
+        box(kColumns[0], kLevelRowY, text("level", "1"), rec.level.id);
+        box(kColumns[1], kLevelRowY, text("level", "2"), rec.level.id + 1);
+        box(kColumns[2], kLevelRowY, text("level", "3"), rec.level.destino - rec.level.count,
+            text("level", "4"));
+
+        Statistic st;
+        const int c = d.idCategory;
+        if (c >= 1 && static_cast<std::size_t>(c) <= rec.statistic.size())
+            st = rec.statistic[static_cast<std::size_t>(c - 1)];
+        heading(text("titulo", "3"), kStatsHeadY);
+        box(kColumns[0], kStatsRowY, text("statistic", "1"), st.acertos + st.erros);
+        box(kColumns[1], kStatsRowY, text("statistic", "2"), st.acertos);
+        box(kColumns[2], kStatsRowY, text("statistic", "3"), st.erros);
+
+        heading(text("titulo", "4"), kMiniHeadY);
+        box(320, kMiniRowY, text("miniGame_01", "1"), std::llround(std::floor(d.kmPercorrido)));
+    }
+
+    void backButton() {
+        if (leaving_) return;
+        game_.SaveGameData();
+        game_.audioManager().PlaySound("button");
+        leave();
+    }
+
+    void leave() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.GA().SendEvent(kScene, "Click", "BTCategory");
+        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::unique_ptr<Parallax> clouds_;
+    int keyListener_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameStatus(Game& game) { return std::make_unique<GameStatus>(game); }
+
+}  // namespace hangman
