@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/scene/scene.h"
+
 namespace hangman {
 
 const std::vector<std::string>& effectTable() {
-    static const std::vector<std::string> table{
-        "fade",           "crossFade",           "zoomOutIn",        "zoomOutInFade",
-        "zoomInOut",      "zoomInOutFade",       "flip",             "flipFadeOutIn",
-        "zoomOutInRotate", "zoomOutInFadeRotate", "zoomInOutRotate", "zoomInOutFadeRotate",
-        "fromRight",      "fromLeft",            "fromTop",          "fromBottom",
-        "slideLeft",      "slideRight",          "slideDown",        "slideUp"};
-    return table;
+    // The scene manager lists its effects in the order the game numbers them.
+    return engine::SceneManager::effects();
 }
 
 std::string EffectRandom(std::mt19937& rng, std::initializer_list<int> numbers) {
