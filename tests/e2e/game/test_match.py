@@ -1,0 +1,159 @@
+"""The hangman match through the binary: outcomes handed to the result, items, back, keys."""
+import harness
+
+# Screen places of the match (logical coordinates).
+ITEM_LETTER = (572, 362)
+ITEM_WORD = (572, 460)
+ITEM_CLOCK = (572, 558)
+HELP = (448, 248)
+BACK_BUTTON = (52, 46)
+KEY_O = (538, 749)  # key 9 of the first row: 352 - 310 + 62 * 8
+FIRST_OF_THREE_SLOTS = (257, 660)  # 320 - 94.5 + 31.5
+
+PAST_GUARD = "wait 25\n"  # keys count after 20 frames
+CLOSE_WIN = 120  # 2000 ms
+CLOSE_LONG = (150, 151)  # 2500 ms, give or take the rounding of 1/60 s
+
+OVO = {"BR": [("Ovo", "ovo", ["ovo"]), ("Duas", "duas", ["voo", "ovo"])]}
+
+
+def save(**fields):
+    data = {"languageSelected": "BR", "privacyPolicy": True, "version": "", "idCategory": 1}
+    data.update(fields)
+    return data
+
+
+class MatchTest(harness.GameTest):
+    def start(self, script, categories=OVO, **fields):
+        if self.box.resources is None:
+            self.box.fixture_resources(categories)
+        self.box.write_save(save(**fields))
+        run = self.box.run(script, start_scene="gamePlay", extra=("--offline",))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return run
+
+    def finish(self, run):
+        lines = [t for t in run.of_type("scene") if t["name"] == "gameFinish"]
+        self.assertEqual(len(lines), 1, run.scenes())
+        return lines[0]
+
+    def sounds(self, run, sound_id):
+        return [t["frame"] for t in run.of_type("sound") if t["id"] == sound_id]
+
+
+class Outcomes(MatchTest):
+    def test_won_match_hands_its_outcome_after_two_seconds(self):
+        # Three ticks go by before the guesses: 57 s remain.
+        run = self.start("wait 200\nkey o\nkey v\nwait 140\n")
+        line = self.finish(run)
+        self.assertEqual(line["params"], {"win": True, "erro": 0, "word": "OVO", "idCategory": 1,
+                                          "idSelect": 1, "timer": 57})
+        self.assertEqual(line["frame"] - self.sounds(run, "key")[-1], CLOSE_WIN)
+        music = run.of_type("music")
+        self.assertEqual((music[0]["file"], music[0]["loop"]), ("wheredidmychickengo.mp3", True))
+        self.assertIn({"kind": "banner", "position": "top"},
+                      [{"kind": a["kind"], "position": a["position"]} for a in run.of_type("ad")])
+
+    def test_six_wrong_letters_lose_after_two_and_a_half_seconds(self):
+        run = self.start(PAST_GUARD + "".join(f"key {c}\n" for c in "abcdef") + "wait 170\n")
+        line = self.finish(run)
+        self.assertEqual((line["params"]["win"], line["params"]["erro"]), (False, 6))
+        self.assertEqual(line["params"]["timer"], 0)  # before the first tick
+        self.assertEqual(len(self.sounds(run, "key")), 6)
+        self.assertIn(line["frame"] - self.sounds(run, "key")[-1], CLOSE_LONG)
+
+    def test_time_out_loses_with_nothing_left(self):
+        run = self.start(PAST_GUARD + "key o\nwait 3800\n")
+        line = self.finish(run)
+        self.assertEqual(line["params"], {"win": False, "erro": 6, "word": "OVO", "idCategory": 1,
+                                          "idSelect": 1, "timer": 0})
+
+    def test_draw_takes_the_unsolved_word_and_a_solved_category_leaves(self):
+        solved_first = {"linguagem": {"BR": {"check": [[0], [1, 0]]}}}
+        run = self.start(PAST_GUARD + "key o\nkey v\nwait 130\n", idCategory=2, **solved_first)
+        self.assertEqual(self.finish(run)["params"]["idSelect"], 2)
+
+        # Nothing left to draw: the match does not hang, it goes back to the categories.
+        run = self.start("wait 30\n", linguagem={"BR": {"check": [[1], [0, 0]]}})
+        self.assertEqual(run.scenes()[:2], ["gamePlay", "gameCategory"])
+
+
+class Items(MatchTest):
+    def test_reveal_word_wins_after_the_long_pause_and_is_spent(self):
+        run = self.start(PAST_GUARD + "key x\nkey y\ntap %d %d\nwait 170\n" % ITEM_WORD)
+        line = self.finish(run)
+        self.assertEqual((line["params"]["win"], line["params"]["erro"]), (True, 2))
+        self.assertIn(line["frame"] - self.sounds(run, "useItem")[0], CLOSE_LONG)
+        self.assertEqual(run.save()["allWord"], 1)  # the result saves the spent item
+
+    def test_reveal_letter_waits_for_a_slot(self):
+        script = (PAST_GUARD + "tap %d %d\n" % ITEM_LETTER + "key v\n"  # keys wait for the slot
+                  + "tap %d %d\n" % FIRST_OF_THREE_SLOTS + "key v\nwait 130\n")
+        run = self.start(script)
+        self.assertEqual(len(self.sounds(run, "key")), 1)
+        line = self.finish(run)
+        self.assertEqual((line["params"]["win"], line["params"]["erro"]), (True, 0))
+        self.assertEqual(run.save()["oneWord"], 9)
+
+    def test_ten_more_seconds_adds_to_the_clock_and_holds_keys_briefly(self):
+        # Three ticks (57 s left), the item, a key within the guard, one more tick: 66 s.
+        script = ("wait 200\ntap %d %d\n" % ITEM_CLOCK + "key o\n"
+                  + "wait 60\nkey o\nkey v\nwait 130\n")
+        run = self.start(script)
+        self.assertEqual(len(self.sounds(run, "key")), 2)
+        line = self.finish(run)
+        self.assertEqual(line["params"]["timer"], 66)
+        self.assertEqual(run.save()["timer"], 0)
+
+    def test_items_with_no_count_do_nothing(self):
+        run = self.start(PAST_GUARD + "tap %d %d\nwait 200\n" % ITEM_WORD, allWord=0)
+        self.assertEqual(self.sounds(run, "useItem"), [])
+        self.assertNotIn("gameFinish", run.scenes())
+
+
+class LeavingByBack(MatchTest):
+    def test_back_before_a_guess_goes_to_the_categories(self):
+        for how in ("key back\n", "tap %d %d\n" % BACK_BUTTON):
+            run = self.start(PAST_GUARD + how + "wait 30\n")
+            self.assertEqual(run.scenes()[:2], ["gamePlay", "gameCategory"], how)
+            self.assertTrue(self.sounds(run, "button"), how)
+            self.assertTrue(run.of_type("musicStopped") or run.of_type("music")[-1]["file"]
+                            != "wheredidmychickengo.mp3", how)
+
+    def test_back_after_a_guess_or_with_the_panel_open_stays(self):
+        for how in ("key o\nkey back\n", "tap %d %d\nwait 20\nkey back\n" % HELP,
+                    "tap %d %d\ntap %d %d\n" % (KEY_O + BACK_BUTTON)):
+            run = self.start(PAST_GUARD + how + "wait 30\n")
+            self.assertEqual(run.scenes(), ["gamePlay"], how)
+
+    def test_back_during_the_closing_pause_of_an_untouched_time_out(self):
+        run = self.start("wait 3640\nkey back\nwait 30\n")
+        self.assertEqual(run.scenes()[:2], ["gamePlay", "gameCategory"])
+        self.assertEqual(run.save().get("life", 5), 5)
+
+
+class Keys(MatchTest):
+    def test_letter_keys_act_like_touches_and_wait_for_the_guard(self):
+        run = self.start("wait 5\nkey o\n" + PAST_GUARD + "tap %d %d\nkey o\nkey v\nwait 130\n" % KEY_O)
+        # The early key did nothing; the touched O and the typed O are one guess.
+        self.assertEqual(len(self.sounds(run, "key")), 2)
+        self.assertEqual(self.finish(run)["params"]["erro"], 0)
+
+
+class Streak(MatchTest):
+    def test_tenth_win_in_a_row_gives_a_life(self):
+        words = ["ovo", "voo", "oov", "vvo", "ovv", "vov", "oovv", "vvoo", "ovov", "vovo", "ooov"]
+        one_match = PAST_GUARD + "key o\nkey v\nwait 130\nwait 30\nkey back\nwait 40\n"
+        # At level 30 twelve wins make a level, so no level-up screen comes between.
+        run = self.start(one_match * 10, categories={"BR": [("Ov", "ov", words)]},
+                         linguagem={"BR": {"level": {"id": 30, "count": 0, "destino": 12}}})
+        wins = [t for t in run.of_type("scene") if t["name"] == "gameFinish"]
+        self.assertEqual(len(wins), 10, run.scenes())
+        self.assertTrue(all(w["params"]["win"] for w in wins))
+        saved = run.save()
+        self.assertEqual(saved["sequenceWin"], 0)
+        self.assertEqual(saved["life"], 6)  # above the usual five
+
+
+if __name__ == "__main__":
+    harness.main()
