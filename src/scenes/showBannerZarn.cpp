@@ -156,15 +156,21 @@ private:
         auto& name = view().add<engine::Text>(res, banner_.nameAPP(), title);
         name.setPosition(kTitleX, kTitleY);
 
-        auto& button = view().add<engine::RoundedRect>(kButtonW, kButtonH, kButtonRadius);
+        // The border is a white plate under the red one: stroked rounded rectangles do
+        // not draw their ring in this engine build.
+        auto& button = view().add<engine::RoundedRect>(kButtonW + 2 * kButtonBorder,
+                                                       kButtonH + 2 * kButtonBorder,
+                                                       kButtonRadius + kButtonBorder);
         button.setPosition(kButtonX, kButtonY);
-        button.setFillColor(kButtonRed);
-        button.setStrokeColor(engine::Color::white());
-        button.setStrokeWidth(kButtonBorder);
+        button.setFillColor(engine::Color::white());
+        auto& face = view().add<engine::RoundedRect>(kButtonW, kButtonH, kButtonRadius);
+        face.setPosition(kButtonX, kButtonY);
+        face.setFillColor(kButtonRed);
         auto& label = view().add<engine::Text>(
             res, "Download", engine::TextStyle{bold, kButtonTextSize, engine::TextAlign::Center, 0});
         label.setPosition(kButtonX, kButtonY);
         for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(&button),
+                                         static_cast<engine::DisplayObject*>(&face),
                                          static_cast<engine::DisplayObject*>(&label)}) {
             o->setAlpha(kFadeFrom);
             app.tweens().to(*o, {.alpha = 1.0f}, kFadeMs);
