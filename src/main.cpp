@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
     } else {
         game.gotoScene("gameSplash", "slideLeft", 10);
     }
-    return app.run();
+    const int status = app.run();
+    // The last screen holds the Game: it goes while the Game still exists.
+    app.scenes().removeScene(app.scenes().currentName());
+    app.scenes().update(0);
+    return status;
 }
