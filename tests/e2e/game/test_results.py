@@ -36,10 +36,12 @@ def reward(erro, timer):
 
 
 def after(run, scene):
-    """Trace lines from the first time `scene` was asked for."""
+    """Trace lines of the first visit of `scene`, up to the next scene asked for."""
     for i, t in enumerate(run.trace):
         if t["type"] == "scene" and t["name"] == scene:
-            return run.trace[i:]
+            rest = run.trace[i + 1:]
+            end = next((j for j, u in enumerate(rest) if u["type"] == "scene"), len(rest))
+            return [t] + rest[:end]
     return []
 
 
