@@ -328,10 +328,13 @@ class HouseBanner(ResultTest):
 
     def test_download_opens_the_store_during_the_countdown(self):
         self.serve(RECORD)
-        run = self.to_banner("wait 90\ntap 310 900\nwait 40\n")
+        # The first tap comes inside the 26-frame touch guard and is ignored.
+        run = self.to_banner("wait 12\ntap 310 900\nwait 80\ntap 310 900\nwait 40\n")
         banner = after(run, "showBannerZarn")
-        self.assertEqual([t["address"] for t in banner if t["type"] == "url"],
+        urls = [t for t in banner if t["type"] == "url"]
+        self.assertEqual([t["address"] for t in urls],
                          ["https://play.example.com/store/apps/details?id=wordsnake"])
+        self.assertGreater(urls[0]["frame"] - banner[0]["frame"], 80)
         self.assertEqual(run.scenes()[-2:], ["showBannerZarn", "gamePlay"])
         self.assertEqual(len(self.server.record_requests()), 2)
 
