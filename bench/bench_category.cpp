@@ -88,7 +88,8 @@ void BM_CategoryBuild(benchmark::State& state) {
     }
     b.app->setDrawEnabled(true);
     state.counters["categories"] = static_cast<double>(b.game->categories().size());
-    if (b.app->scenes().currentName() != "gameCategory") state.SkipWithError("the screen did not open");
+    if (b.app->scenes().currentName() != "gameCategory")
+        state.SkipWithError("the screen did not open");
 }
 
 void runFrames(benchmark::State& state, bool draw) {
@@ -107,8 +108,12 @@ void runFrames(benchmark::State& state, bool draw) {
 
 // The whole frame but the draw: input, timers, the arrows' blink tweens, the clouds, the
 // pager, the life check; an upper bound of the screen's own logic.
-void BM_CategoryFrameLogic(benchmark::State& state) { runFrames(state, false); }
-void BM_CategoryFrameDrawn(benchmark::State& state) { runFrames(state, true); }
+void BM_CategoryFrameLogic(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_CategoryFrameDrawn(benchmark::State& state) {
+    runFrames(state, true);
+}
 
 void BM_CategoryTextRenders(benchmark::State& state) {
     auto& b = booted();

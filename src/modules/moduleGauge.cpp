@@ -16,10 +16,12 @@ constexpr float kBorder = 2;
 constexpr float kShadeWidth = 3;
 constexpr float kFillAlpha = 0.8f;
 constexpr float kDividerWidth = 2;
-constexpr float kTextRaise = 2;  // the digits sit a little high to look centred
+constexpr float kTextRaise = 2;       // the digits sit a little high to look centred
 constexpr double kFontShrink = 1000;  // font size is h - 1000 / h
 
-double nearest(double x) { return std::floor(x + 0.5); }
+double nearest(double x) {
+    return std::floor(x + 0.5);
+}
 
 std::string percentText(double value) {
     return std::to_string(static_cast<long long>(value)) + "%";
@@ -133,7 +135,8 @@ void Gauge::divide(float step) {
     const int n = static_cast<int>(initLenght / step);
     for (int k = 1; k <= n - 1; ++k) {
         const float at = x_ + static_cast<float>(k) * step;
-        auto& line = group_.add<engine::Line>(engine::Point{at, y_ + 2}, engine::Point{at, y_ + h_ - 4});
+        auto& line =
+            group_.add<engine::Line>(engine::Point{at, y_ + 2}, engine::Point{at, y_ + h_ - 4});
         line.setColor(engine::Color::rgb255(255, 0, 0));
         line.setLineWidth(kDividerWidth);
         parts.push_back(&line);
@@ -141,15 +144,20 @@ void Gauge::divide(float step) {
 }
 
 void Gauge::setAll(bool visible) {
-    for (engine::DisplayObject* o :
-         {static_cast<engine::DisplayObject*>(background_), static_cast<engine::DisplayObject*>(fill_),
-          static_cast<engine::DisplayObject*>(shadeBottom_),
-          static_cast<engine::DisplayObject*>(shadeRight_), static_cast<engine::DisplayObject*>(text_)})
+    for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(background_),
+                                     static_cast<engine::DisplayObject*>(fill_),
+                                     static_cast<engine::DisplayObject*>(shadeBottom_),
+                                     static_cast<engine::DisplayObject*>(shadeRight_),
+                                     static_cast<engine::DisplayObject*>(text_)})
         if (o) o->setVisible(visible);
     for (auto* p : parts) p->setVisible(visible);
 }
 
-void Gauge::hide() { setAll(false); }
-void Gauge::show() { setAll(true); }
+void Gauge::hide() {
+    setAll(false);
+}
+void Gauge::show() {
+    setAll(true);
+}
 
 }  // namespace hangman

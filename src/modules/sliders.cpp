@@ -19,23 +19,25 @@ constexpr double kFastestDivisor = 2;
 constexpr double kSpeedPerDivisor = 120;  // each 120 of release speed takes one off the divisor
 constexpr float kDotRadius = 7;
 constexpr float kMarkRadius = 10;
-constexpr float kDotSpacing = 50;     // before SetPositionMarkPager lays them out
-constexpr float kParkedY = 10000;     // dots wait off screen until they are laid out
-constexpr float kBarMargin = 30;      // bars are this much shorter than the screen side
+constexpr float kDotSpacing = 50;  // before SetPositionMarkPager lays them out
+constexpr float kParkedY = 10000;  // dots wait off screen until they are laid out
+constexpr float kBarMargin = 30;   // bars are this much shorter than the screen side
 constexpr float kBarAlpha = 0.5f;
 
 }  // namespace
 
-double Sliders::nearest(double x) { return std::floor(x + 0.5); }
+double Sliders::nearest(double x) {
+    return std::floor(x + 0.5);
+}
 
 Sliders::Axis Sliders::axisX() {
-    return {f_x, destino_x, moveX, offsetX_, minLimits_x, maxLimits_x, styllus_x, resX,
-            resX / 4, false};
+    return {f_x,         destino_x, moveX, offsetX_, minLimits_x,
+            maxLimits_x, styllus_x, resX,  resX / 4, false};
 }
 
 Sliders::Axis Sliders::axisY() {
-    return {f_y, destino_y, moveY, offsetY_, minLimits_y, maxLimits_y, styllus_y, resY,
-            resY / 3, true};
+    return {f_y,         destino_y, moveY, offsetY_, minLimits_y,
+            maxLimits_y, styllus_y, resY,  resY / 3, true};
 }
 
 void Sliders::Create(engine::Group& group) {
@@ -113,7 +115,9 @@ void Sliders::SetPositionMarkPager(float y, float spacing) {
     placeMark();
 }
 
-double Sliders::ResetTimeX() const { return std::ceil(lastTouchMs_); }
+double Sliders::ResetTimeX() const {
+    return std::ceil(lastTouchMs_);
+}
 
 void Sliders::placeMark() {
     if (!mark_ || circle_.empty()) return;
@@ -161,8 +165,10 @@ void Sliders::moved(Axis a, double at) {
         } else {
             const double first = 0.0 - a.min * a.res;  // 0.0 - keeps -0 out of the save
             const double last = 0.0 - a.max * a.res;
-            if (a.f >= first) a.f = first;
-            else if (a.f <= last) a.f = last;
+            if (a.f >= first)
+                a.f = first;
+            else if (a.f <= last)
+                a.f = last;
         }
     }
     if (std::abs(at - distance.start) > distanceAction) action = true;
@@ -188,16 +194,20 @@ void Sliders::ended(Axis a, double at, double timeMs) {
         const bool tap = d == 0;
         if (tap) flick = nearest(a.f / a.res) * a.res;
         if (std::abs(flick) < a.res) {
-            if (d >= a.quarter) a.destino += a.res;
-            else if (d <= -a.quarter) a.destino -= a.res;
+            if (d >= a.quarter)
+                a.destino += a.res;
+            else if (d <= -a.quarter)
+                a.destino -= a.res;
         } else if (!tap) {
             a.destino = nearest((flick + a.destino) / a.res) * a.res;
         } else {
             a.destino = flick;
         }
     } else if (a.mode == 2 || a.mode == 3) {
-        if (d > a.quarter) a.destino += a.res;
-        else if (d < -a.quarter) a.destino -= a.res;
+        if (d > a.quarter)
+            a.destino += a.res;
+        else if (d < -a.quarter)
+            a.destino -= a.res;
     } else if (!a.vertical) {
         const double heldMs = timeMs - pressMs_;
         a.destino = (heldMs > 0 && heldMs < kHoldMs) ? d * kThrowFactor / heldMs : 0;
@@ -212,9 +222,8 @@ double Sliders::slide(Axis a) {
         placeThumb(a.vertical);
         return a.f;
     }
-    const double divisor =
-        std::clamp(kSlowestDivisor - std::abs(speed / kSpeedPerDivisor), kFastestDivisor,
-                   kSlowestDivisor);
+    const double divisor = std::clamp(kSlowestDivisor - std::abs(speed / kSpeedPerDivisor),
+                                      kFastestDivisor, kSlowestDivisor);
     const int step = easy(a.destino, a.f, divisor);
     a.f += step;
     const double first = a.mode == 1 ? a.max : 0.0 - a.min * a.res;
@@ -237,28 +246,48 @@ double Sliders::slide(Axis a) {
     return a.f;
 }
 
-void Sliders::BeganX(const engine::TouchEvent& e) { began(axisX(), e.x, e.timeMs); }
-void Sliders::MovedX(const engine::TouchEvent& e) { moved(axisX(), e.x); }
-void Sliders::EndedX(const engine::TouchEvent& e) { ended(axisX(), e.x, e.timeMs); }
-double Sliders::SliderX() { return slide(axisX()); }
+void Sliders::BeganX(const engine::TouchEvent& e) {
+    began(axisX(), e.x, e.timeMs);
+}
+void Sliders::MovedX(const engine::TouchEvent& e) {
+    moved(axisX(), e.x);
+}
+void Sliders::EndedX(const engine::TouchEvent& e) {
+    ended(axisX(), e.x, e.timeMs);
+}
+double Sliders::SliderX() {
+    return slide(axisX());
+}
 
 void Sliders::LastPositionX(double position) {
     f_x = position;
     destino_x = position;
 }
 
-int Sliders::GetPagerX() const { return static_cast<int>(nearest(std::abs(f_x) / resX)) + 1; }
+int Sliders::GetPagerX() const {
+    return static_cast<int>(nearest(std::abs(f_x) / resX)) + 1;
+}
 
-void Sliders::BeganY(const engine::TouchEvent& e) { began(axisY(), e.y, e.timeMs); }
-void Sliders::MovedY(const engine::TouchEvent& e) { moved(axisY(), e.y); }
-void Sliders::EndedY(const engine::TouchEvent& e) { ended(axisY(), e.y, e.timeMs); }
-double Sliders::SliderY() { return slide(axisY()); }
+void Sliders::BeganY(const engine::TouchEvent& e) {
+    began(axisY(), e.y, e.timeMs);
+}
+void Sliders::MovedY(const engine::TouchEvent& e) {
+    moved(axisY(), e.y);
+}
+void Sliders::EndedY(const engine::TouchEvent& e) {
+    ended(axisY(), e.y, e.timeMs);
+}
+double Sliders::SliderY() {
+    return slide(axisY());
+}
 
 void Sliders::LastPositionY(double position) {
     f_y = position;
     destino_y = position;
 }
 
-int Sliders::GetPagerY() const { return static_cast<int>(nearest(std::abs(f_y) / resY)) + 1; }
+int Sliders::GetPagerY() const {
+    return static_cast<int>(nearest(std::abs(f_y) / resY)) + 1;
+}
 
 }  // namespace hangman

@@ -48,7 +48,7 @@ constexpr float kGaugeW = 300, kGaugeH = 60;
 constexpr float kGaugeY = 368;  // top edge
 constexpr float kCompleteY = 396;
 constexpr float kPadlockY = 445;
-constexpr float kRowY = 512;     // trophy, play and reset share this row
+constexpr float kRowY = 512;  // trophy, play and reset share this row
 constexpr float kRowGap = 24;
 constexpr float kTrophyScale = 0.75f;
 constexpr float kPlayScale = 0.75f;
@@ -98,7 +98,8 @@ Shadowed shadowed(engine::Group& group, engine::Resources& res, const std::strin
 }
 
 // Its icon is centred on `x`, the count starts right of it.
-engine::Text& countText(engine::Group& group, engine::Resources& res, const std::string& s, float x) {
+engine::Text& countText(engine::Group& group, engine::Resources& res, const std::string& s,
+                        float x) {
     engine::TextStyle style{kGameFont, kCountSize, engine::TextAlign::Left};
     auto& t = group.add<engine::Text>(res, s, style);
     t.setAnchor(0, 0.5f);
@@ -139,7 +140,8 @@ public:
             feedPager(e);
             return false;
         });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+        keyListener_ =
+            app.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     }
 
     void destroy() override {
@@ -300,7 +302,8 @@ private:
     }
     std::vector<int>* checks(int i) {
         auto& c = game_.data().current().check;
-        return static_cast<std::size_t>(i) <= c.size() ? &c[static_cast<std::size_t>(i - 1)] : nullptr;
+        return static_cast<std::size_t>(i) <= c.size() ? &c[static_cast<std::size_t>(i - 1)]
+                                                       : nullptr;
     }
     int found(int i) {
         int n = 0;
@@ -322,8 +325,9 @@ private:
 
         p.sign = &picture(g, "gameCategoria/placa.png", 320, kSignY);
         onRelease(*p.sign, [this, i] { sign(i); });
-        p.name = shadowed(g, res(), Captilization(categories_[static_cast<std::size_t>(i - 1)].name),
-                          320, kNameY, kNameSize, kNameYellow);
+        p.name =
+            shadowed(g, res(), Captilization(categories_[static_cast<std::size_t>(i - 1)].name),
+                     320, kNameY, kNameSize, kNameYellow);
 
         p.gauge = std::make_unique<Gauge>(g, res());
         p.gauge->create(320 - kGaugeW / 2, kGaugeY, kGaugeW, kGaugeH);
@@ -336,7 +340,8 @@ private:
 
         p.trophy = &g.add<engine::Group>();
         p.trophy->setY(kRowY);
-        auto& cup = p.trophy->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/trofeu_ouro.png");
+        auto& cup =
+            p.trophy->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/trofeu_ouro.png");
         cup.setScale(kTrophyScale, kTrophyScale);
         cup.setX(-30);
         p.trophyText = shadowed(*p.trophy, res(), "x " + std::to_string(trophies(i)), 0, 4, 44,
@@ -459,7 +464,8 @@ private:
         d.life = life.life;
         game_.SaveGameData();
         if (KEY_DEBUG_GERAL)
-            std::printf("\n===================[ %s init notification ]=======================\n", kScene);
+            std::printf("\n===================[ %s init notification ]=======================\n",
+                        kScene);
         game_.MakeNotification(kScene);
         const auto again = game_.checkNewLife();
         if (again.changed) {
@@ -471,16 +477,25 @@ private:
 
     void feedPager(const engine::TouchEvent& e) {
         switch (e.phase) {
-            case engine::TouchPhase::Began: pager_->BeganX(e); break;
-            case engine::TouchPhase::Moved: pager_->MovedX(e); break;
-            case engine::TouchPhase::Ended: pager_->EndedX(e); break;
-            case engine::TouchPhase::Cancelled: break;  // the system took the touch
+            case engine::TouchPhase::Began:
+                pager_->BeganX(e);
+                break;
+            case engine::TouchPhase::Moved:
+                pager_->MovedX(e);
+                break;
+            case engine::TouchPhase::Ended:
+                pager_->EndedX(e);
+                break;
+            case engine::TouchPhase::Cancelled:
+                break;  // the system took the touch
         }
     }
 
     // --- Controls
 
-    bool tapAllowed() const { return !leaving_ && !pager_->Moved() && frameCounter_ > kTapGuardFrames; }
+    bool tapAllowed() const {
+        return !leaving_ && !pager_->Moved() && frameCounter_ > kTapGuardFrames;
+    }
 
     void leave(const std::string& scene) {
         leaving_ = true;
@@ -585,15 +600,23 @@ private:
         std::vector<std::string> buttons{"OK", "CANCELAR"};
         std::string message = game_.data().text(kScene, "mensagem", "1");
         switch (which) {
-            case PendingAlert::NoPadlock: buttons = {text("bt_Ok"), text("bt_Cancel")}; break;
-            case PendingAlert::LockedNoKeys: break;
+            case PendingAlert::NoPadlock:
+                buttons = {text("bt_Ok"), text("bt_Cancel")};
+                break;
+            case PendingAlert::LockedNoKeys:
+                break;
             case PendingAlert::LockedWithKeys:
                 message = game_.data().text(kScene, "mensagem", "2");
                 buttons = {"OK"};
                 break;
-            case PendingAlert::NoLives: message = game_.data().text(kScene, "mensagem", "3"); break;
-            case PendingAlert::Complete: message = game_.data().text(kScene, "mensagem", "4"); break;
-            case PendingAlert::None: return;
+            case PendingAlert::NoLives:
+                message = game_.data().text(kScene, "mensagem", "3");
+                break;
+            case PendingAlert::Complete:
+                message = game_.data().text(kScene, "mensagem", "4");
+                break;
+            case PendingAlert::None:
+                return;
         }
         std::weak_ptr<int> alive = alive_;
         game_.app().alerts().show(text("alerta"), message, buttons, [this, alive](int button) {
@@ -609,10 +632,15 @@ private:
         switch (which) {
             case PendingAlert::NoPadlock:
             case PendingAlert::LockedNoKeys:
-            case PendingAlert::NoLives: leave("gameShop"); break;
-            case PendingAlert::Complete: resetCategory(game_.data().idCategory); break;
+            case PendingAlert::NoLives:
+                leave("gameShop");
+                break;
+            case PendingAlert::Complete:
+                resetCategory(game_.data().idCategory);
+                break;
             case PendingAlert::LockedWithKeys:
-            case PendingAlert::None: break;
+            case PendingAlert::None:
+                break;
         }
     }
 
@@ -642,9 +670,12 @@ private:
         // The desktop keyboard: the arrows page, Enter taps the sign on screen.
         if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
         if (e.phase == engine::KeyPhase::Down) {
-            if (e.name == "left") arrow(-1);
-            else if (e.name == "right") arrow(+1);
-            else sign(game_.data().idCategory);
+            if (e.name == "left")
+                arrow(-1);
+            else if (e.name == "right")
+                arrow(+1);
+            else
+                sign(game_.data().idCategory);
         }
         return true;
     }
@@ -667,6 +698,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeGameCategory(Game& game) { return std::make_unique<GameCategory>(game); }
+std::unique_ptr<engine::Scene> makeGameCategory(Game& game) {
+    return std::make_unique<GameCategory>(game);
+}
 
 }  // namespace hangman

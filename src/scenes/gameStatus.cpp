@@ -119,7 +119,8 @@ private:
         });
 
         picture("shop/placa_shopping.png", 320, kPanelY);
-        Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1).setColor(kTitleYellow);
+        Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1)
+            .setColor(kTitleYellow);
 
         heading(text("titulo", "2"), kLevelHeadY);
         box(kColumns[0], kLevelRowY, text("level", "1"), rec.level.id);
@@ -163,6 +164,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeGameStatus(Game& game) { return std::make_unique<GameStatus>(game); }
+std::unique_ptr<engine::Scene> makeGameStatus(Game& game) {
+    return std::make_unique<GameStatus>(game);
+}
 
 }  // namespace hangman

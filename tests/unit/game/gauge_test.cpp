@@ -1,11 +1,10 @@
-#include "modules/moduleGauge.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/display/group.h"
 #include "engine/display/resources.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "modules/moduleGauge.h"
 
 namespace hangman {
 namespace {
@@ -14,7 +13,8 @@ namespace {
 class NoPictures : public engine::Resources {
 public:
     const engine::Texture* texture(const std::string&) override { return nullptr; }
-    std::unique_ptr<engine::Texture> renderText(const std::string&, const engine::TextStyle&) override {
+    std::unique_ptr<engine::Texture> renderText(const std::string&,
+                                                const engine::TextStyle&) override {
         return nullptr;
     }
     const engine::Texture* filtered(const engine::Texture&, const engine::Filter&) override {
@@ -113,7 +113,8 @@ TEST_F(GaugeTest, ColoursAndOpacities) {
     gauge.textColor(255, 255, 200);
     EXPECT_EQ(gauge.background()->fillColor(), engine::Color::rgb255(76, 31, 0));
     EXPECT_EQ(gauge.background()->strokeColor(), engine::Color::rgb255(102, 51, 0));
-    EXPECT_FLOAT_EQ(gauge.background()->alpha(), 0.5f);  // the border's opacity goes to the background
+    EXPECT_FLOAT_EQ(gauge.background()->alpha(),
+                    0.5f);  // the border's opacity goes to the background
     EXPECT_FLOAT_EQ(gauge.fill()->alpha(), 0.9f);
     EXPECT_EQ(gauge.text()->color(), engine::Color::rgb255(255, 255, 200));
 }

@@ -1,8 +1,8 @@
 #include "modules/sliders.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
@@ -56,7 +56,9 @@ double settleY(Sliders& s) {
     return last;
 }
 
-double divisorOf(const Sliders& s) { return std::clamp(10 - std::abs(s.speed / 120), 2.0, 10.0); }
+double divisorOf(const Sliders& s) {
+    return std::clamp(10 - std::abs(s.speed / 120), 2.0, 10.0);
+}
 
 void pager(Sliders& s, int pages, double at = 0) {
     s.SetLimitsX(0, pages - 1, 3);
@@ -74,16 +76,14 @@ struct WorkedRelease {
 
 TEST(SlidersPaging, WorkedReleasesFromPageOne) {
     const WorkedRelease cases[] = {
-        {-100, 0.5, 10, 0, 9.58, 1},
-        {-200, 0.5, 10, -kPage, 9.17, 2},
-        {-300, 0.15, 10, -kPage, 5.83, 2},
-        {-600, 0.1, 10, -6 * kPage, 2, 7},
+        {-100, 0.5, 10, 0, 9.58, 1},           {-200, 0.5, 10, -kPage, 9.17, 2},
+        {-300, 0.15, 10, -kPage, 5.83, 2},     {-600, 0.1, 10, -6 * kPage, 2, 7},
         {-600, 0.1, 4, -6 * kPage, 2, 4},  // fewer pages: the last one
         {-150, 0.05, 10, -6 * kPage, 3.75, 7},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.drag << " px in " << c.seconds << " s, "
-                                        << c.pages << " pages");
+        SCOPED_TRACE(testing::Message()
+                     << c.drag << " px in " << c.seconds << " s, " << c.pages << " pages");
         Sliders s;
         pager(s, c.pages);
         dragX(s, c.drag, c.seconds);
@@ -254,7 +254,7 @@ TEST(SlidersOtherModes, FreeScrollingThrowsOnlyQuickReleases) {
 
     dragX(s, -100, 0.4);  // held too long: back to 0
     EXPECT_DOUBLE_EQ(s.destino_x, 0);
-    dragX(s, -100, 0);    // same instant: a slow drag, no division by zero
+    dragX(s, -100, 0);  // same instant: a slow drag, no division by zero
     EXPECT_DOUBLE_EQ(s.destino_x, 0);
 
     dragX(s, -500, 0.1);  // thrown to -2500, past the range: kept inside it
