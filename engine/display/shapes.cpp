@@ -16,11 +16,15 @@ Color shade(const Color& own, const DrawState& state) {
     return c;
 }
 
-// Outline of a rounded box from (x, y), corners turned in `steps` segments each.
-std::vector<Point> roundedOutline(float x, float y, float w, float h, float r) {
+int cornerSteps(float r) { return r > 0 ? std::clamp(static_cast<int>(r / 2), 3, 12) : 0; }
+int circleSteps(float r) { return std::clamp(static_cast<int>(r), 16, 96); }
+
+// Outline of a rounded box from (x, y), corners turned in `steps` segments each. A border
+// passes the same steps for its two edges, so their points pair up.
+std::vector<Point> roundedOutline(float x, float y, float w, float h, float r, int steps = -1) {
     r = std::clamp(r, 0.0f, std::min(w, h) / 2);
     std::vector<Point> points;
-    const int steps = r > 0 ? std::clamp(static_cast<int>(r / 2), 3, 12) : 0;
+    if (steps < 0) steps = cornerSteps(r);
     const Point centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r},
                               {x + r, y + r}};
     for (int corner = 0; corner < 4; ++corner) {
@@ -34,9 +38,9 @@ std::vector<Point> roundedOutline(float x, float y, float w, float h, float r) {
     return points;
 }
 
-std::vector<Point> circleOutline(float cx, float cy, float r) {
+std::vector<Point> circleOutline(float cx, float cy, float r, int steps = -1) {
     std::vector<Point> points;
-    const int steps = std::clamp(static_cast<int>(r), 16, 96);
+    if (steps < 0) steps = circleSteps(r);
     for (int i = 0; i < steps; ++i) {
         const double a = i * 2 * std::numbers::pi / steps;
         points.push_back(
@@ -97,9 +101,10 @@ void RoundedRect::drawSelf(Painter& painter, const DrawState& state) {
                shade(fillColor(), state), state.blend);
     const float d = strokeWidth() / 2;
     if (d <= 0) return;
-    fillRing(painter, roundedOutline(-d, -d, w + 2 * d, h + 2 * d, radius_ + d),
-             roundedOutline(d, d, w - 2 * d, h - 2 * d, std::max(0.0f, radius_ - d)), state.world,
-             shade(strokeColor(), state), state.blend);
+    const int steps = std::max(3, cornerSteps(radius_ + d));
+    fillRing(painter, roundedOutline(-d, -d, w + 2 * d, h + 2 * d, radius_ + d, steps),
+             roundedOutline(d, d, w - 2 * d, h - 2 * d, std::max(0.0f, radius_ - d), steps),
+             state.world, shade(strokeColor(), state), state.blend);
 }
 
 bool RoundedRect::containsLocal(Point p) const {
@@ -116,8 +121,9 @@ void Circle::drawSelf(Painter& painter, const DrawState& state) {
                shade(fillColor(), state), state.blend);
     const float d = strokeWidth() / 2;
     if (d <= 0) return;
-    fillRing(painter, circleOutline(radius_, radius_, radius_ + d),
-             circleOutline(radius_, radius_, std::max(0.0f, radius_ - d)), state.world,
+    const int steps = circleSteps(radius_ + d);
+    fillRing(painter, circleOutline(radius_, radius_, radius_ + d, steps),
+             circleOutline(radius_, radius_, std::max(0.0f, radius_ - d), steps), state.world,
              shade(strokeColor(), state), state.blend);
 }
 

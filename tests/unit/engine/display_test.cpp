@@ -239,3 +239,24 @@ TEST(Stage, LayersInDrawingOrder) {
 }
 
 }  // namespace
+
+TEST(Draw, BordersOfRoundedShapesAreDrawnAtEverySize) {
+    // The two edges of a border must pair up point for point, whatever the radii.
+    enginetest::FakeResources res;
+    for (float radius : {0.0f, 2.0f, 10.0f, 23.0f, 40.0f}) {
+        for (float border : {1.0f, 4.0f, 9.0f}) {
+            enginetest::RecordingPainter painter(res);
+            engine::RoundedRect box(400, 70, radius);
+            box.setStrokeWidth(border);
+            box.setStrokeColor({1, 1, 1, 1});
+            box.setFillColor({1, 0, 0, 1});
+            box.drawSelf(painter, {});
+            EXPECT_EQ(painter.calls.size(), 2u) << "radius " << radius << " border " << border;
+            engine::Circle circle(radius + 1);
+            circle.setStrokeWidth(border);
+            enginetest::RecordingPainter round(res);
+            circle.drawSelf(round, {});
+            EXPECT_EQ(round.calls.size(), 2u) << "circle " << radius + 1 << " border " << border;
+        }
+    }
+}
