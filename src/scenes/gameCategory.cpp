@@ -130,6 +130,7 @@ public:
         pager_->SetCircleColorBack(139, 99, 63);
         pager_->SetCircleColorFore(224, 157, 37);
         o_.pages->setX(static_cast<float>(game_.data().selectX));
+        game_.data().idCategory = pager_->GetPagerX();
 
         frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
             stepClouds();
@@ -236,9 +237,9 @@ private:
         auto& heading = o_.countdownBox->add<engine::Text>(res(), text("restante"), small);
         heading.setPosition(0, -15);
         heading.setColor(kNameYellow);
-        engine::TextStyle half{kGameFont, kCountSize / 2 + 6, engine::TextAlign::Center};
+        engine::TextStyle half{kGameFont, kCountSize / 2, engine::TextAlign::Center};
         o_.countdown = &o_.countdownBox->add<engine::Text>(res(), "", half);
-        o_.countdown->setPosition(0, 11);
+        o_.countdown->setPosition(0, 10);
         o_.countdownBox->setVisible(false);
 
         auto& keyIcon = picture(v, "gameCategoria/key.png", kKeyX, kBarY);
