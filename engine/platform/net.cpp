@@ -1,6 +1,7 @@
 #include "engine/platform/net.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -23,11 +24,67 @@ namespace {
 constexpr std::size_t kMaxUrl = 8192;
 constexpr double kOnlineCheckMs = 1000;  // the interface list is read at most once a second
 constexpr long kMaxRedirects = 5;
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// libcurl is opened when the first transfer starts rather than linked: with its TLS, HTTP/2,
+// LDAP and Kerberos libraries it is a large share of the loader's work at start-up, and the
+// first request can wait. The header still gives the types, so each pointer has the library's
+// exact signature and a misspelt name does not compile.
+#define QUENDO_CURL_FUNCTIONS(X)                   \
+    X(globalInit, curl_global_init)                \
+    X(globalCleanup, curl_global_cleanup)          \
+    X(multiInit, curl_multi_init)                  \
+    X(multiCleanup, curl_multi_cleanup)            \
+    X(multiAddHandle, curl_multi_add_handle)       \
+    X(multiRemoveHandle, curl_multi_remove_handle) \
+    X(multiPerform, curl_multi_perform)            \
+    X(multiInfoRead, curl_multi_info_read)         \
+    X(easyInit, curl_easy_init)                    \
+    X(easyCleanup, curl_easy_cleanup)              \
+    X(easySetopt, curl_easy_setopt)                \
+    X(easyGetinfo, curl_easy_getinfo)              \
+    X(easyStrerror, curl_easy_strerror)
+
+struct CurlApi {
+#define QUENDO_CURL_POINTER(member, symbol) decltype(&symbol) member = nullptr;
+    QUENDO_CURL_FUNCTIONS(QUENDO_CURL_POINTER)
+#undef QUENDO_CURL_POINTER
+    std::string error;  // why the library is unusable; empty when every function was found
+};
+
+CurlApi loadCurlApi() {
+    CurlApi api;
+    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        api.error = why ? why : std::string("cannot open ") + kCurlLibrary;
+        return api;
+    }
+#define QUENDO_CURL_RESOLVE(member, symbol)                                          \
+    if (api.error.empty()) {                                                         \
+        api.member = reinterpret_cast<decltype(&symbol)>(::dlsym(library, #symbol)); \
+        if (!api.member) api.error = std::string(kCurlLibrary) + " lacks " #symbol;  \
+    }
+    QUENDO_CURL_FUNCTIONS(QUENDO_CURL_RESOLVE)
+#undef QUENDO_CURL_RESOLVE
+    // Never closed: every Net of the process shares it, and its TLS library keeps state.
+    return api;
+}
+
+#undef QUENDO_CURL_FUNCTIONS
+
+// Opened once per process; a failure is kept too, so later requests fail the same way.
+const CurlApi& curlApi() {
+    static const CurlApi api = loadCurlApi();
+    return api;
+}
 
 struct Transfer {
     RequestId id = 0;
-    CURL* easy = nullptr;
+    CURL* easy = nullptr;  // null while it waits for poll() to start it
     HttpCallback callback;
+    std::string url;
+    long timeoutMs = 0;
     std::size_t maxBytes = 0;
     std::size_t received = 0;
     bool overCap = false;
@@ -87,15 +144,21 @@ bool anyInterfaceUp() {
 }  // namespace
 
 struct Net::Impl {
+    const CurlApi* curl = nullptr;  // set when the first transfer starts and libcurl is usable
     CURLM* multi = nullptr;
+    std::string curlError;  // set instead when it is not
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
-    std::map<RequestId, std::unique_ptr<Transfer>> running;
+    std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
     std::vector<Finished> finished;               // complete, waiting for delivery by poll()
     std::vector<Finished>* delivering = nullptr;  // the batch poll() is delivering
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
     bool online = false;
+    // False until the first poll is over. That poll is the start-up frame: opening libcurl
+    // there would delay the first drawn frame by tens of ms, so what was asked for before
+    // it waits for the next one.
+    bool polledOnce = false;
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
         HttpResult result;
@@ -103,10 +166,33 @@ struct Net::Impl {
         finished.push_back({std::move(transfer), std::move(result)});
     }
 
+    // Opens libcurl and the multi handle on first use; false (curlError set) when unusable.
+    bool ready();
     RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
                     std::string_view dest);
+    // Called by poll(): hands the waiting transfers to curl, or fails them when it is missing.
+    void launchWaiting();
     void complete(CURL* easy, CURLcode code);
 };
+
+bool Net::Impl::ready() {
+    if (multi) return true;
+    if (!curlError.empty()) return false;
+    const CurlApi& api = curlApi();
+    if (!api.error.empty()) {
+        curlError = "no HTTP library: " + api.error;
+    } else if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        curlError = "no HTTP library: libcurl did not start";
+    } else if (!(multi = api.multiInit())) {
+        api.globalCleanup();
+        curlError = "no HTTP library: out of transfer handles";
+    } else {
+        curl = &api;
+        return true;
+    }
+    logLine("net: " + curlError);
+    return false;
+}
 
 RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, HttpCallback callback,
                            std::string_view dest) {
@@ -115,12 +201,14 @@ RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, Htt
     transfer->id = id;
     transfer->callback = std::move(callback);
     transfer->maxBytes = options.maxBytes;
+    transfer->timeoutMs = std::max(1L, options.timeoutMs);
 
     if (!isFetchable(url)) {
         logLine("net: refused address " + std::string(url.substr(0, 200)));
         fail(std::move(transfer), "address refused");
         return id;
     }
+    transfer->url = std::string(url);
     if (!dest.empty()) {
         transfer->dest = std::string(dest);
         std::string part = transfer->dest + ".part-XXXXXX";
@@ -138,44 +226,58 @@ RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, Htt
         }
     }
 
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        fail(std::move(transfer), "out of transfer handles");
-        return id;
-    }
-    const std::string address(url);
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        fail(std::move(transfer), "cannot start the transfer");
-        return id;
-    }
-    transfer->easy = easy;
     running.emplace(id, std::move(transfer));
     return id;
 }
 
+void Net::Impl::launchWaiting() {
+    for (auto at = running.begin(); at != running.end();) {
+        Transfer& t = *at->second;
+        if (t.easy) {
+            ++at;
+            continue;
+        }
+        std::string error;
+        CURL* easy = ready() ? curl->easyInit() : nullptr;
+        if (!easy) {
+            error = curlError.empty() ? "out of transfer handles" : curlError;
+        } else {
+            curl->easySetopt(easy, CURLOPT_URL, t.url.c_str());
+            curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+            curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+            curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+            curl->easySetopt(easy, CURLOPT_WRITEDATA, &t);
+            curl->easySetopt(easy, CURLOPT_PRIVATE, &t);
+            if (curl->multiAddHandle(multi, easy) == CURLM_OK) {
+                t.easy = easy;
+                ++at;
+                continue;
+            }
+            curl->easyCleanup(easy);
+            error = "cannot start the transfer";
+        }
+        std::unique_ptr<Transfer> failed = std::move(at->second);
+        at = running.erase(at);
+        fail(std::move(failed), std::move(error));
+    }
+}
+
 void Net::Impl::complete(CURL* easy, CURLcode code) {
     char* raw = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    curl->easyGetinfo(easy, CURLINFO_PRIVATE, &raw);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     auto* key = reinterpret_cast<Transfer*>(raw);
     auto found = std::find_if(running.begin(), running.end(),
                               [key](const auto& entry) { return entry.second.get() == key; });
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl->multiRemoveHandle(multi, easy);
+    curl->easyCleanup(easy);
     if (found == running.end()) return;
     std::unique_ptr<Transfer> t = std::move(found->second);
     running.erase(found);
@@ -190,7 +292,7 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.error = "timed out";
     } else if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = curl->easyStrerror(code);
     } else if (status < 200 || status > 299) {
         result.error = "HTTP status " + std::to_string(status);
     } else {
@@ -217,16 +319,17 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     finished.push_back({std::move(t), std::move(result)});
 }
 
+// libcurl waits for the first transfer to start (see polledOnce).
 Net::Net(OnlineMode mode) : impl_(std::make_unique<Impl>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
     impl_->mode = mode;
 }
 
 Net::~Net() {
     cancelAll();
-    curl_multi_cleanup(impl_->multi);
-    curl_global_cleanup();
+    if (impl_->multi) {
+        impl_->curl->multiCleanup(impl_->multi);
+        impl_->curl->globalCleanup();
+    }
 }
 
 RequestId Net::get(std::string_view url, const HttpOptions& options, HttpCallback callback) {
@@ -245,11 +348,13 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
 
 void Net::poll(double nowMs) {
     impl_->nowMs = nowMs;
-    if (!impl_->running.empty()) {
+    if (impl_->polledOnce) impl_->launchWaiting();
+    impl_->polledOnce = true;
+    if (impl_->multi && !impl_->running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
+        impl_->curl->multiPerform(impl_->multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+        while (CURLMsg* message = impl_->curl->multiInfoRead(impl_->multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 impl_->complete(message->easy_handle, message->data.result);
         }
@@ -268,8 +373,10 @@ void Net::poll(double nowMs) {
 
 void Net::cancel(RequestId id) {
     if (auto found = impl_->running.find(id); found != impl_->running.end()) {
-        curl_multi_remove_handle(impl_->multi, found->second->easy);
-        curl_easy_cleanup(found->second->easy);
+        if (CURL* easy = found->second->easy) {
+            impl_->curl->multiRemoveHandle(impl_->multi, easy);
+            impl_->curl->easyCleanup(easy);
+        }
         impl_->running.erase(found);
         return;
     }
@@ -283,8 +390,9 @@ void Net::cancel(RequestId id) {
 
 void Net::cancelAll() {
     for (auto& [id, transfer] : impl_->running) {
-        curl_multi_remove_handle(impl_->multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        if (!transfer->easy) continue;
+        impl_->curl->multiRemoveHandle(impl_->multi, transfer->easy);
+        impl_->curl->easyCleanup(transfer->easy);
     }
     impl_->running.clear();
     for (auto* list : {&impl_->finished, impl_->delivering}) {
