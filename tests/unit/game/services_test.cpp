@@ -8,8 +8,9 @@
 using namespace hangman;
 
 namespace {
+// The shipped sounds, so the silent mixer can measure how long they play.
 AudioManager::PathResolver asIs() {
-    return [](const std::string& p) { return p; };
+    return [](const std::string& p) { return std::string(QUENDO_SOURCE_DIR) + "/" + p; };
 }
 }  // namespace
 
