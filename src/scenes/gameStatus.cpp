@@ -89,9 +89,10 @@ private:
     }
 
     // A cream box with one or two caption lines over a large value.
+    // Boxes of one row share the tall height when any of them needs two caption lines.
     void box(float x, float y, const std::string& caption, long long value,
-             const std::string& caption2 = "") {
-        const float h = caption2.empty() ? kBoxH : kTallBoxH;
+             const std::string& caption2 = "", bool tall = false) {
+        const float h = caption2.empty() && !tall ? kBoxH : kTallBoxH;
         auto& b = view().add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kBoxW, h);
         b.setPosition(x, y);
         const float top = y - h / 2;
@@ -123,8 +124,8 @@ private:
             .setColor(kTitleYellow);
 
         heading(text("titulo", "2"), kLevelHeadY);
-        box(kColumns[0], kLevelRowY, text("level", "1"), rec.level.id);
-        box(kColumns[1], kLevelRowY, text("level", "2"), rec.level.id + 1);
+        box(kColumns[0], kLevelRowY, text("level", "1"), rec.level.id, "", true);
+        box(kColumns[1], kLevelRowY, text("level", "2"), rec.level.id + 1, "", true);
         box(kColumns[2], kLevelRowY, text("level", "3"), rec.level.destino - rec.level.count,
             text("level", "4"));
 
