@@ -147,4 +147,7 @@ def main():
             argv.append(a)
     if not BINARY or not SOURCE:
         sys.exit("usage: test_x.py --binary PATH --source DIR")
+    # Fixture folders link into the source tree, so the links must not depend on the cwd.
+    BINARY = os.path.abspath(BINARY)
+    SOURCE = os.path.abspath(SOURCE)
     unittest.main(argv=argv, verbosity=2)
