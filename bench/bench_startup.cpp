@@ -143,6 +143,10 @@ void BM_CheckNewLife(benchmark::State& state) {
 }  // namespace
 
 // Counts every allocation of the process, so a per-frame check that allocates is caught.
+// GCC pairs the inlined malloc and free of these replacements with the new-expressions
+// that call them and warns of a mismatch that is not there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -150,6 +154,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // One process per repetition; the median is the figure that counts.
 BENCHMARK(BM_ProcessToFirstFrameHeadless)
