@@ -28,7 +28,8 @@ namespace {
 
 std::atomic<long> gAllocations{0};
 
-const std::string kBinary = std::string(QUENDO_SOURCE_DIR) + "/build/src/quendo-hangman";
+// The game built beside this benchmark.
+const std::string kBinary = QUENDO_BINARY;
 
 struct ProcessRun {
     double ms = 0;
