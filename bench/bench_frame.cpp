@@ -1,6 +1,7 @@
 // One frame of a busy 640 x 960 screen: 300 pictures (ten turned, ten half transparent),
 // 50 texts and a running particle emitter. Measured three ways: in a real window with the
-// accelerated renderer, headless with the software renderer, and the logic alone.
+// accelerated renderer, headless with the software renderer, and the logic alone. The window
+// has the default size: 85 % of the display height at 2:3 (612 x 918 on a 1080-high screen).
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -22,17 +22,17 @@ Uint32 packed(const SDL_Color& c) {
 }
 
 // Sets colour, alpha and blend only when they differ from what the texture has.
-void prepare(const SdlTexture& t, SDL_Texture* native, const SDL_Color& c, BlendMode blend) {
+void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, BlendMode blend) {
     const Uint32 want = packed(c);
-    if (t.modColor != want) {
-        if ((t.modColor | 0xff) != (want | 0xff)) SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-        if ((t.modColor & 0xff) != c.a) SDL_SetTextureAlphaMod(native, c.a);
-        t.modColor = want;
+    if (state.modColor != want) {
+        if ((state.modColor | 0xff) != (want | 0xff)) SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+        if ((state.modColor & 0xff) != c.a) SDL_SetTextureAlphaMod(native, c.a);
+        state.modColor = want;
     }
     const int mode = static_cast<int>(sdlBlend(blend));
-    if (t.blendMode != mode) {
+    if (state.blendMode != mode) {
         SDL_SetTextureBlendMode(native, sdlBlend(blend));
-        t.blendMode = mode;
+        state.blendMode = mode;
     }
 }
 
@@ -42,6 +42,14 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Lette
                        double nowMs)
     : renderer_(renderer), resources_(resources), box_(box), nowMs_(nowMs) {
     visible_ = box.visibleBounds();
+}
+
+void SdlPainter::use(SDL_Texture* native) {
+    // A batch ends where the texture changes: Mesa re-sends a batch's whole vertex array
+    // for each of its draws, so long batches only pay when one texture runs through them.
+    if (native != current_ && started_) SDL_RenderFlush(renderer_);
+    current_ = native;
+    started_ = true;
 }
 
 void SdlPainter::drawTree(Group& root) {
@@ -55,14 +63,17 @@ void SdlPainter::drawTree(Group& root) {
 void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region,
                              const Matrix& world, float w, float h, Color color, BlendMode blend) {
     const auto& t = static_cast<const SdlTexture&>(texture);
-    SDL_Texture* native = t.native(renderer_);
-    if (!native || color.a <= 0) return;
+    if (color.a <= 0) return;
+    const SdlTexture::Bound bound = t.bind(renderer_);
+    SDL_Texture* native = bound.native;
+    if (!native) return;
     if (world.axisAligned() && world.a != 0 && world.d != 0) {
         const SDL_Color c = sdlColor(color);
-        prepare(t, native, c, blend);
+        use(native);
+        prepare(*bound.state, native, c, blend);
         const Point p0 = toWindow(world.apply({0, 0}));
         const Point p1 = toWindow(world.apply({w, h}));
-        const SDL_Rect src{static_cast<int>(region.x), static_cast<int>(region.y),
+        const SDL_Rect src{bound.x + static_cast<int>(region.x), bound.y + static_cast<int>(region.y),
                            static_cast<int>(region.width), static_cast<int>(region.height)};
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                       std::abs(p1.y - p0.y)};
@@ -96,6 +107,7 @@ void SdlPainter::fillRect(const Matrix& world, float w, float h, Color color, Bl
         const Point p1 = toWindow(world.apply({w, h}));
         const SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                           std::abs(p1.y - p0.y)};
+        use(nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 && blend == BlendMode::Normal
                                                   ? SDL_BLENDMODE_NONE
                                                   : sdlBlend(blend));
@@ -116,12 +128,23 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
                                BlendMode blend) {
     if (count < 3) return;
     SDL_Texture* native = nullptr;
+    // uv of the picture to uv of the native texture (an atlas page holds many pictures).
+    float su = 1, sv = 1, ou = 0, ov = 0;
     if (texture) {
         const auto& t = static_cast<const SdlTexture&>(*texture);
-        native = t.native(renderer_);
+        const SdlTexture::Bound bound = t.bind(renderer_);
+        native = bound.native;
         if (!native) return;
-        prepare(t, native, {255, 255, 255, 255}, blend);  // colours ride on the vertices
+        use(native);
+        prepare(*bound.state, native, {255, 255, 255, 255}, blend);  // colours ride on the vertices
+        if (bound.width != t.width() || bound.height != t.height()) {
+            su = static_cast<float>(t.width()) / bound.width;
+            sv = static_cast<float>(t.height()) / bound.height;
+            ou = static_cast<float>(bound.x) / bound.width;
+            ov = static_cast<float>(bound.y) / bound.height;
+        }
     } else {
+        use(nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     }
     std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
@@ -129,7 +152,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         const Point p = toWindow(vertices[i].position);
         v[i].position = {p.x, p.y};
         v[i].color = sdlColor(vertices[i].color);
-        v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+        v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
     }
     SDL_RenderGeometry(renderer_, native, v.data(), count, nullptr, 0);
     ++drawCalls_;

@@ -6,6 +6,7 @@
 #include "engine/display/painter.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -31,6 +32,7 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void use(SDL_Texture* native);
     Point toWindow(Point p) const { return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY}; }
 
     SDL_Renderer* renderer_;
@@ -39,6 +41,8 @@ private:
     Bounds visible_;
     double nowMs_;
     int drawCalls_ = 0;
+    SDL_Texture* current_ = nullptr;  // null: plain colour
+    bool started_ = false;
 };
 
 }  // namespace engine

@@ -24,15 +24,42 @@ SdlTexture::~SdlTexture() {
     if (liveBytes_) *liveBytes_ -= bytes();
 }
 
-SDL_Texture* SdlTexture::native(SDL_Renderer* renderer) const {
-    if (native_ && owner_ == renderer) return native_;
-    if (native_) SDL_DestroyTexture(native_);
-    native_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    owner_ = renderer;
-    modColor = 0xffffffff;
-    blendMode = -1;
-    if (!native_) logLine(std::string("texture upload failed: ") + SDL_GetError());
-    return native_;
+void SdlTexture::placeInAtlas(AtlasPage* page, int x, int y) {
+    page_ = page;
+    atlasX_ = x;
+    atlasY_ = y;
+}
+
+SdlTexture::Bound SdlTexture::bind(SDL_Renderer* renderer) const {
+    if (page_) {
+        return {page_->native(renderer), &page_->state, atlasX_, atlasY_, AtlasPage::kSide,
+                AtlasPage::kSide};
+    }
+    if (!native_ || owner_ != renderer) {
+        if (native_) SDL_DestroyTexture(native_);
+        native_ = SDL_CreateTextureFromSurface(renderer, surface_);
+        owner_ = renderer;
+        state_ = {};
+        if (!native_) logLine(std::string("texture upload failed: ") + SDL_GetError());
+    }
+    return {native_, &state_, 0, 0, width(), height()};
+}
+
+void SdlResources::pack(SdlTexture& texture) {
+    SDL_Surface* s = texture.surface();
+    if (s->w > AtlasPage::kMaxPicture || s->h > AtlasPage::kMaxPicture) return;
+    int x = 0, y = 0;
+    // The last page first: earlier ones are nearly full.
+    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
+        if ((*it)->add(s, x, y)) {
+            texture.placeInAtlas(it->get(), x, y);
+            return;
+        }
+    }
+    auto page = std::make_unique<AtlasPage>();
+    if (!page->valid() || !page->add(s, x, y)) return;
+    texture.placeInAtlas(page.get(), x, y);
+    pages_.push_back(std::move(page));
 }
 
 std::string systemFontPath() {
@@ -51,6 +78,7 @@ SdlResources::SdlResources(std::string root) : root_(std::move(root)) {
 SdlResources::~SdlResources() {
     filtered_.clear();
     textures_.clear();
+    pages_.clear();
     for (auto& [key, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -79,6 +107,7 @@ const Texture* SdlResources::texture(const std::string& path) {
         return nullptr;
     }
     auto tex = std::make_unique<SdlTexture>(argb, &liveBytes_);
+    pack(*tex);
     const Texture* result = tex.get();
     cached_.insert(result);
     textures_.emplace(path, std::move(tex));
@@ -186,6 +215,7 @@ const Texture* SdlResources::filtered(const Texture& source, const Filter& filte
     SDL_Surface* out = applyFilter(static_cast<const SdlTexture&>(source).surface(), filter);
     if (!out) return nullptr;
     auto tex = std::make_unique<SdlTexture>(out, &liveBytes_);
+    pack(*tex);
     const Texture* result = tex.get();
     filtered_.emplace(key, std::move(tex));
     return result;

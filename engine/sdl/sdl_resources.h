@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/display/resources.h"
+#include "engine/sdl/sdl_atlas.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -23,17 +25,26 @@ public:
     ~SdlTexture() override;
 
     SDL_Surface* surface() const { return surface_; }
-    // The renderer's copy, made on first use; null when the upload fails.
-    SDL_Texture* native(SDL_Renderer* renderer) const;
 
-    // Drawing state last set on the native texture, so unchanged state costs nothing.
-    mutable std::uint32_t modColor = 0xffffffff;
-    mutable int blendMode = -1;
+    // What a draw of this picture uses: the native texture (null when the upload fails),
+    // its drawing state, where the picture sits in it and the native texture's size.
+    struct Bound {
+        SDL_Texture* native = nullptr;
+        NativeState* state = nullptr;
+        int x = 0, y = 0;
+        int width = 0, height = 0;
+    };
+    // Made on first use: a texture of its own, or the atlas page the picture was put in.
+    Bound bind(SDL_Renderer* renderer) const;
+    void placeInAtlas(AtlasPage* page, int x, int y);
 
 private:
     SDL_Surface* surface_;
     mutable SDL_Texture* native_ = nullptr;
     mutable SDL_Renderer* owner_ = nullptr;
+    mutable NativeState state_;
+    AtlasPage* page_ = nullptr;
+    int atlasX_ = 0, atlasY_ = 0;
     std::size_t* liveBytes_;
 };
 
@@ -54,10 +65,14 @@ public:
 
 private:
     TTF_Font* font(const std::string& path, int size);
+    // Small pictures that live as long as the resources share atlas pages.
+    void pack(SdlTexture& texture);
 
     std::string root_;
     bool ttfReady_ = false;
     std::size_t liveBytes_ = 0;
+    // Before the pictures: they are drawn from the pages.
+    std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::map<std::string, std::unique_ptr<SdlTexture>> textures_;
     std::set<std::string> missing_;
     std::set<const Texture*> cached_;

@@ -66,9 +66,10 @@ bool SdlVideo::open() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Batching made frames several times slower on Mesa (each draw re-sent the whole
-    // vertex array); our draws already avoid needless state changes.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "0", SDL_HINT_DEFAULT);
+    // The painter ends a batch at each change of texture (see SdlPainter::use), so runs
+    // of one atlas page become one draw.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, settings_.headless ? "0" : "1",
+                            SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("no video: ") + SDL_GetError());
         return false;
