@@ -141,10 +141,9 @@ SpecialKeys Game::loadSpecialKeys() {
 
 std::int64_t Game::nowSeconds() const { return app_.clock().wallSeconds(); }
 
-Game::LifeState Game::checkNewLife() {
-    const LifeCheck r = CheckNewLife(data_.timerRecover, data_.life, data_.maxLife,
-                                     data_.maxTimerRecover, nowSeconds());
-    return {r.timerRecover, r.life, r.changed, r.remaining, r.noLife};
+LifeCheck Game::checkNewLife() {
+    return CheckNewLife(data_.timerRecover, data_.life, data_.maxLife, data_.maxTimerRecover,
+                        nowSeconds());
 }
 
 // --- Characters -----------------------------------------------------------------------
@@ -285,12 +284,11 @@ bool Game::start(std::string& error) {
     notifications_ = std::make_unique<NotificationUnit>(*this, app_.notifications());
     if (launchArgs) notifications_->handleLaunch(*launchArgs);
 
-    bool stop = false;
-    runConfig(error, stop);
-    return !stop;
+    runConfig();
+    return true;
 }
 
-void Game::runConfig(std::string&, bool&) {
+void Game::runConfig() {
     audioManager_ = std::make_unique<AudioManager>(app_.audio(), [this](const std::string& path) {
         return app_.files().fullPath(engine::Folder::Resources, path).value_or(path);
     });

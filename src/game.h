@@ -11,6 +11,7 @@
 #include "checkBankcharSpecial.h"
 #include "gameConfigKeys.h"
 #include "modules/content.h"
+#include "modules/functions.h"
 #include "modules/gameData.h"
 
 namespace engine {
@@ -94,15 +95,8 @@ public:
     bool specialLetterTableBuilt() const { return specialBuilt_; }
     SpecialKeys loadSpecialKeys();
 
-    // --- Lives: one recovery check at the current wall time.
-    struct LifeState {
-        std::int64_t timerRecover;
-        int life;
-        bool changed;
-        std::int64_t remaining;
-        bool noLife;
-    };
-    LifeState checkNewLife();
+    // --- Lives: one recovery check at the current wall time (the callers store the result).
+    LifeCheck checkNewLife();
     std::int64_t nowSeconds() const;
 
     // --- Characters (each saves)
@@ -140,7 +134,7 @@ public:
 
 private:
     void loadSaveState();
-    void runConfig(std::string& error, bool& stop);
+    void runConfig();
     void installCaptureKeys();
 
     engine::App& app_;
