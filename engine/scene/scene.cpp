@@ -60,14 +60,15 @@ void SceneManager::setDestroyHook(std::function<void(const std::string&)> hook) 
 
 void SceneManager::gotoScene(const std::string& name, const std::string& effect,
                              double durationMs, nlohmann::json params) {
+    if (params.is_null()) params = nlohmann::json::object();
+    // Every change asked for is traced; one the registry cannot make is an error after it.
+    trace_.write("scene", {{"name", name}, {"params", params}});
     if (!hasScene(name)) {
         const std::string message = "gotoScene: no scene named \"" + name + "\"";
         logLine(message);
         trace_.write("error", {{"message", message}});
         return;
     }
-    if (params.is_null()) params = nlohmann::json::object();
-    trace_.write("scene", {{"name", name}, {"params", params}});
     std::string shown = effect;
     if (!shown.empty() && !knownEffect(shown)) {
         logLine("gotoScene: unknown effect \"" + shown + "\", using a fade");

@@ -86,7 +86,10 @@ def main():
     frames = [l["frame"] for l in lines]
     expect(frames == sorted(frames), "trace frames never go back")
     scenes = [l for l in lines if l["type"] == "scene"]
-    expect([s["name"] for s in scenes] == ["first", "second"], "scenes: %s" % scenes)
+    expect([s["name"] for s in scenes if s["name"] != "nowhere"] == ["first", "second"],
+           "scenes: %s" % scenes)
+    expect(any(s["name"] == "nowhere" for s in scenes), "a change to an unknown scene is traced")
+    scenes = [s for s in scenes if s["name"] != "nowhere"]
     expect(scenes and scenes[0]["frame"] == 0, "first scene asked for before frame 0")
     expect(len(scenes) > 1 and scenes[1]["params"] == {"from": "first"},
            "params reach the trace: %s" % scenes)

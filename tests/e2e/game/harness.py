@@ -36,14 +36,8 @@ class Run:
 
     def scenes(self):
         """Every scene asked for, in order, including those the build has no screen for
-        (those are traced as errors instead of scene lines)."""
-        names = []
-        for t in self.trace:
-            if t["type"] == "scene":
-                names.append(t["name"])
-            elif t["type"] == "error" and "no scene named" in t.get("message", ""):
-                names.append(t["message"].split('"')[1])
-        return names
+        (an error line follows their scene line)."""
+        return [t["name"] for t in self.of_type("scene")]
 
     def save(self):
         path = os.path.join(self.documents, "GameData.json")
