@@ -18,6 +18,9 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gamePlay", makeGamePlay},
         {"gameCategory", makeGameCategory},
         {"gameStatus", makeGameStatus},
+        {"gameTitle", makeGameTitle},
+        {"gameSettings", makeGameSettings},
+        {"gameLanguageSelector", makeGameLanguageSelector},
     };
     for (const auto& [name, make] : table)
         scenes.registerScene(name, [&game, make] { return make(game); });

@@ -22,5 +22,8 @@ std::unique_ptr<engine::Scene> makeGameFinish(Game& game);
 std::unique_ptr<engine::Scene> makeGameLevelUpgrade(Game& game);
 std::unique_ptr<engine::Scene> makeGameClearCategory(Game& game);
 std::unique_ptr<engine::Scene> makeShowBannerZarn(Game& game);
+std::unique_ptr<engine::Scene> makeGameTitle(Game& game);
+std::unique_ptr<engine::Scene> makeGameSettings(Game& game);
+std::unique_ptr<engine::Scene> makeGameLanguageSelector(Game& game);
 
 }  // namespace hangman

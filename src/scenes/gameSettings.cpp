@@ -1,0 +1,300 @@
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameSettings";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr double kFadeMs = 400;
+constexpr double kLanguageFadeMs = 1000;
+
+constexpr float kHeaderY = 50;
+constexpr float kBackDx = -270;  // from the header's centre
+
+constexpr float kPlateXScale = 0.4f, kPlateYScale = 0.6f;
+constexpr float kFlagScale = 0.85f;
+constexpr float kFlagDy = -30, kCaptionDy = 40;
+constexpr float kCaptionSize = 45;
+constexpr float kChosenContrast = 2;
+
+constexpr float kPanelY = 630;
+constexpr float kAudioDx = 100;  // each button from the panel's centre
+constexpr float kOffRingRadius = 47, kOffRingLine = 5, kOffBarHeight = 10;
+
+constexpr float kPersonY = 860;
+constexpr float kPersonContrast = 1.1f;
+
+constexpr float kBoxX = 100, kBoxY = 755;
+constexpr float kBoxSize = 28, kTickSize = 16, kBoxBorder = 3;
+constexpr float kLabelDx = 30, kLabelDy = -26;  // top-left corner of the label
+
+const engine::Color kYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kLabelBrown = engine::Color::rgb255(111, 101, 73);
+
+struct Plate {
+    const char* code;
+    const char* caption;
+    const char* flag;
+    float x, y;
+};
+
+constexpr std::array<Plate, 5> kPlates{{
+    {"BR", "Português", "br.png", 110, 210},
+    {"ES", "Español", "es.png", 325, 210},
+    {"FR", "Français", "fr.png", 530, 210},
+    {"IT", "Italiano", "it.png", 200, 400},
+    {"US", "English", "us.png", 450, 400},
+}};
+
+class GameSettings : public engine::Scene {
+public:
+    explicit GameSettings(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        build();
+        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name != "back") return false;
+            if (e.phase == engine::KeyPhase::Up) back();
+            return true;
+        });
+    }
+
+    void destroy() override {
+        app_.input().removeKeyListener(keyListener_);
+        o_.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    // A channel's button and the mark crossing it out while the channel is off.
+    struct Toggle {
+        engine::Image* button = nullptr;
+        engine::Group* offMark = nullptr;
+    };
+
+    struct Objects {
+        std::unique_ptr<Parallax> clouds;
+        std::array<engine::Image*, kPlates.size()> plates{};
+        Toggle sound;
+        Toggle music;
+        engine::Rect* tick = nullptr;
+    };
+
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+
+    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
+        auto& img = group.add<engine::Image>(res(), kHi + path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    // A black text over a yellow copy 3 px right and 5 px up.
+    void twoTone(const std::string& s, float x, float y, float size) {
+        const engine::TextStyle style{kGameFont, size};
+        auto& copy = view().add<engine::Text>(res(), s, style);
+        copy.setColor(kYellow);
+        copy.setPosition(x + 3, y - 5);
+        auto& black = view().add<engine::Text>(res(), s, style);
+        black.setColor(engine::Color::black());
+        black.setPosition(x, y);
+    }
+
+    template <class F>
+    static void on(engine::DisplayObject& o, engine::TouchPhase phase, F f) {
+        o.setTouchHandler([phase, f](const engine::TouchEvent& e) {
+            if (e.phase == phase) f();
+            return true;
+        });
+    }
+
+    void build() {
+        auto& v = view();
+        const auto& d = game_.data();
+
+        auto& bg = picture(v, "gameTitle/backGround.png", 0, 0);
+        bg.setAnchor(0, 0);
+        // A still cloud band: this screen has no per-frame work.
+        o_.clouds = std::make_unique<Parallax>(v, res());
+        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        o_.clouds->Orientation("horizontal");
+        o_.clouds->SetPosition(0, 150);
+        o_.clouds->SetSpeed(-1);
+
+        picture(v, "gamePlay/top.png", 320, kHeaderY);
+        twoTone(text("titulo"), 320, kHeaderY, 60);
+
+        for (std::size_t i = 0; i < kPlates.size(); ++i) {
+            const Plate& p = kPlates[i];
+            auto& plate = picture(v, "interface/placa_reta.png", p.x, p.y);
+            plate.setScale(kPlateXScale, kPlateYScale);
+            plate.setFilter(engine::Filter::contrast(p.code == d.language ? kChosenContrast : 1));
+            auto& flag = v.add<engine::Image>(res(), std::string("data/graphic/flags/") + p.flag);
+            flag.setScale(kFlagScale, kFlagScale);
+            flag.setPosition(p.x, p.y + kFlagDy);
+            Shadow(v, res(), p.caption, p.x, p.y + kCaptionDy, kGameFont, kCaptionSize, 5);
+            on(plate, engine::TouchPhase::Began, [this, i] { chooseLanguage(i); });
+            o_.plates[i] = &plate;
+        }
+
+        auto& panel = picture(v, "interface/topPlaca.png", 320, kPanelY);
+        panel.setScale(1.2f, 1.7f);
+        o_.sound = toggle("interface/Som.png", 320 - kAudioDx, switchOn(d.sound));
+        o_.music = toggle("interface/musica.png", 320 + kAudioDx, switchOn(d.music));
+        on(*o_.sound.button, engine::TouchPhase::Ended, [this] { switchSound(); });
+        on(*o_.music.button, engine::TouchPhase::Ended, [this] { switchMusic(); });
+
+        auto& person = picture(v, "interface/topPlaca.png", 320, kPersonY);
+        person.setScale(1.2f, 1.3f);
+        person.setFilter(engine::Filter::contrast(kPersonContrast));
+        twoTone(text("person"), 320, kPersonY, kCaptionSize);
+        on(person, engine::TouchPhase::Began, [this] { personShop(); });
+
+        auto& box = v.add<engine::Rect>(kBoxSize, kBoxSize);
+        box.setPosition(kBoxX, kBoxY);
+        box.setFillColor(engine::Color::rgb255(128, 128, 128));
+        box.setStrokeColor(engine::Color::white());
+        box.setStrokeWidth(kBoxBorder);
+        o_.tick = &v.add<engine::Rect>(kTickSize, kTickSize);
+        o_.tick->setPosition(kBoxX, kBoxY);
+        o_.tick->setFillColor(engine::Color::black());
+        o_.tick->setVisible(!d.notificationIsActive);
+        on(box, engine::TouchPhase::Ended, [this] { switchNotifications(); });
+        auto& label = v.add<engine::Text>(res(), text("txtCancelNotification"),
+                                          engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
+        label.setAnchor(0, 0);
+        label.setPosition(kBoxX + kLabelDx, kBoxY + kLabelDy);
+        label.setColor(kLabelBrown);
+
+        auto& back = picture(v, "gamePlay/btBack.png", 320 + kBackDx, kHeaderY);
+        on(back, engine::TouchPhase::Began, [this] { this->back(); });
+    }
+
+    Toggle toggle(const std::string& path, float x, bool on) {
+        auto& v = view();
+        Toggle t;
+        t.button = &picture(v, path, x, kPanelY);
+        t.offMark = &v.add<engine::Group>();
+        t.offMark->setPosition(x, kPanelY);
+        auto& ring = t.offMark->add<engine::Circle>(kOffRingRadius);
+        ring.setFillColor({0, 0, 0, 0});
+        ring.setStrokeColor(engine::Color::white());
+        ring.setStrokeWidth(kOffRingLine);
+        auto& bar = t.offMark->add<engine::Rect>(t.button->width(), kOffBarHeight);
+        bar.setFillColor(engine::Color::white());
+        bar.setRotation(-45);
+        t.offMark->setVisible(!on);
+        return t;
+    }
+
+    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
+
+    void chooseLanguage(std::size_t i) {
+        if (leaving_) return;
+        leaving_ = true;
+        auto& d = game_.data();
+        const Plate& p = kPlates[i];
+        d.language = p.code;
+        d.languageSelected = p.code;
+        game_.SaveGameData();
+        for (auto* plate : o_.plates) plate->setFilter(engine::Filter::contrast(1));
+        o_.plates[i]->setFilter(engine::Filter::contrast(kChosenContrast));
+        game_.ShowParticle(p.x, p.y);
+        click(std::string("BTChangeLanguage - ") + p.code);
+        game_.gotoScene("gameTitle", "fade", kLanguageFadeMs);
+    }
+
+    void switchSound() {
+        auto& d = game_.data();
+        const bool wasOn = switchOn(d.sound);
+        click(wasOn ? "BTSound-OFF" : "BTSound-ON");
+        game_.ShowParticle(o_.sound.button->x(), o_.sound.button->y());
+        d.sound = !wasOn;
+        o_.sound.offMark->setVisible(wasOn);
+        if (wasOn)
+            game_.audioManager().DisableSound();
+        else
+            game_.audioManager().EnableSound();
+        game_.SaveGameData();
+    }
+
+    void switchMusic() {
+        auto& d = game_.data();
+        const bool wasOn = switchOn(d.music);
+        click(wasOn ? "BTMusic-OFF" : "BTMusic-ON");
+        game_.ShowParticle(o_.music.button->x(), o_.music.button->y());
+        d.music = !wasOn;
+        o_.music.offMark->setVisible(wasOn);
+        if (wasOn)
+            game_.audioManager().DisableMusic();
+        else
+            game_.audioManager().EnableMusic();
+        game_.SaveGameData();
+    }
+
+    void switchNotifications() {
+        if (leaving_) return;
+        game_.audioManager().PlaySound("button");
+        auto& d = game_.data();
+        if (!d.notificationIsActive) {
+            d.notificationIsActive = true;
+            o_.tick->setVisible(false);
+            game_.SaveGameData();
+            return;
+        }
+        std::weak_ptr<int> alive = alive_;
+        app_.alerts().show("", text("txtCancelAlert"), {"OK", text("txtBtCancel")},
+                           [this, alive](int button) {
+                               // The answer may come after the screen was left.
+                               if (alive.expired() || button != 1) return;
+                               game_.data().notificationIsActive = false;
+                               o_.tick->setVisible(true);
+                               game_.SaveGameData();
+                           });
+    }
+
+    void personShop() {
+        if (leaving_) return;
+        leaving_ = true;
+        click("BTPersonShop-CONFIG");
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene("gameShopPerson", game_.EffectRandom({1}), kFadeMs,
+                        {{"returnScreen", kScene}});
+    }
+
+    void back() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+    }
+
+    Game& game_;
+    engine::App& app_;
+    Objects o_;
+    bool leaving_ = false;
+    int keyListener_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameSettings(Game& game) {
+    return std::make_unique<GameSettings>(game);
+}
+
+}  // namespace hangman

@@ -1,0 +1,251 @@
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleHybridBanner.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameTitle";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr double kFadeMs = 400;
+
+constexpr float kLogoX = 320, kLogoY = 150;
+// The figure hangs from the beam under the sign.
+constexpr float kPersonDx = -114, kPersonDy = 84;
+constexpr float kPersonPivotX = 0.388f;
+constexpr int kPersonW = 303, kPersonH = 616;
+
+constexpr float kSwayStart = 0.02f;  // degrees a frame
+constexpr float kSwayMin = -2, kSwayMax = 7;
+constexpr int kBlinkMinMs = 1000, kBlinkMaxMs = 10000;
+constexpr double kEyesClosedMs = 300;
+
+constexpr double kTrackingEveryMs = 1500;
+constexpr int kTrackingTries = 10;  // the platform shows its dialog once at most
+
+constexpr float kButtonX = 535;
+constexpr float kButtonScale = 0.8f;
+constexpr float kButtonTextSize = 40;
+constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
+constexpr float kTestRowX = 40, kTestGap = 30;
+
+class GameTitle : public engine::Scene {
+public:
+    explicit GameTitle(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        game_.GA().SendScreen(kScene);
+        game_.audioManager().PlayMusic("titleScreen.mp3", true);
+
+        build();
+        if (game_.platform() == Platform::IOS) askTracking();
+
+        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { step(); });
+        keyListener_ =
+            app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        o_.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    struct Objects {
+        std::unique_ptr<Parallax> clouds;
+        engine::Sprite* person = nullptr;
+    };
+
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+
+    engine::Image& picture(const std::string& path, float x, float y) {
+        auto& img = view().add<engine::Image>(res(), path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    // A white text over a black copy shifted by (dx, dy).
+    void outlined(const std::string& s, float x, float y, float size, float dx, float dy) {
+        const engine::TextStyle style{kGameFont, size};
+        auto& copy = view().add<engine::Text>(res(), s, style);
+        copy.setColor(engine::Color::black());
+        copy.setPosition(x + dx, y + dy);
+        auto& white = view().add<engine::Text>(res(), s, style);
+        white.setPosition(x, y);
+    }
+
+    void build() {
+        picture(std::string(kHi) + "gameTitle/backGround.png", 320, 480);
+        o_.clouds = std::make_unique<Parallax>(view(), res());
+        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        o_.clouds->Orientation("horizontal");
+        o_.clouds->SetPosition(0, 200);
+        o_.clouds->SetSpeed(-1);
+
+        // Added before the logo so it is drawn behind it.
+        auto sheet = engine::ImageSheet::named(
+            res(), game_.personFolder() + "title.png",
+            {{"open", 0, 0, kPersonW, kPersonH}, {"close", kPersonW, 0, kPersonW, kPersonH}});
+        o_.person = &view().add<engine::Sprite>(
+            sheet, std::vector<engine::SpriteSequence>{{"open", {1}, 0, 0}, {"close", {2}, 0, 0}});
+        o_.person->setAnchor(kPersonPivotX, 0);
+        o_.person->setPosition(kLogoX + kPersonDx, kLogoY + kPersonDy);
+        o_.person->setSequence("open");
+
+        picture(std::string(kHi) + "gameTitle/gameTitle.png", kLogoX, kLogoY);
+
+        const int year = engine::Clock::utc(app_.clock().wallSeconds()).year;
+        outlined("Tolvane Works " + std::to_string(year), 320, 920, 60, 2, 2);
+        outlined("V" + game_.appGameVersion(), 587, 285, 30, 3, 5);
+
+        mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
+        mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");
+        mainButton(text("settings"), 680, "BTSetup", "gameSettings");
+
+        buildTestButtons();
+    }
+
+    void mainButton(const std::string& caption, float y, std::string label, std::string next) {
+        auto& b = picture(std::string(kHi) + "itens/roundedButton.png", kButtonX, y);
+        b.setXScale(kButtonScale);
+        auto& t = view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
+        t.setColor(engine::Color::black());
+        t.setPosition(kButtonX, y + kButtonBodyDy);
+        b.setTouchHandler([this, label = std::move(label), next = std::move(next)](
+                              const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) leave(label, next);
+            return true;
+        });
+    }
+
+    void leave(const std::string& label, const std::string& next) {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.GA().SendEvent(kScene, "Click", label);
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene(next, game_.EffectRandom({1}), kFadeMs);
+    }
+
+    // The ad test row exists only for the maker's debug builds.
+    void buildTestButtons() {
+        const bool on = game_.debugBannerZarn();
+        const char* files[] = {"simpleBanner.png", "unityInterstitial.png", "zarnInterstitial.png",
+                               "notification.png"};
+        float x = kTestRowX;
+        for (int i = 0; i < 4; ++i) {
+            auto& b = picture(std::string("data/graphic/bannerZarn/") + files[i], x, 0);
+            b.setAnchor(0, 0.5f);
+            b.setY(static_cast<float>(KEY_BannerZarn_PositionY));
+            b.setVisible(on);
+            x += b.width() + kTestGap;
+            b.setTouchHandler([this, i](const engine::TouchEvent& e) {
+                if (e.phase == engine::TouchPhase::Ended) testButton(i);
+                return true;
+            });
+        }
+    }
+
+    void testButton(int which) {
+        auto& d = game_.data();
+        switch (which) {
+            case 0:
+                if (testBanner_)
+                    game_.bannerManager().Hide("banner");
+                else
+                    game_.bannerManager().Show("banner", "top");
+                testBanner_ = !testBanner_;
+                break;
+            case 1:
+                d.gameExibitionBannerCounter = d.gameExibitionBannerShow + 1;
+                game_.bannerManager().Show("interstitial");
+                break;
+            case 2: {
+                if (leaving_) return;
+                d.gameExibitionBannerCounter = d.gameExibitionBannerShow + 1;
+                d.zarnBanner.count = 1;
+                d.zarnBanner.exhibitionCount = 1;
+                game_.SaveGameData();
+                d.zarnBanner.scene = kScene;
+                leaving_ = true;
+                const std::string fade = game_.EffectRandom({1});
+                if (game_.online() && game_.bannerManager().Show("interstitial") == true)
+                    game_.gotoScene("showBannerZarn", fade);
+                else
+                    game_.gotoScene(kScene, fade);
+                break;
+            }
+            default:
+                game_.CancellAllNotifications();
+                game_.SetNotification("Notification Test", {{"action", "nothing"}}, "1M");
+                break;
+        }
+    }
+
+    // Asked again and again because the platform may not be ready at the first call.
+    void askTracking() {
+        auto& tracking = app_.tracking();
+        if (tracking.status() != "notDetermined") return;
+        app_.timers().after(
+            kTrackingEveryMs,
+            [this](const engine::TimerEvent&) { app_.tracking().request([](const std::string&) {}); },
+            kTrackingTries);
+    }
+
+    void step() {
+        o_.clouds->Update();
+
+        if (eyeRestart_) {
+            eyeRestart_ = false;
+            std::uniform_int_distribution<int> wait(kBlinkMinMs, kBlinkMaxMs);
+            app_.timers().after(wait(game_.rng()), [this](const engine::TimerEvent&) {
+                o_.person->setSequence("close");
+                app_.timers().after(kEyesClosedMs, [this](const engine::TimerEvent&) {
+                    o_.person->setSequence("open");
+                    eyeRestart_ = true;
+                });
+            });
+        }
+
+        o_.person->rotate(sway_);
+        if (o_.person->rotation() < kSwayMin || o_.person->rotation() > kSwayMax) sway_ = -sway_;
+    }
+
+    bool onKey(const engine::KeyEvent& e) {
+        if (e.name != "back") return false;
+        if (e.phase == engine::KeyPhase::Up) app_.quit();
+        return true;
+    }
+
+    Game& game_;
+    engine::App& app_;
+    Objects o_;
+    bool eyeRestart_ = true;
+    float sway_ = kSwayStart;
+    bool testBanner_ = false;
+    bool leaving_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameTitle(Game& game) { return std::make_unique<GameTitle>(game); }
+
+}  // namespace hangman
