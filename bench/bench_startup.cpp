@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -33,12 +35,13 @@ const std::string kBinary = QUENDO_BINARY;
 
 struct ProcessRun {
     double ms = 0;
+    double shownMs = -1;  // spawn to the window on screen, when the game logged it
     long maxRssKb = 0;
     int status = 0;
 };
 
 // Runs the game for one frame; the wall time covers start-up, the first frame and exit.
-ProcessRun runOnce(std::vector<std::string> args) {
+ProcessRun runOnce(std::vector<std::string> args, const std::string& logFile = {}) {
     std::vector<char*> argv;
     args.insert(args.begin(), kBinary);
     for (auto& a : args) argv.push_back(a.data());
@@ -46,7 +49,14 @@ ProcessRun runOnce(std::vector<std::string> args) {
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     ProcessRun run;
-    if (posix_spawn(&pid, kBinary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!logFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    const int spawned = posix_spawn(&pid, kBinary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         run.status = -1;
         return run;
     }
@@ -54,6 +64,18 @@ ProcessRun runOnce(std::vector<std::string> args) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!logFile.empty()) {
+        // The game logs the steady clock's ms at which its window was shown.
+        std::ifstream log(logFile);
+        const std::string mark = "window shown at ";
+        for (std::string line; std::getline(log, line);) {
+            if (const auto at = line.find(mark); at != std::string::npos) {
+                const double t0Ms =
+                    std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
+                run.shownMs = std::stod(line.substr(at + mark.size())) - t0Ms;
+            }
+        }
+    }
     run.maxRssKb = usage.ru_maxrss;
     run.status = status;
     return run;
@@ -86,6 +108,27 @@ void processToFirstFrame(benchmark::State& state, bool headless) {
         peak = std::max(peak, run.maxRssKb);
     }
     state.counters["peakRssMB"] = static_cast<double>(peak) / 1024.0;
+}
+
+// Spawn to the window on screen (the game logs when, with QUENDO_WINDOW_LOG set).
+void BM_ProcessToWindowShown(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY (run under Xvfb)");
+        return;
+    }
+    const std::string dir = scratch("shown");
+    setenv("QUENDO_WINDOW_LOG", "1", 1);
+    for (auto _ : state) {
+        const ProcessRun run = runOnce({"--frames", "1", "--documents", dir + "/doc", "--temp",
+                                        dir + "/tmp", "--seed", "1"},
+                                       dir + "/stderr.txt");
+        if (run.status != 0 || run.shownMs < 0) {
+            state.SkipWithError("the game did not log its window");
+            break;
+        }
+        state.SetIterationTime(run.shownMs / 1000.0);
+    }
+    unsetenv("QUENDO_WINDOW_LOG");
 }
 
 void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { processToFirstFrame(state, true); }
@@ -165,6 +208,12 @@ BENCHMARK(BM_ProcessToFirstFrameHeadless)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ProcessToFirstFrameWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessToWindowShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -81,6 +81,8 @@ App::App(AppConfig config, AppOptions options)
                                                   : options_.resourcesDir),
       clock_(makeClock(options_)),
       backend_(std::make_unique<Backend>(config_, options_, resourcesDir_)) {
+    // The window goes on screen first; the sound device and GL start after it.
+    backend_->video.showWindow();
     input_ = std::make_unique<Input>(clock_);
     files_ = std::make_unique<Files>(
         config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/display/group.h"
@@ -60,7 +61,8 @@ SdlVideo::~SdlVideo() {
     }
 }
 
-bool SdlVideo::open() {
+bool SdlVideo::startSdl() {
+    if (sdlReady_) return true;
     if (settings_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -77,6 +79,41 @@ bool SdlVideo::open() {
     sdlReady_ = true;
     // The hints were for this start only; a later window in the same process is real.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return true;
+}
+
+bool SdlVideo::showWindow() {
+    if (settings_.headless || window_) return window_ != nullptr || settings_.headless;
+    if (!startSdl()) return false;
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+    SDL_Rect usable{0, 0, cw, ch};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, cw, ch};
+    int h = static_cast<int>(usable.h * kWindowShareOfDisplay);
+    int w = h * cw / ch;
+    if (w > usable.w) {
+        w = usable.w;
+        h = w * ch / cw;
+    }
+    // A plain window: one made for GL would wait for Mesa to start before it shows.
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        logLine(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_PumpEvents();
+    if (SDL_getenv("QUENDO_WINDOW_LOG")) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        logLine("window shown at " +
+                std::to_string(std::chrono::duration<double, std::milli>(now).count()) +
+                " ms (monotonic)");
+    }
+    return true;
+}
+
+bool SdlVideo::open() {
+    if (!startSdl()) return false;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
 
@@ -84,21 +121,7 @@ bool SdlVideo::open() {
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
     } else {
-        SDL_Rect usable{0, 0, cw, ch};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, cw, ch};
-        int h = static_cast<int>(usable.h * kWindowShareOfDisplay);
-        int w = h * cw / ch;
-        if (w > usable.w) {
-            w = usable.w;
-            h = w * ch / cw;
-        }
-        window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
-                                   SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            logLine(std::string("no window: ") + SDL_GetError());
-            return false;
-        }
+        if (!showWindow()) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
             logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");

@@ -39,6 +39,9 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
+    // Puts the window on screen before anything slow; open() does it when not done yet.
+    // With QUENDO_WINDOW_LOG set, logs the monotonic ms at which the window was shown.
+    bool showWindow();
     // False with a log line when no window or renderer can be made.
     bool open();
     bool headless() const { return settings_.headless; }
@@ -59,6 +62,7 @@ public:
     std::string rendererName() const;
 
 private:
+    bool startSdl();
     void refreshLetterbox();
 
     VideoSettings settings_;
