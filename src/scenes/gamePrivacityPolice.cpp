@@ -1,0 +1,239 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/platform/webview.h"
+#include "engine/platform/webview_view.h"
+#include "game.h"
+#include "gameConfigKeys.h"
+#include "modules/moduleAudio.h"
+#include "modules/spinner.h"
+#include "scenes/gameFinish.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr float kCenterX = 320;
+constexpr float kStripY = 90, kStripW = 640, kStripH = 60;
+constexpr float kStripAlpha = 0.5f;
+constexpr float kPageY = 500;
+constexpr float kFrameXScale = 1.35f;  // the frame is drawn wider than its picture
+constexpr float kBoxW = 550, kBoxH = 600;
+constexpr float kViewW = 540, kViewH = 590;
+constexpr float kTitleSize = 36;
+constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black text
+constexpr float kBackX = 40, kBackScale = 0.7f;
+constexpr float kConfirmY = 900, kConfirmXScale = 0.6f, kConfirmYScale = 0.8f;
+constexpr float kCaptionSize = 32, kCaptionLift = 8;
+constexpr float kMessageSize = 35, kMessageBox = 400;
+constexpr double kShowPageMs = 2000;
+constexpr double kShowButtonsMs = 2200;
+// A policy page is a few kilobytes; anything far larger is not a policy page.
+constexpr std::size_t kPageMaxBytes = 1u << 20;
+constexpr long kPageTimeoutMs = 15000;
+
+struct PolicyTexts {
+    const char* titulo;
+    const char* btConfirma;
+    const char* txtLoading;
+    const char* txtErroLoading;
+};
+
+// The screen carries its own texts: it can be shown before the translations matter.
+PolicyTexts policyTexts(const std::string& language) {
+    if (language == "ES")
+        return {"POLÍTICA DE PRIVACIDAD", "Estoy de acuerdo", "Cargando ...",
+                "Sin conexión: el contenido solicitado requiere acceso a Internet. Verifique la "
+                "conexión de su teléfono celular y vuelva a intentarlo."};
+    if (language == "FR")
+        return {"POLITIQUE DE CONFIDENTIALITÉ", "Je suis d'accord", "Chargement ...",
+                "Pas de connexion : le contenu demandé nécessite un accès Internet. Veuillez "
+                "vérifier la connexion de votre téléphone portable et réessayer."};
+    if (language == "IT")
+        return {"POLITICA SULLA RISERVATEZZA", "Concordo", "Caricamento ...",
+                "Nessuna connessione: il contenuto richiesto richiede l'accesso a Internet. "
+                "Controlla la connessione del tuo cellulare e riprova."};
+    if (language == "US")
+        return {"PRIVACY POLICY", "I agree", "Loading ...",
+                "No connection: requested content requires internet access. Please check your "
+                "cell phone connection and try again."};
+    return {"POLÍTICA DE PRIVACIDADE", "Concordo", "Carregando ...",
+            "Sem conexão: o conteúdo solicitado necessita de acesso à internet. Por favor, "
+            "verifique a conexão do seu celular e tente novamente."};
+}
+
+// The system's bold face when it is installed, else the system font.
+std::string systemBold() {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return "";
+}
+
+class GamePrivacityPolice : public engine::Scene {
+public:
+    explicit GamePrivacityPolice(Game& game) : game_(game) {}
+
+    void create(const nlohmann::json&) override {
+        auto& app = game_.app();
+        auto& res = app.resources();
+        auto& d = game_.data();
+        const PolicyTexts texts = policyTexts(d.language);
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+
+        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
+        bg.setPosition(kCenterX, 480);
+        auto& strip = view().add<engine::Rect>(kStripW, kStripH);
+        strip.setPosition(kCenterX, kStripY);
+        strip.setFillColor(engine::Color::black());
+        strip.setAlpha(kStripAlpha);
+        auto& frame = view().add<engine::Image>(res, "data/graphic/privacity/privacyPolicy.png");
+        frame.setPosition(kCenterX, kPageY);
+        frame.setXScale(kFrameXScale);
+
+        const engine::TextStyle heading{systemBold(), kTitleSize, engine::TextAlign::Center, 0};
+        auto& shade = view().add<engine::Text>(res, texts.titulo, heading);
+        shade.setPosition(kCenterX, kStripY);
+        shade.setColor(engine::Color::black());
+        auto& title = view().add<engine::Text>(res, texts.titulo, heading);
+        title.setPosition(kCenterX - kCopyOffset, kStripY - kCopyOffset);
+
+        o_.back = &view().add<engine::Image>(res, "data/graphic/privacity/btBack.png");
+        o_.back->setPosition(kBackX, kStripY);
+        o_.back->setScale(kBackScale, kBackScale);
+        o_.back->setVisible(false);
+        o_.back->setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) back();
+            return true;
+        });
+        o_.confirm = &view().add<engine::Image>(res, "data/graphic/privacity/bt_blue.png");
+        o_.confirm->setPosition(kCenterX, kConfirmY);
+        o_.confirm->setScale(kConfirmXScale, kConfirmYScale);
+        o_.confirm->setVisible(false);
+        o_.confirm->setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) accept();
+            return true;
+        });
+        o_.caption = &view().add<engine::Text>(
+            res, texts.btConfirma, engine::TextStyle{"", kCaptionSize, engine::TextAlign::Center, 0});
+        o_.caption->setPosition(kCenterX, kConfirmY - kCaptionLift);
+        o_.caption->setVisible(false);
+
+        auto& box = view().add<engine::Rect>(kBoxW, kBoxH);
+        box.setPosition(kCenterX, kPageY);
+        box.setFillColor(engine::Color::black());
+
+        const bool online = game_.online();
+        auto& message = view().add<engine::Text>(
+            res, online ? texts.txtLoading : texts.txtErroLoading,
+            engine::TextStyle{"", kMessageSize, engine::TextAlign::Center, kMessageBox});
+        message.setPosition(kCenterX, 480);
+        if (online) {
+            page_ = std::make_unique<engine::WebViewView>(
+                view(), res, engine::ViewRect::centred(kCenterX, kPageY, kViewW, kViewH));
+            page_->setVisible(false);
+            fetch_ = std::make_unique<engine::WebViewFetch>(
+                app.net(), [this](const engine::WebPage& p) {
+                    // A failed load leaves the view empty, as a phone's web view would.
+                    if (p.ok && page_) page_->setText(p.text);
+                });
+            engine::HttpOptions options;
+            options.maxBytes = kPageMaxBytes;
+            options.timeoutMs = kPageTimeoutMs;
+            fetch_->load(pageAddress(d.language), options);
+        }
+
+        game_.spinner().update();
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed)) back();
+            return consumed;
+        });
+
+        app.timers().after(kShowPageMs, [this](const engine::TimerEvent&) {
+            if (page_) page_->setVisible(true);
+        });
+        app.timers().after(kShowButtonsMs, [this](const engine::TimerEvent&) {
+            if (game_.data().privacyPolicy) o_.back->setVisible(true);
+            if (game_.online()) {
+                o_.confirm->setVisible(true);
+                o_.caption->setVisible(true);
+            } else {
+                o_.back->setVisible(true);
+            }
+            game_.spinner().cancel();
+        });
+    }
+
+    void destroy() override {
+        game_.app().input().removeKeyListener(keyListener_);
+        game_.spinner().cancel();
+        fetch_.reset();
+        if (page_) page_->setVisible(false);
+        page_.reset();
+        game_.SaveGameData();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    std::string pageAddress(const std::string& language) const {
+        std::string server = game_.app().options().serverUrl;
+        if (server.empty()) server = kDefaultServer;
+        while (!server.empty() && server.back() == '/') server.pop_back();
+        return server + "/privacy/privacyPolice-" + language + ".html";
+    }
+
+    void back() { leave(); }
+
+    void accept() {
+        auto& d = game_.data();
+        // The same button withdraws an acceptance given on an earlier visit.
+        d.privacyPolicy = !d.privacyPolicy;
+        game_.SaveGameData();
+        leave();
+    }
+
+    void leave() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        if (page_) page_->setVisible(false);
+        const std::string fade = game_.EffectRandom({1});
+        if (!game_.online()) {
+            game_.app().quit();
+            return;
+        }
+        // Accepted, whether now or on an earlier visit (backing out after the language
+        // selector): the title. Not accepted: the splash runs again and comes back here.
+        game_.gotoScene(game_.data().privacyPolicy ? "gameTitle" : "gameSplash", fade);
+    }
+
+    struct Objects {
+        engine::Image* back = nullptr;
+        engine::Image* confirm = nullptr;
+        engine::Text* caption = nullptr;
+    };
+
+    Game& game_;
+    Objects o_;
+    std::unique_ptr<engine::WebViewView> page_;
+    std::unique_ptr<engine::WebViewFetch> fetch_;
+    bool leaving_ = false;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGamePrivacityPolice(Game& game) {
+    return std::make_unique<GamePrivacityPolice>(game);
+}
+
+}  // namespace hangman

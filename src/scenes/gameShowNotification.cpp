@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleNotification.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/gameFinish.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameShowNotification";
+constexpr float kCenterX = 320;
+constexpr float kSignY = 480;
+constexpr float kHeaderOverlap = 4;  // the header covers the sign's top edge
+constexpr float kTitleSize = 64;
+constexpr float kButtonOutside = 15;  // the ok button sticks out of the sign's corner
+constexpr float kButtonBody = 62;     // the caption sits on the top part of the button
+constexpr float kOkSize = 56;
+constexpr int kShadow = 5;
+constexpr float kPictureY = 500;
+constexpr float kMessageY = 580, kMessageBox = 450, kMessageSize = 64, kLifeSizeBR = 55;
+constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black message
+constexpr float kSparkleY = 480;
+constexpr double kSparkleMs = 1000;
+constexpr double kLeaveMs = 400;
+// The payload arrives from outside the game's own run; the gift is kept to a sane amount.
+constexpr int kMaxGift = 1000000;
+
+// A gift's amount: a whole number, clamped; anything else counts as nothing.
+int giftValue(const nlohmann::json& payload) {
+    auto it = payload.find("value");
+    if (it == payload.end() || !it->is_number()) return 0;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(kMaxGift)));
+}
+
+class GameShowNotification : public engine::Scene {
+public:
+    explicit GameShowNotification(Game& game) : game_(game) {}
+
+    void create(const nlohmann::json&) override {
+        auto& app = game_.app();
+        auto& d = game_.data();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+
+        // The payload is read once: coming back to this screen grants nothing more.
+        auto& unit = game_.notifications();
+        const nlohmann::json payload = unit.notificationParameters();
+        unit.clearNotificationParameters();
+        std::string action;
+        if (payload.is_object()) {
+            auto it = payload.find("action");
+            if (it != payload.end() && it->is_string()) action = it->get<std::string>();
+        }
+        const int value = payload.is_object() ? giftValue(payload) : 0;
+
+        std::string label, message, picture;
+        float pictureScale = 1, messageSize = kMessageSize;
+        if (action == "restoreLifes") {
+            // The lives were refilled by the splash's life check already.
+            label = "restoreLifes";
+            message = d.text(kScene, "life");
+            picture = game_.personFolder() + "salvo.png";
+            pictureScale = 0.3f;
+            if (d.language == "BR") messageSize = kLifeSizeBR;
+        } else if (action == "2words") {
+            label = "2words";
+            message = d.text(kScene, "words") + "  " + std::to_string(value);
+            picture = "data/graphic/hi/itens/liberaPalavra.png";
+            pictureScale = 1.2f;
+            d.allWord = std::min(kMaxGift, d.allWord) + value;
+        } else if (action == "getCoins") {
+            label = "3Days";
+            message = d.text(kScene, "coins") + "  " + std::to_string(value);
+            picture = "data/graphic/hi/gamePlay/moeda.png";
+            pictureScale = 1.7f;
+            d.money = std::min(kMaxGift, d.money) + value;
+        }
+
+        if (label.empty()) {
+            game_.SaveGameData();
+            leave();
+            return;
+        }
+        game_.GA().SendEvent(kScene, "Notification", label);
+        d.hasNotification = false;
+        build(message, messageSize, picture, pictureScale);
+        game_.SaveGameData();
+
+        app.timers().after(kSparkleMs, [this](const engine::TimerEvent&) {
+            game_.ShowParticle(kCenterX, kSparkleY);
+        });
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed)) leave();
+            return consumed;
+        });
+    }
+
+    void destroy() override {
+        game_.app().input().removeKeyListener(keyListener_);
+        game_.ClearSceneMemory(view());
+        game_.GA().SendEvent(kScene, "close", "");
+    }
+
+private:
+    void build(const std::string& message, float messageSize, const std::string& picture,
+               float pictureScale) {
+        auto& res = game_.app().resources();
+        const auto& d = game_.data();
+        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
+        bg.setPosition(kCenterX, 480);
+
+        auto& sign = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/placa.png");
+        sign.setPosition(kCenterX, kSignY);
+        // The first contact counts; the ok button lies on the sign, so it counts too.
+        sign.setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) leave();
+            return true;
+        });
+        const float signTop = kSignY - sign.height() / 2;
+        const float signRight = kCenterX + sign.width() / 2;
+        const float signBottom = kSignY + sign.height() / 2;
+
+        auto& header = view().add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+        header.setPosition(kCenterX, signTop + kHeaderOverlap - header.height() / 2);
+        Shadow(view(), res, d.text(kScene, "title"), kCenterX, header.y(), kGameFont, kTitleSize,
+               kShadow);
+
+        auto& ok = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/Sim.png");
+        const float okRight = signRight + kButtonOutside, okBottom = signBottom + kButtonOutside;
+        ok.setPosition(okRight - ok.width() / 2, okBottom - ok.height() / 2);
+        Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont, kOkSize,
+               kShadow);
+
+        auto& reward = view().add<engine::Image>(res, picture);
+        reward.setPosition(kCenterX, kPictureY);
+        reward.setScale(pictureScale, pictureScale);
+
+        const engine::TextStyle style{kGameFont, messageSize, engine::TextAlign::Center, kMessageBox};
+        auto& shade = view().add<engine::Text>(res, message, style);
+        shade.setPosition(kCenterX, kMessageY);
+        shade.setColor(engine::Color::black());
+        auto& text = view().add<engine::Text>(res, message, style);
+        text.setPosition(kCenterX - kCopyOffset, kMessageY - kCopyOffset);
+    }
+
+    void leave() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kLeaveMs);
+    }
+
+    Game& game_;
+    bool leaving_ = false;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameShowNotification(Game& game) {
+    return std::make_unique<GameShowNotification>(game);
+}
+
+}  // namespace hangman

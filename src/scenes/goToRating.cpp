@@ -1,0 +1,136 @@
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleGA.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/gameFinish.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "goToRating";
+constexpr float kCenterX = 320;
+constexpr float kMessageY = 250, kMessageSize = 80;
+constexpr float kStarsLeft = 70, kStarsGap = 100, kStarsTop = 320;  // top-left corners
+constexpr int kStars = 5;
+constexpr float kRateY = 490, kLaterY = 630;
+constexpr float kPlateXScale = 0.8f, kPlateYScale = 1.2f;
+constexpr float kButtonTextSize = 60;
+constexpr double kBackFadeMs = 400;
+
+struct RatingTexts {
+    const char* message;
+    const char* rate;
+    const char* later;
+};
+
+RatingTexts ratingTexts(const std::string& language) {
+    if (language == "ES") return {"VALORAR NUESTRO JUEGO", "EVALUAR", "ENTONCES"};
+    if (language == "FR") return {"ÉVALUER NOTRE JEU !!", "ÉVALUER", "PUIS"};
+    if (language == "IT") return {"VOTA IL NOSTRO GIOCO", "VALUTARE", "POI"};
+    if (language == "US") return {"RATE OUR GAME !!", "EVALUATE", "LATER"};
+    return {"AVALIE NOSSO JOGO !!", "AVALIAR", "DEPOIS"};
+}
+
+class GoToRating : public engine::Scene {
+public:
+    explicit GoToRating(Game& game) : game_(game) {}
+
+    void create(const nlohmann::json&) override {
+        auto& app = game_.app();
+        auto& res = app.resources();
+        const RatingTexts texts = ratingTexts(game_.data().language);
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+
+        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
+        bg.setPosition(kCenterX, 480);
+        auto& message = view().add<engine::Text>(
+            res, texts.message, engine::TextStyle{kGameFont, kMessageSize, engine::TextAlign::Center, 0});
+        message.setPosition(kCenterX, kMessageY);
+
+        // Every star rates: there is no choice of a number of stars.
+        for (int i = 0; i < kStars; ++i) {
+            auto& star = view().add<engine::Image>(res, "data/graphic/hi/itens/estrelaAcesa.png");
+            star.setAnchor(0, 0);
+            star.setPosition(kStarsLeft + kStarsGap * static_cast<float>(i), kStarsTop);
+            onRelease(star, [this] { rate(); });
+        }
+        button(texts.rate, kRateY, [this] { rate(); });
+        button(texts.later, kLaterY, [this] { later(); });
+
+        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+            bool consumed = false;
+            if (backReleased(e, consumed) && !leaving_) {
+                leaving_ = true;
+                game_.SaveGameData();
+                game_.gotoScene("gameTitle", "fade", kBackFadeMs);
+            }
+            return consumed;
+        });
+    }
+
+    void destroy() override {
+        game_.app().input().removeKeyListener(keyListener_);
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    template <class F>
+    void onRelease(engine::DisplayObject& control, F action) {
+        control.setTouchHandler([this, action](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && !leaving_) action();
+            return true;
+        });
+    }
+
+    template <class F>
+    void button(const char* text, float y, F action) {
+        auto& res = game_.app().resources();
+        auto& plate = view().add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+        plate.setPosition(kCenterX, y);
+        plate.setScale(kPlateXScale, kPlateYScale);
+        onRelease(plate, action);
+        auto& caption = view().add<engine::Text>(
+            res, text, engine::TextStyle{kGameFont, kButtonTextSize, engine::TextAlign::Center, 0});
+        caption.setPosition(kCenterX, y);
+    }
+
+    void rate() {
+        leaving_ = true;
+        auto& d = game_.data();
+        d.gameRated = true;
+        d.countRating = 0;
+        game_.GA().SendEvent(kScene, "Click", "RATED");
+        // Saved before the store opens, so the answer counts even if the player never returns.
+        game_.SaveGameData();
+        game_.app().urls().open(d.linkToRating);
+        game_.gotoScene("gameTitle", "fade");
+    }
+
+    void later() {
+        leaving_ = true;
+        auto& d = game_.data();
+        game_.GA().SendEvent(kScene, "Click", "Desisted");
+        d.maxCountRating += 1;
+        d.countRating = 0;
+        game_.SaveGameData();
+        game_.gotoScene("gameTitle", "fade");
+    }
+
+    Game& game_;
+    bool leaving_ = false;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGoToRating(Game& game) {
+    return std::make_unique<GoToRating>(game);
+}
+
+}  // namespace hangman
