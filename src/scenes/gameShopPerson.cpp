@@ -1,0 +1,246 @@
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/modulePerson.h"
+#include "modules/sceneHelpers.h"
+#include "modules/shopRules.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameShopPerson";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr double kFadeMs = 400;
+
+// Top bar
+constexpr float kBarY = 48;
+constexpr float kBackX = 48;
+constexpr float kCoinX = 165;
+constexpr float kCountGap = 32;  // from the coin's centre to the left edge of its count
+constexpr float kCountSize = 40;
+
+constexpr float kTitleY = 150;
+constexpr float kBoardY = 565;
+constexpr float kBoardW = 560, kBoardH = 740;
+
+// Cards: three columns, rows of 3, 3 and 1.
+constexpr int kColumns = 3;
+constexpr float kFirstCardX = 158, kColumnStep = 162;
+constexpr float kFirstCardY = 335, kRowStep = 210;
+constexpr float kPortraitDy = -24;  // the card's portrait window sits above its centre
+constexpr float kCaptionDy = 62;    // middle of the card's cream strip
+constexpr float kCaptionSize = 30;
+constexpr float kPriceSize = 34;
+constexpr float kSmallCoinScale = 0.5f;
+
+// The selected card stands out; the build and a change differ on purpose.
+constexpr float kSelectedContrast = 1.8f;
+constexpr float kChangedContrast = 1.5f;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
+
+class GameShopPerson : public engine::Scene {
+public:
+    explicit GameShopPerson(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json& params) override {
+        if (params.contains("returnScreen") && params["returnScreen"].is_string())
+            returnScreen_ = params["returnScreen"].get<std::string>();
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        build();
+        frameListener_ =
+            app_.addFrameListener([this](const engine::FrameEvent&) { o_.clouds->Update(); });
+        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name != "back") return false;
+            if (e.phase == engine::KeyPhase::Up) back();
+            return true;
+        });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        // At quit the engine destroys the last scene after the Game is gone.
+        if (app_.quitting()) return;
+        o_.clouds.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    struct Card {
+        engine::Image* card = nullptr;
+        engine::Text* caption = nullptr;
+        engine::Image* coin = nullptr;
+        engine::Text* price = nullptr;
+    };
+
+    // Everything on screen, freed together by ClearSceneMemory.
+    struct Objects {
+        std::unique_ptr<Parallax> clouds;
+        engine::Text* coins = nullptr;
+        std::array<Card, kPersonCount> cards;
+    };
+
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+    Card& card(int i) { return o_.cards[static_cast<std::size_t>(i - 1)]; }
+    const std::string& custom() const { return game_.data().customPerson; }
+
+    std::string personName(int i) const {
+        const auto& names = game_.data().person.name;
+        const auto k = static_cast<std::size_t>(i - 1);
+        return k < names.size() ? names[k] : std::string();
+    }
+    std::string personFolderOf(int i) const {
+        const auto& folders = game_.data().person.folder;
+        const auto k = static_cast<std::size_t>(i - 1);
+        return k < folders.size() ? folders[k] : std::string();
+    }
+
+    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
+        auto& img = group.add<engine::Image>(res(), kHi + path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    engine::Text& label(engine::Group& group, const std::string& s, float x, float y, float size,
+                        engine::TextAlign align, engine::Color color) {
+        auto& t = group.add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size, align});
+        t.setPosition(x, y);
+        t.setColor(color);
+        return t;
+    }
+
+    void build() {
+        auto& v = view();
+        picture(v, "gameTitle/backGround.png", 320, 480);
+        o_.clouds = std::make_unique<Parallax>(v, res());
+        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        o_.clouds->Orientation("horizontal");
+        o_.clouds->SetPosition(0, 50);
+        o_.clouds->SetSpeed(-1);
+
+        picture(v, "gameCategoria/top.png", 320, 50);
+        auto& backButton = picture(v, "gamePlay/btBack.png", kBackX, kBarY);
+        backButton.setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) back();
+            return true;
+        });
+        picture(v, "gamePlay/moeda.png", kCoinX, kBarY);
+        o_.coins = &label(v, std::to_string(game_.data().money), kCoinX + kCountGap, kBarY,
+                          kCountSize, engine::TextAlign::Left, engine::Color::white());
+        o_.coins->setAnchor(0, 0.5f);
+
+        picture(v, "interface/topPlaca.png", 320, kTitleY + 2);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1).setColor(kTitleYellow);
+
+        v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
+            .setPosition(320, kBoardY);
+        for (int i = 1; i <= kPersonCount; ++i) buildCard(i);
+    }
+
+    void buildCard(int i) {
+        auto& v = view();
+        const float x = kFirstCardX + static_cast<float>((i - 1) % kColumns) * kColumnStep;
+        const float y = kFirstCardY + static_cast<float>((i - 1) / kColumns) * kRowStep;
+        Card& c = card(i);
+        c.card = &picture(v, "shop/personSquare.png", x, y);
+        c.card->setTouchHandler([this, i](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) tapCard(i);
+            return true;
+        });
+        picture(v, "shop/person_0" + std::to_string(i) + ".png", x, y + kPortraitDy);
+
+        c.caption = &label(v, "", x, y + kCaptionDy, kCaptionSize, engine::TextAlign::Center, kDark);
+        c.coin = &picture(v, "gamePlay/moeda.png", x - 34, y + kCaptionDy);
+        c.coin->setScale(kSmallCoinScale, kSmallCoinScale);
+        c.price = &label(v, std::to_string(pricePersons(i)), x - 16, y + kCaptionDy, kPriceSize,
+                         engine::TextAlign::Left, kDark);
+        c.price->setAnchor(0, 0.5f);
+
+        const bool owned = personWasBought(custom(), i);
+        c.caption->setVisible(owned);
+        c.coin->setVisible(!owned);
+        c.price->setVisible(!owned);
+        if (!owned) return;
+        const bool selected = getIdSelectedPerson(custom()) == i;
+        c.caption->setText(text(selected ? "selecionado" : "paraSelecionar"));
+        if (selected) c.card->setFilter(engine::Filter::contrast(kSelectedContrast));
+    }
+
+    void tapCard(int i) {
+        if (leaving_) return;
+        auto& d = game_.data();
+        Card& c = card(i);
+        switch (decidePersonTap(custom(), i, d.money)) {
+            case PersonTap::Nothing:
+                break;
+            case PersonTap::Select: {
+                game_.GA().SendEvent(kScene, "BTChangePerson", personName(i));
+                game_.audioManager().PlaySound("button");
+                game_.ShowParticle(c.card->x(), c.card->y());
+                Card& old = card(getIdSelectedPerson(custom()));
+                old.card->setFilter(engine::Filter::none());
+                old.caption->setText(text("paraSelecionar"));
+                c.card->setFilter(engine::Filter::contrast(kChangedContrast));
+                c.caption->setText(text("selecionado"));
+                game_.SelectPerson(i);
+                break;
+            }
+            case PersonTap::Buy:
+                game_.GA().SendEvent(kScene, "BUY PERSON", personName(i));
+                game_.audioManager().PlaySound("buyItem");
+                game_.ShowParticle(c.card->x(), c.card->y());
+                c.price->setVisible(false);
+                c.coin->setVisible(false);
+                c.caption->setText(text("paraSelecionar"));
+                c.caption->setVisible(true);
+                d.money -= pricePersons(i);
+                o_.coins->setText(std::to_string(d.money));
+                game_.buyPerson(i);
+                break;
+            case PersonTap::Refuse:
+                game_.GA().SendEvent(kScene, "BUY", "PERSON", "NO MONEY - " + personFolderOf(i));
+                app_.alerts().show(text("alerta"), game_.data().text(kScene, "mensagem", "2"),
+                                   {"OK"});
+                break;
+        }
+    }
+
+    void back() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.GA().SendEvent(kScene, "Click", "BT" + returnScreen_);
+        game_.audioManager().PlaySound("button");
+        game_.debugMessage("TELA DE RETORNO", returnScreen_);
+        game_.gotoScene(returnScreen_, game_.EffectRandom({1}), kFadeMs);
+    }
+
+    Game& game_;
+    engine::App& app_;
+    Objects o_;
+    // Every entry names it; without one the item shop is the safe way back.
+    std::string returnScreen_ = "gameShop";
+    bool leaving_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameShopPerson(Game& game) {
+    return std::make_unique<GameShopPerson>(game);
+}
+
+}  // namespace hangman
