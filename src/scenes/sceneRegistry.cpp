@@ -23,7 +23,6 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameStatus", makeGameStatus},
         {"gameShop", makeGameShop},
         {"gameShopPerson", makeGameShopPerson},
-        {"gameMiniPuzzleOpen", makeGameMiniPuzzleOpen},
         {"gameTitle", makeGameTitle},
         {"gameSettings", makeGameSettings},
         {"gameLanguageSelector", makeGameLanguageSelector},
