@@ -63,8 +63,8 @@ public:
         }
 
         // The first choice cannot be skipped: the back key does nothing here.
-        keyListener_ = app_.input().addKeyListener(
-            [](const engine::KeyEvent& e) { return e.name == "back"; });
+        keyListener_ =
+            app_.input().addKeyListener([](const engine::KeyEvent& e) { return e.name == "back"; });
     }
 
     void destroy() override {

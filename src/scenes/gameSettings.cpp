@@ -174,8 +174,9 @@ private:
         o_.tick->setFillColor(engine::Color::black());
         o_.tick->setVisible(!d.notificationIsActive);
         on(box, engine::TouchPhase::Ended, [this] { switchNotifications(); });
-        auto& label = v.add<engine::Text>(res(), text("txtCancelNotification"),
-                                          engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
+        auto& label = v.add<engine::Text>(
+            res(), text("txtCancelNotification"),
+            engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
         label.setAnchor(0, 0);
         label.setPosition(kBoxX + kLabelDx, kBoxY + kLabelDy);
         label.setColor(kLabelBrown);

@@ -125,14 +125,15 @@ private:
     void mainButton(const std::string& caption, float y, std::string label, std::string next) {
         auto& b = picture(std::string(kHi) + "itens/roundedButton.png", kButtonX, y);
         b.setXScale(kButtonScale);
-        auto& t = view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
+        auto& t =
+            view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
         t.setColor(engine::Color::black());
         t.setPosition(kButtonX, y + kButtonBodyDy);
-        b.setTouchHandler([this, label = std::move(label), next = std::move(next)](
-                              const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) leave(label, next);
-            return true;
-        });
+        b.setTouchHandler(
+            [this, label = std::move(label), next = std::move(next)](const engine::TouchEvent& e) {
+                if (e.phase == engine::TouchPhase::Began) leave(label, next);
+                return true;
+            });
     }
 
     void leave(const std::string& label, const std::string& next) {
@@ -204,7 +205,9 @@ private:
         if (tracking.status() != "notDetermined") return;
         app_.timers().after(
             kTrackingEveryMs,
-            [this](const engine::TimerEvent&) { app_.tracking().request([](const std::string&) {}); },
+            [this](const engine::TimerEvent&) {
+                app_.tracking().request([](const std::string&) {});
+            },
             kTrackingTries);
     }
 
@@ -246,6 +249,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeGameTitle(Game& game) { return std::make_unique<GameTitle>(game); }
+std::unique_ptr<engine::Scene> makeGameTitle(Game& game) {
+    return std::make_unique<GameTitle>(game);
+}
 
 }  // namespace hangman
