@@ -1,0 +1,209 @@
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/functions.h"
+#include "modules/miniGameRules.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "scenes/scenes.h"
+
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameMiniPuzzleOpen";
+constexpr const char* kHi = "data/graphic/hi/";
+constexpr const char* kMusic = "The-8-Bit-Digger.mp3";
+constexpr double kFadeMs = 400;
+
+// Top bar: back on the left, coins on the right.
+constexpr float kBarY = 46;
+constexpr float kCoinX = 462, kCoinTextX = 494;
+
+// The board behind the texts and its three paragraphs.
+constexpr float kBoardY = 450;
+constexpr float kTextWidth = 480;
+constexpr float kTextSize = 34;
+constexpr std::array<float, 3> kParagraphTop{160, 300, 440};
+
+// Milestone panel: flags 46 apart, centred on the bar.
+constexpr float kPanelY = 650;
+constexpr float kBarLineY = 650;
+constexpr float kFlagPitch = 46;
+constexpr float kFlagFirstX = 320 - kFlagPitch * 4.5f;
+constexpr float kFlagPoleX = 7;  // the pole's place in flag_*.png
+
+constexpr float kPlayY = 880;
+
+const engine::Color kGold = engine::Color::rgb255(244, 214, 78);
+const engine::Color kDark = engine::Color::rgb255(58, 36, 22);
+const engine::Color kPanelFill = engine::Color::rgb255(250, 244, 220);
+
+float flagX(int flag) { return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1); }
+
+class GameMiniPuzzleOpen : public engine::Scene {
+public:
+    explicit GameMiniPuzzleOpen(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        game_.audioManager().StopMusic();
+        build();
+        game_.audioManager().PlayMusic(kMusic, true);
+        payPrize();
+        drawFlags();
+        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name != "back") return false;
+            if (e.phase == engine::KeyPhase::Up) back();
+            return true;  // the press is swallowed too
+        });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        if (app_.quitting()) return;  // the Game may already be gone
+        clouds_.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    engine::Resources& res() { return app_.resources(); }
+
+    engine::Image& picture(const std::string& path, float x, float y) {
+        auto& img = view().add<engine::Image>(res(), kHi + path);
+        img.setPosition(x, y);
+        return img;
+    }
+
+    engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
+        auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
+        t.setColor(color);
+        t.setPosition(x, y);
+        return t;
+    }
+
+    void build() {
+        const auto& d = game_.data();
+        picture("gameTitle/backGround.png", 320, 480);
+        clouds_ = std::make_unique<Parallax>(view(), res());
+        clouds_->Orientation("horizontal");
+        clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        clouds_->SetPosition(0, 0);
+        clouds_->SetSpeed(0);
+        picture("gameFinish/placa_final.png", 320, kBoardY);
+
+        picture("gamePlay/top.png", 320, 50);
+        auto& backButton = picture("gamePlay/btBack.png", 52, kBarY);
+        backButton.setTouchHandler([this, &backButton](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && backButton.hitTest({e.x, e.y})) back();
+            return true;
+        });
+        Shadow(view(), res(), d.text(kScene, "titulo"), 270, kBarY, kGameFont, 48, 1).setColor(kGold);
+        picture("gamePlay/moeda.png", kCoinX, kBarY).setScale(0.8f, 0.8f);
+        money_ = &view().add<engine::Text>(res(), std::to_string(d.money),
+                                           engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
+        money_->setAnchor(0, 0.5f);
+        money_->setPosition(kCoinTextX, kBarY);
+
+        const std::array<std::string, 3> paragraphs{
+            d.text(kScene, "mensagem", "1"), d.text(kScene, "mensagem", "2"),
+            Replace(d.text(kScene, "mensagem", "3"), "<@KM>", kmText(d.kmPercorridoUltimoJogo))};
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            auto& t = view().add<engine::Text>(
+                res(), paragraphs[i],
+                engine::TextStyle{kGameFont, kTextSize, engine::TextAlign::Center, kTextWidth});
+            t.setAnchor(0.5f, 0);
+            t.setPosition(320, kParagraphTop[i]);
+        }
+
+        picture("interface/placa_reta.png", 320, kPanelY).setScale(1.f, 0.6f);
+        auto& panel = view().add<engine::Rect>(505.0f, 90.0f);
+        panel.setPosition(320, kPanelY);
+        panel.setFillColor(kPanelFill);
+        panel.setStrokeColor(engine::Color::black());
+        panel.setStrokeWidth(2);
+        picture("itens/barra_horizontal.png", 320, kBarLineY);
+        for (int i = 1; i <= kMiniCheckpoints; ++i)
+            label(std::to_string(kMiniCheckpointKm * i), flagX(i), kBarLineY + 24, 22, kDark);
+
+        auto& play = picture("itens/roundedButton.png", 320, kPlayY);
+        play.setTouchHandler([this, &play](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended && play.hitTest({e.x, e.y})) start();
+            return true;
+        });
+        // The button's body is its top 70 px, so the caption sits a little above centre.
+        label(d.text(kScene, "playButton"), 320, kPlayY - 6, 44, engine::Color::black());
+    }
+
+    void payPrize() {
+        auto& d = game_.data();
+        const auto prize = checkpointPrize(d.kmPercorrido, d.lastCheckPoint);
+        if (!prize) return;
+        d.lastCheckPoint = prize->checkpoint;
+        d.money += prize->coins;
+        game_.SaveGameData();
+        game_.ShowParticle(flagX(prize->checkpoint), kBarLineY - 20);
+        const std::string message =
+            Replace(d.text(kScene, "prizeMessage"), "<@PRIZE>", std::to_string(prize->coins));
+        // The answer may come after this screen is gone: it then does nothing.
+        std::weak_ptr<bool> alive = alive_;
+        app_.alerts().show("", message, {"OK"}, [this, alive](int) {
+            if (alive.expired()) return;
+            money_->setText(std::to_string(game_.data().money));
+            game_.audioManager().PlaySound("coin");
+        });
+    }
+
+    void drawFlags() {
+        const double best = game_.data().kmPercorrido;
+        for (int i = 1; i <= kMiniCheckpoints; ++i) {
+            const bool reached = best >= kMiniCheckpointKm * i;
+            auto& flag = picture(reached ? "itens/flag_verde.png" : "itens/flag_cinza.png",
+                                 flagX(i) - kFlagPoleX, kBarLineY);
+            flag.setAnchor(0, 1);  // standing on the bar, pole on the mark
+        }
+    }
+
+    void back() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.GA().SendEvent(kScene, "Click", "BTTitle");
+        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+    }
+
+    void start() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.GA().SendEvent(kScene, "Play MiniGame", "01");
+        game_.gotoScene("gameMiniPuzzle", game_.EffectRandom({1}), kFadeMs);
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::unique_ptr<Parallax> clouds_;
+    engine::Text* money_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameMiniPuzzleOpen(Game& game) {
+    return std::make_unique<GameMiniPuzzleOpen>(game);
+}
+
+}  // namespace hangman
