@@ -103,9 +103,11 @@ class SplashRouting(harness.GameTest):
     def test_launch_from_a_notification(self):
         self.box.write_save(seasoned_save())
         payload = json.dumps({"action": "getCoins", "value": 500})
+        # Start-up marks the save before the splash decides (the reward screen clears it).
+        early = self.box.run("wait 5\n", extra=["--launch-notification", payload])
+        self.assertTrue(early.save()["hasNotification"])
         run = self.box.run(SPLASH_AND_ROUTE, extra=["--launch-notification", payload])
         self.assertEqual(run.scenes()[:2], ["gameSplash", "gameShowNotification"])
-        self.assertTrue(run.save()["hasNotification"])
         # The flag is never carried to the next start.
         self.assertFalse(self.box.run("wait 5\n").save()["hasNotification"])
 
