@@ -1,0 +1,274 @@
+"""The privacy policy, the rating prompt and the notification reward, through the binary."""
+import http.server
+import json
+import os
+import struct
+import threading
+import zlib
+
+import harness
+
+EPOCH = harness.EPOCH
+
+SPLASH_FRAMES = 240 + 70  # four seconds of logo, then the fade
+BUTTONS_FRAMES = 140      # the privacy controls appear after 2.2 s
+CONFIRM = "320 900"
+BACK_BUTTON = "40 90"
+PAGE_POINT = (320, 700)   # inside the web view, below the page's few lines
+PAGE_TEXT = "Your progress stays on this phone."
+
+
+def player(**fields):
+    save = {"languageSelected": "US", "privacyPolicy": True, "version": "", "language": "US",
+            "timerRecover": EPOCH}
+    save.update(fields)
+    return save
+
+
+def read_png(path):
+    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    assert depth == 8 and colour in (2, 6), header
+    bpp = 4 if colour == 6 else 3
+    raw, stride = zlib.decompress(idat), width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+
+
+class PolicyServer:
+    """The maker's server on 127.0.0.1: serves one policy page per language, notes each path."""
+
+    def __init__(self):
+        paths = self.paths = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                paths.append(self.path)
+                if self.path.startswith("/privacy/privacyPolice-"):
+                    body = ("<html><body><h1>Policy</h1><p>%s</p></body></html>" % PAGE_TEXT).encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html")
+                else:
+                    body = b"not here"
+                    self.send_response(404)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.timeout = 5
+        self.url = "http://127.0.0.1:%d" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join(5)
+
+
+class Front2Test(harness.GameTest):
+    def play(self, script, start_scene=None, save=None, **kw):
+        self.box.write_save(save if save is not None else player())
+        run = self.box.run(script + "wait 3\n", start_scene=start_scene, **kw)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return run
+
+    def after(self, run, first):
+        names = run.scenes()
+        return names[names.index(first) + 1:]
+
+
+class PrivacyOnline(Front2Test):
+    def setUp(self):
+        super().setUp()
+        self.server = PolicyServer()
+        self.online = ["--server", self.server.url, "--online"]
+
+    def tearDown(self):
+        self.server.stop()
+        super().tearDown()
+
+    def test_page_then_accept_leads_to_the_title(self):
+        shots = os.path.join(self.box.root, "loading.png"), os.path.join(self.box.root, "page.png")
+        script = ("wait 60\nshot %s\nwait %d\nshot %s\ntap %s\nwait 10\n"
+                  % (shots[0], BUTTONS_FRAMES - 60, shots[1], CONFIRM))
+        run = self.play(script, "gamePrivacityPolice", player(privacyPolicy=False, language="FR"),
+                        extra=self.online)
+        self.assertIn("/privacy/privacyPolice-FR.html", self.server.paths)
+        # The view stays hidden (the black box shows) for 2 s, then the page lies on white.
+        _, _, loading = read_png(shots[0])
+        _, _, page = read_png(shots[1])
+        self.assertLess(sum(loading(*PAGE_POINT)), 60)
+        self.assertGreater(sum(page(*PAGE_POINT)), 700)
+        self.assertTrue(run.save()["privacyPolicy"])
+        self.assertEqual(self.after(run, "gamePrivacityPolice")[:1], ["gameTitle"])
+        self.assertIn("button", [s["id"] for s in run.of_type("sound")])
+
+    def test_leaving_without_the_policy_runs_the_splash_again(self):
+        # Hardware back at once, and the back button of an earlier acceptance after withdrawal.
+        cases = [
+            ("back key", player(privacyPolicy=False), "wait 30\nkey back\n"),
+            ("confirm withdraws", player(privacyPolicy=True), "wait %d\ntap %s\n" % (BUTTONS_FRAMES, CONFIRM)),
+        ]
+        for name, save, script in cases:
+            with self.subTest(name):
+                run = self.play(script + "wait %d\n" % SPLASH_FRAMES, "gamePrivacityPolice", save,
+                                extra=self.online)
+                self.assertFalse(run.save()["privacyPolicy"])
+                self.assertEqual(self.after(run, "gamePrivacityPolice")[:2],
+                                 ["gameSplash", "gamePrivacityPolice"])
+
+    def test_back_button_with_the_policy_accepted_goes_to_the_title(self):
+        run = self.play("wait %d\ntap %s\nwait 10\n" % (BUTTONS_FRAMES, BACK_BUTTON),
+                        "gamePrivacityPolice", player(privacyPolicy=True), extra=self.online)
+        self.assertTrue(run.save()["privacyPolicy"])
+        self.assertEqual(self.after(run, "gamePrivacityPolice")[:1], ["gameTitle"])
+
+    def test_controls_wait_hidden(self):
+        # Before 2.2 s neither button reacts.
+        run = self.play("wait 60\ntap %s\ntap %s\nwait 10\n" % (CONFIRM, BACK_BUTTON),
+                        "gamePrivacityPolice", player(privacyPolicy=False), extra=self.online)
+        self.assertFalse(run.save()["privacyPolicy"])
+        self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
+
+
+class PrivacyOffline(Front2Test):
+    def test_only_back_shows_and_it_ends_the_app(self):
+        shot = os.path.join(self.box.root, "offline.png")
+        script = "wait %d\nshot %s\ntap %s\nwait 5\ntap %s\nwait 10\n" % (
+            BUTTONS_FRAMES, shot, CONFIRM, BACK_BUTTON)
+        run = self.play(script, "gamePrivacityPolice", player(privacyPolicy=False),
+                        extra=["--offline"])
+        # The confirm button stays hidden: the policy cannot be accepted offline.
+        self.assertFalse(run.save()["privacyPolicy"])
+        self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
+        quits = run.of_type("quit")
+        self.assertTrue(quits)
+        self.assertLess(quits[0]["frame"], BUTTONS_FRAMES + 30)
+        # No web view: the box under the message stays black.
+        _, _, pixel = read_png(shot)
+        self.assertLess(sum(pixel(*PAGE_POINT)), 60)
+
+    def test_back_key_while_loading_ends_the_app(self):
+        run = self.play("wait 30\nkey back\nwait 10\n", "gamePrivacityPolice",
+                        player(privacyPolicy=False), extra=["--offline"])
+        self.assertTrue(run.of_type("quit"))
+        self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
+
+
+class RatingPrompt(Front2Test):
+    def test_answers(self):
+        # (name, script, rated, countRating, maxCountRating, event label or None, store opened)
+        cases = [
+            ("rate button", "tap 320 490\n", True, 0, 5, "RATED", True),
+            ("first star", "tap 118 366\n", True, 0, 5, "RATED", True),
+            ("last star", "tap 518 366\n", True, 0, 5, "RATED", True),
+            ("later", "tap 320 630\n", False, 0, 6, "Desisted", False),
+            ("back key", "key back\n", False, 5, 5, None, False),  # no counter changes
+        ]
+        for name, tap, rated, count, most, label, opened in cases:
+            with self.subTest(name):
+                # Start-up counts this start: 4 becomes 5, the prompt's own start.
+                save = player(countRating=4, maxCountRating=5)
+                run = self.play("wait 30\n" + tap + "wait 40\n", "goToRating", save)
+                data = run.save()
+                self.assertEqual((data["gameRated"], data["countRating"], data["maxCountRating"]),
+                                 (rated, count, most))
+                clicks = [e for e in run.events() if e[0] == "goToRating"]
+                self.assertEqual(clicks, [("goToRating", "Click", label)] if label else [])
+                urls = [u["address"] for u in run.of_type("url")]
+                self.assertEqual(urls, [data["linkToRating"]] if opened else [])
+                self.assertEqual(self.after(run, "goToRating")[:1], ["gameTitle"])
+                if opened:  # saved before the store page opens
+                    url_frame = run.of_type("url")[0]["frame"]
+                    self.assertTrue(any(s["frame"] <= url_frame for s in run.of_type("save")
+                                        if s["frame"] >= 30))
+
+    def test_fifth_start_routes_to_the_prompt(self):
+        run = self.play("wait %d\n" % SPLASH_FRAMES, save=player(countRating=4, maxCountRating=5))
+        self.assertEqual(run.scenes()[:2], ["gameSplash", "goToRating"])
+
+
+class NotificationReward(Front2Test):
+    def launch(self, payload, script="wait 90\n", **fields):
+        save = player(money=100, allWord=3, life=5, **fields)
+        return self.play("wait %d\n" % SPLASH_FRAMES + script, save=save,
+                         extra=["--launch-notification", json.dumps(payload)])
+
+    def test_each_payload(self):
+        # (payload, event label or None, money, allWord)
+        cases = [
+            ({"action": "restoreLifes"}, "restoreLifes", 100, 3),
+            ({"action": "2words", "value": 2}, "2words", 100, 5),
+            ({"action": "getCoins", "value": 500}, "3Days", 600, 3),
+            ({"action": "nothing"}, None, 100, 3),
+            ({"action": "getCoins", "value": "lots"}, "3Days", 100, 3),
+            ({"action": "getCoins", "value": -50}, "3Days", 100, 3),
+            ({"value": 500}, None, 100, 3),
+        ]
+        for payload, label, money, words in cases:
+            with self.subTest(json.dumps(payload)):
+                run = self.launch(payload)
+                self.assertEqual(run.scenes()[:2], ["gameSplash", "gameShowNotification"])
+                data = run.save()
+                self.assertEqual((data["money"], data["allWord"]), (money, words))
+                if label:
+                    self.assertFalse(data["hasNotification"])
+                rewards = [e for e in run.events() if e[:2] == ("gameShowNotification", "Notification")]
+                self.assertEqual(rewards, [("gameShowNotification", "Notification", label)] if label else [])
+                if label is None:  # no reward: straight on to the title
+                    self.assertEqual(self.after(run, "gameShowNotification")[:1], ["gameTitle"])
+                    self.assertIn(("gameShowNotification", "close", ""), run.events())
+                else:
+                    self.assertEqual(self.after(run, "gameShowNotification"), [])
+
+    def test_touching_the_sign_leaves_and_grants_once(self):
+        run = self.launch({"action": "getCoins", "value": 500}, "wait 90\ntap 320 420\nwait 60\n")
+        self.assertEqual(self.after(run, "gameShowNotification")[:1], ["gameTitle"])
+        self.assertEqual(run.save()["money"], 600)
+        self.assertIn(("gameShowNotification", "close", ""), run.events())
+        # The payload lived for that run only; the next plain start grants nothing.
+        again = self.box.run("wait %d\n" % SPLASH_FRAMES)
+        self.assertEqual(again.save()["money"], 600)
+        self.assertEqual(again.scenes()[:2], ["gameSplash", "gameTitle"])
+
+    def test_back_key_leaves(self):
+        run = self.launch({"action": "2words", "value": 2}, "wait 90\nkey back\nwait 60\n")
+        self.assertEqual(self.after(run, "gameShowNotification")[:1], ["gameTitle"])
+        self.assertEqual(run.save()["allWord"], 5)
+
+
+if __name__ == "__main__":
+    harness.main()
