@@ -28,7 +28,9 @@ constexpr std::array<int, kPersonCount> kPersonPrices{10, 400, 700, 900, 1200, 1
 
 }  // namespace
 
-const ShopItem& shopItem(int row) { return kItems.at(static_cast<std::size_t>(row - 1)); }
+const ShopItem& shopItem(int row) {
+    return kItems.at(static_cast<std::size_t>(row - 1));
+}
 
 int& shopStock(GameData& data, int row) {
     switch (row) {
@@ -59,13 +61,17 @@ void applyShopPurchase(GameData& data, int row) {
     stock = row == kLifeRow ? kFullLives : stock + 1;
 }
 
-void applyShopVideoGrant(GameData& data, int row) { shopStock(data, row) += shopItem(row).videoGrant; }
+void applyShopVideoGrant(GameData& data, int row) {
+    shopStock(data, row) += shopItem(row).videoGrant;
+}
 
 std::string lifeReminderDelay(int maxTimerRecoverMinutes, int maxLife, int life) {
     return std::to_string(maxTimerRecoverMinutes * (maxLife - life)) + "M";
 }
 
-int pricePersons(int character) { return kPersonPrices.at(static_cast<std::size_t>(character - 1)); }
+int pricePersons(int character) {
+    return kPersonPrices.at(static_cast<std::size_t>(character - 1));
+}
 
 PersonTap decidePersonTap(const std::string& customPerson, int character, int money) {
     if (personWasBought(customPerson, character))

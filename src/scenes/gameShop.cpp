@@ -57,7 +57,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 
-float rowY(int row) { return kFirstRowY + static_cast<float>(row - 1) * kRowStep; }
+float rowY(int row) {
+    return kFirstRowY + static_cast<float>(row - 1) * kRowStep;
+}
 
 class GameShop : public engine::Scene {
 public:
@@ -162,7 +164,8 @@ private:
 
         auto& plaque = picture(v, "interface/topPlaca.png", 320, kPlaqueY + 2);
         onPhase(plaque, engine::TouchPhase::Began, [this] { toCharacters(); });
-        Shadow(v, res(), text("customizar"), 320, kPlaqueY, kGameFont, 44, 1).setColor(kTitleYellow);
+        Shadow(v, res(), text("customizar"), 320, kPlaqueY, kGameFont, 44, 1)
+            .setColor(kTitleYellow);
     }
 
     void buildRow(int r) {
@@ -271,8 +274,7 @@ private:
     // The ad manager never calls back: its two flags say when a video was watched through.
     void stepRewarded() {
         auto& ads = game_.bannerManager();
-        if (pendingVideo_ == 0 || !ads.RewardedVideoStarted() || !ads.RewardedVideoPlayed())
-            return;
+        if (pendingVideo_ == 0 || !ads.RewardedVideoStarted() || !ads.RewardedVideoPlayed()) return;
         const int r = pendingVideo_;
         auto& d = game_.data();
         if (KEY_DEBUG_GERAL) std::printf("%s\n", shopItem(r).logLine);
@@ -356,6 +358,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeGameShop(Game& game) { return std::make_unique<GameShop>(game); }
+std::unique_ptr<engine::Scene> makeGameShop(Game& game) {
+    return std::make_unique<GameShop>(game);
+}
 
 }  // namespace hangman

@@ -162,7 +162,8 @@ private:
         });
         picture(v, "shop/person_0" + std::to_string(i) + ".png", x, y + kPortraitDy);
 
-        c.caption = &label(v, "", x, y + kCaptionDy, kCaptionSize, engine::TextAlign::Center, kDark);
+        c.caption =
+            &label(v, "", x, y + kCaptionDy, kCaptionSize, engine::TextAlign::Center, kDark);
         c.coin = &picture(v, "gamePlay/moeda.png", x - 34, y + kCaptionDy);
         c.coin->setScale(kSmallCoinScale, kSmallCoinScale);
         c.price = &label(v, std::to_string(pricePersons(i)), x - 16, y + kCaptionDy, kPriceSize,

@@ -1,7 +1,8 @@
+#include "modules/shopRules.h"
+
 #include <gtest/gtest.h>
 
 #include "modules/gameData.h"
-#include "modules/shopRules.h"
 
 using namespace hangman;
 
@@ -10,6 +11,7 @@ TEST(ShopRules, TapDecisionByCoinsAndLives) {
         int row, money, life;
         ShopTap expected;
     };
+    // clang-format off
     const Case cases[] = {
         {1, 100, 5, ShopTap::Buy},          // exactly the price
         {1, 99, 5, ShopTap::OfferVideo},
@@ -22,6 +24,7 @@ TEST(ShopRules, TapDecisionByCoinsAndLives) {
         {5, 1999, 0, ShopTap::OfferVideo},
         {5, 1999, 5, ShopTap::Ignore},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(decideShopTap(c.row, c.money, c.life), c.expected)
             << "row " << c.row << " money " << c.money << " life " << c.life;
@@ -33,11 +36,13 @@ TEST(ShopRules, PurchasesAndVideoGrantsChangeTheirOwnStock) {
         int GameData::*field;
         int afterPurchase, afterVideo;  // from the stock 2
     };
+    // clang-format off
     const Case cases[] = {
         {1, &GameData::oneWord, 3, 5}, {2, &GameData::allWord, 3, 4},
         {3, &GameData::cadeado, 3, 3}, {4, &GameData::timer, 3, 5},
         {5, &GameData::life, 5, 3},
     };
+    // clang-format on
     for (const auto& c : cases) {
         GameData d;
         d.oneWord = d.allWord = d.cadeado = d.timer = d.life = 2;
@@ -73,6 +78,7 @@ TEST(ShopRules, CharacterTapByOwnershipAndCoins) {
         int character, money;
         PersonTap expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"211111", 1, 0, PersonTap::Nothing},     // selected
         {"011111", 1, 0, PersonTap::Nothing},     // no "2": character 1 counts as selected
@@ -82,6 +88,7 @@ TEST(ShopRules, CharacterTapByOwnershipAndCoins) {
         {"211111", 7, 1500, PersonTap::Buy},      // past the end of the string
         {"2111110", 7, 0, PersonTap::Select},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(decidePersonTap(c.custom, c.character, c.money), c.expected)
             << c.custom << " character " << c.character;
