@@ -123,7 +123,8 @@ public:
             return true;
         });
         o_.caption = &view().add<engine::Text>(
-            res, texts.btConfirma, engine::TextStyle{"", kCaptionSize, engine::TextAlign::Center, 0});
+            res, texts.btConfirma,
+            engine::TextStyle{"", kCaptionSize, engine::TextAlign::Center, 0});
         o_.caption->setPosition(kCenterX, kConfirmY - kCaptionLift);
         o_.caption->setVisible(false);
 
@@ -140,8 +141,8 @@ public:
             page_ = std::make_unique<engine::WebViewView>(
                 view(), res, engine::ViewRect::centred(kCenterX, kPageY, kViewW, kViewH));
             page_->setVisible(false);
-            fetch_ = std::make_unique<engine::WebViewFetch>(
-                app.net(), [this](const engine::WebPage& p) {
+            fetch_ =
+                std::make_unique<engine::WebViewFetch>(app.net(), [this](const engine::WebPage& p) {
                     // A failed load leaves the view empty, as a phone's web view would.
                     if (p.ok && page_) page_->setText(p.text);
                 });

@@ -139,14 +139,15 @@ private:
         auto& ok = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/Sim.png");
         const float okRight = signRight + kButtonOutside, okBottom = signBottom + kButtonOutside;
         ok.setPosition(okRight - ok.width() / 2, okBottom - ok.height() / 2);
-        Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont, kOkSize,
-               kShadow);
+        Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont,
+               kOkSize, kShadow);
 
         auto& reward = view().add<engine::Image>(res, picture);
         reward.setPosition(kCenterX, kPictureY);
         reward.setScale(pictureScale, pictureScale);
 
-        const engine::TextStyle style{kGameFont, messageSize, engine::TextAlign::Center, kMessageBox};
+        const engine::TextStyle style{kGameFont, messageSize, engine::TextAlign::Center,
+                                      kMessageBox};
         auto& shade = view().add<engine::Text>(res, message, style);
         shade.setPosition(kCenterX, kMessageY);
         shade.setColor(engine::Color::black());

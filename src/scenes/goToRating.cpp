@@ -50,7 +50,8 @@ public:
         auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
         bg.setPosition(kCenterX, 480);
         auto& message = view().add<engine::Text>(
-            res, texts.message, engine::TextStyle{kGameFont, kMessageSize, engine::TextAlign::Center, 0});
+            res, texts.message,
+            engine::TextStyle{kGameFont, kMessageSize, engine::TextAlign::Center, 0});
         message.setPosition(kCenterX, kMessageY);
 
         // Every star rates: there is no choice of a number of stars.
