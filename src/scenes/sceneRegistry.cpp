@@ -23,6 +23,8 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameStatus", makeGameStatus},
         {"gameShop", makeGameShop},
         {"gameShopPerson", makeGameShopPerson},
+        {"gameMiniPuzzleOpen", makeGameMiniPuzzleOpen},
+        {"gameMiniPuzzle", makeGameMiniPuzzle},
         {"gameTitle", makeGameTitle},
         {"gameSettings", makeGameSettings},
         {"gameLanguageSelector", makeGameLanguageSelector},

@@ -24,6 +24,8 @@ std::unique_ptr<engine::Scene> makeGameClearCategory(Game& game);
 std::unique_ptr<engine::Scene> makeShowBannerZarn(Game& game);
 std::unique_ptr<engine::Scene> makeGameShop(Game& game);
 std::unique_ptr<engine::Scene> makeGameShopPerson(Game& game);
+std::unique_ptr<engine::Scene> makeGameMiniPuzzleOpen(Game& game);
+std::unique_ptr<engine::Scene> makeGameMiniPuzzle(Game& game);
 std::unique_ptr<engine::Scene> makeGamePrivacityPolice(Game& game);
 std::unique_ptr<engine::Scene> makeGoToRating(Game& game);
 std::unique_ptr<engine::Scene> makeGameShowNotification(Game& game);
