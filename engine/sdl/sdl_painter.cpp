@@ -24,7 +24,12 @@ Uint32 packed(const SDL_Color& c) {
 // Sets colour, alpha and blend only when they differ from what the texture has.
 void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, BlendMode blend) {
     const Uint32 want = packed(c);
-    if (state.modColor != want) {
+    if (state.modStale) {
+        SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(native, c.a);
+        state.modColor = want;
+        state.modStale = false;
+    } else if (state.modColor != want) {
         if ((state.modColor | 0xff) != (want | 0xff)) SDL_SetTextureColorMod(native, c.r, c.g, c.b);
         if ((state.modColor & 0xff) != c.a) SDL_SetTextureAlphaMod(native, c.a);
         state.modColor = want;
@@ -128,6 +133,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
                                BlendMode blend) {
     if (count < 3) return;
     SDL_Texture* native = nullptr;
+    NativeState* nativeState = nullptr;
     // uv of the picture to uv of the native texture (an atlas page holds many pictures).
     float su = 1, sv = 1, ou = 0, ov = 0;
     if (texture) {
@@ -137,6 +143,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         if (!native) return;
         use(native);
         prepare(*bound.state, native, {255, 255, 255, 255}, blend);  // colours ride on the vertices
+        nativeState = bound.state;
         if (bound.width != t.width() || bound.height != t.height()) {
             su = static_cast<float>(t.width()) / bound.width;
             sv = static_cast<float>(t.height()) / bound.height;
@@ -155,6 +162,9 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
     }
     SDL_RenderGeometry(renderer_, native, v.data(), count, nullptr, 0);
+    // The software renderer tints the texture itself with the vertex colours and leaves it
+    // so: the next draw of the texture (an atlas page others share) must set its own.
+    if (nativeState) nativeState->modStale = true;
     ++drawCalls_;
 }
 

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/app.h"
+#include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "engine/particles/particle_emitter.h"
 
 namespace {
 
@@ -139,3 +144,33 @@ TEST(AppRun, BadScriptStopsBeforeTheFirstFrame) {
 }
 
 }  // namespace
+
+TEST(AppDraw, ParticlesDoNotTintPicturesThatShareTheirTexture) {
+    // Small pictures share atlas pages; a burst's vertex colours must stay its own.
+    engine::AppOptions o = headless();
+    o.resourcesDir = QUENDO_SOURCE_DIR;
+    engine::App app({}, o);
+    ASSERT_TRUE(app.start());
+    auto& picture = app.stage().global().add<engine::Image>(app.resources(),
+                                                            "data/graphic/hi/gamePlay/btBack.png");
+    picture.setPosition(100, 100);
+    engine::ParticleParams params;
+    params.textureFileName = "data/graphic/particule/sparkle.png";
+    params.startColor = params.finishColor = {0, 1, 0, 1};
+    params.particleLifespan = 2;
+    auto& burst = app.stage().global().add<engine::ParticleEmitter>(params, 1);
+    burst.setPosition(400, 400);
+    engine::driveEmitter(app, burst);
+    for (int i = 0; i < 5; ++i) app.runFrame();
+    const auto path = std::filesystem::temp_directory_path() / "engine_app_test/tint.png";
+    app.captureScreen(path.string());
+    app.runFrame();
+    SDL_Surface* shot = IMG_Load(path.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + 100 * rgba->pitch + 100 * 4;
+    EXPECT_EQ(px[0], 255) << "the picture's white centre keeps its red";
+    EXPECT_EQ(px[2], 255) << "and its blue";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+}
