@@ -1,7 +1,6 @@
 #include "engine/alert/alert.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/automation/trace.h"
 #include "engine/display/group.h"
@@ -34,21 +33,12 @@ const Color kMessageColor = Color::rgb255(60, 60, 60);
 
 const std::string kNoText;
 
-// The bold face of the usual desktop system font, when installed; else the system font.
-std::string defaultBoldFont() {
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
-        std::error_code error;
-        if (std::filesystem::exists(path, error)) return path;
-    }
-    return "";
-}
 const std::vector<std::string> kNoButtons;
 
 }  // namespace
 
 AlertManager::AlertManager(Group& layer, Resources& resources, Trace& trace)
-    : layer_(layer), resources_(resources), trace_(trace), boldFont_(defaultBoldFont()) {}
+    : layer_(layer), resources_(resources), trace_(trace) {}
 
 AlertManager::~AlertManager() {
     if (!dialogAlive_.expired()) dialog_->removeSelf();
@@ -101,14 +91,15 @@ void AlertManager::build(const Request& request) {
     panel.setFillColor(Color::white());
 
     auto addText = [&](const std::string& text, const std::string& font, float size,
-                       Color color) -> Text* {
+                       Color color, bool bold = false) -> Text* {
         if (text.empty()) return nullptr;
         Text& t = dialog.add<Text>(resources_, text,
-                                   TextStyle{font, size, TextAlign::Center, kInnerWidth});
+                                   TextStyle{font, size, TextAlign::Center, kInnerWidth, bold});
         t.setColor(color);
         return &t;
     };
-    Text* title = addText(request.title, boldFont_, kTitleSize, Color::black());
+    // Without a bold font of its own the title takes the system font's bold face.
+    Text* title = addText(request.title, boldFont_, kTitleSize, Color::black(), boldFont_.empty());
     Text* message = addText(request.message, font_, kMessageSize, kMessageColor);
 
     const float titleHeight = title ? title->height() : 0;

@@ -16,6 +16,7 @@ struct TextStyle {
     float size = 24;
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0;  // 0: lines break only at "\n"
+    bool bold = false;    // the system font's bold face; other fonts are emboldened
     bool operator==(const TextStyle&) const = default;
 };
 

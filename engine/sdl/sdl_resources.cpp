@@ -62,10 +62,14 @@ void SdlResources::pack(SdlTexture& texture) {
     pages_.push_back(std::move(page));
 }
 
-std::string systemFontPath() {
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
-        if (std::filesystem::exists(p)) return p;
+std::string systemFontPath(bool bold) {
+    const char* const regular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+    const char* const heavy[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                 "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"};
+    for (const char* p : bold ? heavy : regular) {
+        std::error_code error;
+        if (std::filesystem::exists(p, error)) return p;
     }
     return {};
 }
@@ -114,11 +118,19 @@ const Texture* SdlResources::texture(const std::string& path) {
     return result;
 }
 
-TTF_Font* SdlResources::font(const std::string& path, int size) {
-    const std::string file = path.empty() ? systemFontPath() : resolve(path);
-    const auto key = std::make_pair(file, size);
+TTF_Font* SdlResources::font(const std::string& path, int size, bool bold) {
+    // A bold system text takes the bold face; without one, or for a font file, FreeType
+    // emboldens the regular outlines.
+    std::string file = path.empty() ? systemFontPath(bold) : resolve(path);
+    bool synthetic = bold && !path.empty();
+    if (file.empty() && bold && path.empty()) {
+        file = systemFontPath(false);
+        synthetic = true;
+    }
+    const auto key = std::make_pair(file + (synthetic ? "#bold" : ""), size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = ttfReady_ && !file.empty() ? TTF_OpenFont(file.c_str(), size) : nullptr;
+    if (f && synthetic) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (!f) {
         logLine("missing font " + (path.empty() ? std::string("(system)") : path) + " (" +
                 TTF_GetError() + "): texts in it are drawn as nothing");
@@ -131,7 +143,7 @@ std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
                                                   const TextStyle& style) {
     if (text.empty()) return nullptr;
     const int size = std::max(1, static_cast<int>(std::lround(style.size)));
-    TTF_Font* f = font(style.font, size);
+    TTF_Font* f = font(style.font, size, style.bold);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -48,7 +48,7 @@ private:
     std::size_t* liveBytes_;
 };
 
-std::string systemFontPath();
+std::string systemFontPath(bool bold = false);
 
 class SdlResources : public Resources {
 public:
@@ -64,7 +64,7 @@ public:
     std::string resolve(const std::string& path) const;
 
 private:
-    TTF_Font* font(const std::string& path, int size);
+    TTF_Font* font(const std::string& path, int size, bool bold = false);
     // Small pictures that live as long as the resources share atlas pages.
     void pack(SdlTexture& texture);
 

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -68,16 +67,6 @@ PolicyTexts policyTexts(const std::string& language) {
             "verifique a conexão do seu celular e tente novamente."};
 }
 
-// The system's bold face when it is installed, else the system font.
-std::string systemBold() {
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p;
-    }
-    return "";
-}
-
 class GamePrivacityPolice : public engine::Scene {
 public:
     explicit GamePrivacityPolice(Game& game) : game_(game) {}
@@ -99,7 +88,7 @@ public:
         frame.setPosition(kCenterX, kPageY);
         frame.setXScale(kFrameXScale);
 
-        const engine::TextStyle heading{systemBold(), kTitleSize, engine::TextAlign::Center, 0};
+        const engine::TextStyle heading{"", kTitleSize, engine::TextAlign::Center, 0, true};
         auto& shade = view().add<engine::Text>(res, texts.titulo, heading);
         shade.setPosition(kCenterX, kStripY);
         shade.setColor(engine::Color::black());

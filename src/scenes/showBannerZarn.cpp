@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "engine/app.h"
@@ -35,16 +34,6 @@ constexpr float kCountSize = 40;
 constexpr float kBarW = 45, kBarH = 8;
 constexpr engine::Color kButtonRed = engine::Color::rgb255(210, 30, 30);
 constexpr engine::Color kBackdrop = engine::Color::rgb255(20, 20, 28);
-
-// The system's bold face when it is installed, else the system font.
-std::string systemBold() {
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p;
-    }
-    return "";
-}
 
 // The picture comes from outside: only a PNG of a sane size is handed to the decoder, so a
 // small file cannot unpack into a huge surface.
@@ -147,8 +136,7 @@ private:
                                        kCountdownSeconds);
         });
 
-        const std::string bold = systemBold();
-        engine::TextStyle title{bold, kTitleSize, engine::TextAlign::Center, kTitleWrap};
+        engine::TextStyle title{"", kTitleSize, engine::TextAlign::Center, kTitleWrap, true};
         auto& shade = view().add<engine::Text>(res, banner_.nameAPP(), title);
         shade.setColor(engine::Color::black());
         shade.setAlpha(0.7f);
@@ -167,7 +155,7 @@ private:
         face.setPosition(kButtonX, kButtonY);
         face.setFillColor(kButtonRed);
         auto& label = view().add<engine::Text>(
-            res, "Download", engine::TextStyle{bold, kButtonTextSize, engine::TextAlign::Center, 0});
+            res, "Download", engine::TextStyle{"", kButtonTextSize, engine::TextAlign::Center, 0, true});
         label.setPosition(kButtonX, kButtonY);
         for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(&button),
                                          static_cast<engine::DisplayObject*>(&face),
