@@ -18,7 +18,9 @@ std::optional<CheckpointPrize> checkpointPrize(double bestKm, double lastCheckPo
     return CheckpointPrize{c, kMiniPrizePerCheckpoint * c};
 }
 
-std::string kmText(double km) { return std::to_string(std::llround(km)) + " Kms"; }
+std::string kmText(double km) {
+    return std::to_string(std::llround(km)) + " Kms";
+}
 
 // --- Race content -------------------------------------------------------------------------
 
@@ -54,10 +56,14 @@ int drawIndex(int n, std::mt19937& rng) {
 // --- Race ---------------------------------------------------------------------------------
 
 namespace {
-bool isGap(const std::string& c) { return c == " " || c == "-"; }
+bool isGap(const std::string& c) {
+    return c == " " || c == "-";
+}
 }  // namespace
 
-RaceRules::RaceRules() { keys_.fill(KeyLook::Nulo); }
+RaceRules::RaceRules() {
+    keys_.fill(KeyLook::Nulo);
+}
 
 void RaceRules::startWord(std::vector<std::string> keyForm) {
     key_ = std::move(keyForm);
@@ -78,7 +84,9 @@ bool RaceRules::allShown() const {
     return std::all_of(revealed_.begin(), revealed_.end(), [](bool r) { return r; });
 }
 
-bool RaceRules::wordOpen() const { return errado_ < kMaxMisses && !allShown(); }
+bool RaceRules::wordOpen() const {
+    return errado_ < kMaxMisses && !allShown();
+}
 
 bool RaceRules::canGuess(int key) const {
     return key >= 0 && key < kKeyCount && keys_[static_cast<std::size_t>(key)] == KeyLook::Nulo &&
@@ -132,8 +140,10 @@ RaceFrame RaceRules::frame() {
     stepShark();
     keyDelay_ = std::min(keyDelay_ + 1, kGuardFrames);
     stepDistance(out);
-    if (km_ <= kMaxKm) fillWidth_ = kFillPerKm * static_cast<float>(km_);
-    else km_ = kMaxKm;
+    if (km_ <= kMaxKm)
+        fillWidth_ = kFillPerKm * static_cast<float>(km_);
+    else
+        km_ = kMaxKm;
     stepWordEnd(out);
     stepMilestone(out);
     return out;

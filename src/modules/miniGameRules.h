@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "checkBankcharSpecial.h"
 #include "modules/matchRules.h"
@@ -53,15 +52,15 @@ enum class SharkDirection { Approach, Retreat };
 // What one frame of the race asks the screen to show or play.
 struct RaceFrame {
     WordEnd wordEnd = WordEnd::None;
-    bool runOver = false;       // the word end used the last life
-    int coins = 0;              // paid for a solved word
-    bool milestone = false;     // the marker starts showing a new "x" number
-    bool lifeGained = false;    // the marker arrived
+    bool runOver = false;     // the word end used the last life
+    int coins = 0;            // paid for a solved word
+    bool milestone = false;   // the marker starts showing a new "x" number
+    bool lifeGained = false;  // the marker arrived
     bool boostStep = false;
     bool bubblesSound = false;
-    bool hitStarted = false;    // first frame of the hit flash
+    bool hitStarted = false;  // first frame of the hit flash
     bool hitEnded = false;
-    int flagTurnedGreen = 0;    // flag number (1-10), 0 for none
+    int flagTurnedGreen = 0;  // flag number (1-10), 0 for none
 };
 
 class RaceRules {

@@ -31,10 +31,16 @@ void Bubble::Update() {
     if (picture_->y() < kTopY) Randomize();
 }
 
-void Bubble::SpeedUp() { picture_->translate(-2 * static_cast<float>(speed_), 0); }
+void Bubble::SpeedUp() {
+    picture_->translate(-2 * static_cast<float>(speed_), 0);
+}
 
-float Bubble::x() const { return picture_->x(); }
-float Bubble::y() const { return picture_->y(); }
+float Bubble::x() const {
+    return picture_->x();
+}
+float Bubble::y() const {
+    return picture_->y();
+}
 
 Bubbles::Bubbles(int count, engine::Group& group, engine::Resources& resources, std::mt19937& rng) {
     for (int i = 0; i < count; ++i) {

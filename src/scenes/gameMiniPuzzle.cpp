@@ -50,8 +50,8 @@ constexpr float kFlagPoleOffset = -9;  // pole of a centred 32 px flag, on the f
 
 constexpr float kMarkerY = 262;
 constexpr float kClockX = 565, kClockY = 282;
-constexpr float kBoostBelow = 60;   // the wake rides this far under the submarine's top
-constexpr float kBoostLeft = -72;   // its right end meets the propeller
+constexpr float kBoostBelow = 60;  // the wake rides this far under the submarine's top
+constexpr float kBoostLeft = -72;  // its right end meets the propeller
 constexpr float kHalf = 0.5f;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);
@@ -67,13 +67,18 @@ std::shared_ptr<const engine::ImageSheet> sheet(engine::Resources& res, const st
 
 const char* keyLookName(KeyLook look) {
     switch (look) {
-        case KeyLook::Aceso: return "aceso";
-        case KeyLook::Apagado: return "apagado";
-        default: return "nulo";
+        case KeyLook::Aceso:
+            return "aceso";
+        case KeyLook::Apagado:
+            return "apagado";
+        default:
+            return "nulo";
     }
 }
 
-float flagX(int flag) { return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1); }
+float flagX(int flag) {
+    return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
+}
 
 class GameMiniPuzzle : public engine::Scene {
 public:
@@ -172,7 +177,8 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
     livesListener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
         ui_.lives->setText("x " + std::to_string(rules_.lives()));
     });
-    keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    keyListener_ =
+        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 void GameMiniPuzzle::build() {
@@ -212,7 +218,8 @@ void GameMiniPuzzle::build() {
     ui_.marker->setVisible(false);
 
     buildKeyboard();
-    ui_.slotLooks = sheet(res, std::string(kHi) + "gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+    ui_.slotLooks =
+        sheet(res, std::string(kHi) + "gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
     ensureSlots(kMatchSlots);
 
     ui_.overlay = &v.add<engine::Rect>(640.0f, 960.0f);
@@ -264,7 +271,8 @@ void GameMiniPuzzle::buildTop() {
 void GameMiniPuzzle::buildProgress() {
     auto& res = app_.resources();
     auto& v = view();
-    v.add<engine::Image>(res, std::string(kHi) + "itens/barra_horizontal.png").setPosition(320, kProgressY);
+    v.add<engine::Image>(res, std::string(kHi) + "itens/barra_horizontal.png")
+        .setPosition(320, kProgressY);
     ui_.fill = &v.add<engine::Rect>(0.0f, kFillHeight);
     ui_.fill->setAnchor(0, 0.5f);
     ui_.fill->setPosition(kFillLeft, kProgressY);
@@ -284,17 +292,19 @@ void GameMiniPuzzle::buildProgress() {
 
 void GameMiniPuzzle::buildKeyboard() {
     auto& res = app_.resources();
-    auto looks = sheet(res, std::string(kHi) + "gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
+    auto looks =
+        sheet(res, std::string(kHi) + "gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
     const auto& places = keyboardLayout();
     for (int i = 0; i < kKeyCount; ++i) {
         const auto& p = places[static_cast<std::size_t>(i)];
         Key& k = ui_.keys[static_cast<std::size_t>(i)];
-        k.face = &view().add<engine::Sprite>(looks, std::vector<engine::SpriteSequence>{
-                                                       {"all", {1, 2, 3}, 0, 0}});
+        k.face = &view().add<engine::Sprite>(
+            looks, std::vector<engine::SpriteSequence>{{"all", {1, 2, 3}, 0, 0}});
         k.face->setPosition(p.x, p.y);
         k.face->setFrame("nulo");
         const std::string letter(1, static_cast<char>(p.letter - 'a' + 'A'));
-        auto& label = view().add<engine::Text>(res, letter, engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
+        auto& label = view().add<engine::Text>(res, letter,
+                                               engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
         label.setColor(kInk);
         label.setPosition(p.x, p.y - 4);  // on the face, above the key's lip
         k.face->setTouchHandler([this, i](const engine::TouchEvent& e) {
@@ -313,8 +323,8 @@ void GameMiniPuzzle::ensureSlots(int count) {
         Slot s;
         s.group = &view().add<engine::Group>();
         s.group->setVisible(false);
-        s.card = &s.group->add<engine::Sprite>(ui_.slotLooks, std::vector<engine::SpriteSequence>{
-                                                                  {"all", {1, 2, 3}, 0, 0}});
+        s.card = &s.group->add<engine::Sprite>(
+            ui_.slotLooks, std::vector<engine::SpriteSequence>{{"all", {1, 2, 3}, 0, 0}});
         s.card->setFrame("trace");
         s.letter = &s.group->add<engine::Text>(res, "", engine::TextStyle{kGameFont, 54});
         s.letter->setColor(kInk);
@@ -346,7 +356,8 @@ bool GameMiniPuzzle::newWord() {
     ui_.category->setText(shownName);
     ui_.categoryShadow->setText(shownName);
 
-    const std::string& word = words[static_cast<std::size_t>(drawIndex(static_cast<int>(words.size()), game_.rng()))];
+    const std::string& word =
+        words[static_cast<std::size_t>(drawIndex(static_cast<int>(words.size()), game_.rng()))];
     game_.debugMessage("word", word);
     const WordForms forms = makeWordForms(word, letters_);
     rules_.startWord(forms.key);
@@ -445,7 +456,8 @@ void GameMiniPuzzle::onWordEnd(const RaceFrame& f) {
         if (rules_.record(d.kmPercorrido, d.kmPercorridoUltimoJogo))
             game_.GA().SendEvent(kScene, "MiniGame-01 : NEW RECORD", std::to_string(rules_.km()));
         game_.SaveGameData();
-        app_.timers().after(RaceRules::kNextWordMs, [this](const engine::TimerEvent&) { leaveAfterRun(); });
+        app_.timers().after(RaceRules::kNextWordMs,
+                            [this](const engine::TimerEvent&) { leaveAfterRun(); });
         return;
     }
     app_.timers().after(RaceRules::kNextWordMs, [this](const engine::TimerEvent&) {
@@ -472,7 +484,8 @@ void GameMiniPuzzle::show() {
         if (!rules_.flagGreen(i) || ui_.flagShownGreen[n]) continue;
         // A flag turns green once: the grey picture gives way to the green one.
         auto* grey = ui_.flags[n];
-        auto& green = grey->parent()->add<engine::Image>(res, std::string(kHi) + "itens/flag_verde.png");
+        auto& green =
+            grey->parent()->add<engine::Image>(res, std::string(kHi) + "itens/flag_verde.png");
         green.setAnchor(0.5f, 1);
         green.setPosition(grey->x(), grey->y());
         grey->setVisible(false);
@@ -575,7 +588,8 @@ void GameMiniPuzzle::leaveAfterRun() {
     audio.PlaySound("button");
     game_.GA().SendEvent("gameMiniPuzzleClose", "KMs", std::to_string(rules_.km()));
     if (KEY_DEBUG_GERAL)
-        engine::logLine("==================== Mini Puzzle Game - Interstitial ========================");
+        engine::logLine(
+            "==================== Mini Puzzle Game - Interstitial ========================");
     auto& d = game_.data();
     d.zarnBanner.scene = kLobby;
     const std::string fade = game_.EffectRandom({1});

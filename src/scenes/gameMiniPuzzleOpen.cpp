@@ -47,7 +47,9 @@ const engine::Color kGold = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(58, 36, 22);
 const engine::Color kPanelFill = engine::Color::rgb255(250, 244, 220);
 
-float flagX(int flag) { return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1); }
+float flagX(int flag) {
+    return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
+}
 
 class GameMiniPuzzleOpen : public engine::Scene {
 public:
@@ -60,7 +62,8 @@ public:
         game_.audioManager().PlayMusic(kMusic, true);
         payPrize();
         drawFlags();
-        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        frameListener_ =
+            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
         keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
             if (e.name != "back") return false;
             if (e.phase == engine::KeyPhase::Up) back();
@@ -108,10 +111,12 @@ private:
             if (e.phase == engine::TouchPhase::Ended && backButton.hitTest({e.x, e.y})) back();
             return true;
         });
-        Shadow(view(), res(), d.text(kScene, "titulo"), 270, kBarY, kGameFont, 48, 1).setColor(kGold);
+        Shadow(view(), res(), d.text(kScene, "titulo"), 270, kBarY, kGameFont, 48, 1)
+            .setColor(kGold);
         picture("gamePlay/moeda.png", kCoinX, kBarY).setScale(0.8f, 0.8f);
-        money_ = &view().add<engine::Text>(res(), std::to_string(d.money),
-                                           engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
+        money_ =
+            &view().add<engine::Text>(res(), std::to_string(d.money),
+                                      engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
         money_->setAnchor(0, 0.5f);
         money_->setPosition(kCoinTextX, kBarY);
 
