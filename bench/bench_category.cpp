@@ -3,6 +3,8 @@
 // texts rendered again although they did not change (the lives countdown runs meanwhile).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,31 +22,8 @@ namespace {
 constexpr int kWarmFrames = 30;
 constexpr int kMeasuredFrames = 3000;  // 50 s: the countdown changes 50 times
 
-struct Booted {
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<hangman::Game> game;
-
-    Booted() {
-        const std::string dir =
-            (std::filesystem::temp_directory_path() / "quendo-bench-category").string();
-        std::filesystem::remove_all(dir);
-        engine::AppOptions options;
-        options.headless = true;
-        options.clockEpoch = 1'772'452'800;
-        options.documentsDir = dir + "/doc";
-        options.tempDir = dir + "/tmp";
-        options.resourcesDir = QUENDO_SOURCE_DIR;
-        engine::AppConfig config;
-        config.defaultResources = QUENDO_SOURCE_DIR;
-        app = std::make_unique<engine::App>(config, options);
-        app->start();
-        game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
-        hangman::registerScenes(app->scenes(), *game);
-        std::string error;
-        game->start(error);
-        hangman::runSplashStartWork(*game);
-        game->data().language = "BR";
-    }
+struct Booted : benchsupport::BootedGame {
+    Booted() : benchsupport::BootedGame("category") { game->data().language = "BR"; }
 
     // The screen on page 3, past the fade; with no lives the countdown is on show.
     void open(bool noLives) {
@@ -55,25 +34,11 @@ struct Booted {
         game->gotoScene("gameCategory", "fade", 0);
         for (int i = 0; i < kWarmFrames; ++i) app->runFrame();
     }
-
-    ~Booted() {
-        // The screen is left while the Game still exists.
-        app->scenes().removeScene(app->scenes().currentName());
-        app->runFrame();
-    }
 };
 
 Booted& booted() {
     static Booted b;
     return b;
-}
-
-void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (int i = 0; i < group.numChildren(); ++i) {
-        const auto& child = group.child(i);
-        if (const auto* t = dynamic_cast<const engine::Text*>(&child)) out.push_back(t);
-        if (child.isGroup()) collectTexts(static_cast<const engine::Group&>(child), out);
-    }
 }
 
 // Leaving the screen and building it again; the fade is 0 ms and nothing is drawn, so the
@@ -118,31 +83,7 @@ void BM_CategoryFrameDrawn(benchmark::State& state) {
 void BM_CategoryTextRenders(benchmark::State& state) {
     auto& b = booted();
     b.open(true);
-    std::vector<const engine::Text*> texts;
-    if (auto* scene = b.app->scenes().current()) collectTexts(scene->view(), texts);
-    std::vector<std::string> seen(texts.size());
-    std::vector<int> counts(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        seen[i] = texts[i]->text();
-        counts[i] = texts[i]->renderCount();
-    }
-    int needless = 0, renders = 0;
-    for (auto _ : state) {
-        b.app->runFrame();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const int n = texts[i]->renderCount();
-            if (n != counts[i]) {
-                ++renders;
-                if (texts[i]->text() == seen[i]) ++needless;
-            }
-            counts[i] = n;
-            seen[i] = texts[i]->text();
-        }
-    }
-    state.counters["texts"] = static_cast<double>(texts.size());
-    state.counters["renders"] = renders;
-    state.counters["needlessRenders"] = needless;
-    if (needless) state.SkipWithError("a text was rendered again without a change");
+    benchsupport::watchTextRenders(state, *b.app);
 }
 
 }  // namespace

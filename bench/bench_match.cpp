@@ -3,6 +3,8 @@
 // rendered again although they did not change.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,30 +24,8 @@ constexpr int kWarmFrames = 60;
 // Fewer frames than the 60 s countdown, so the match is still running when measured.
 constexpr int kMeasuredFrames = 2400;
 
-struct Booted {
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<hangman::Game> game;
-
-    Booted() {
-        const std::string dir =
-            (std::filesystem::temp_directory_path() / "quendo-bench-match").string();
-        std::filesystem::remove_all(dir);
-        engine::AppOptions options;
-        options.headless = true;
-        options.clockEpoch = 1'772'452'800;
-        options.documentsDir = dir + "/doc";
-        options.tempDir = dir + "/tmp";
-        options.resourcesDir = QUENDO_SOURCE_DIR;
-        engine::AppConfig config;
-        config.defaultResources = QUENDO_SOURCE_DIR;
-        app = std::make_unique<engine::App>(config, options);
-        app->start();
-        game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
-        hangman::registerScenes(app->scenes(), *game);
-        std::string error;
-        game->start(error);
-        hangman::runSplashStartWork(*game);
-    }
+struct Booted : benchsupport::BootedGame {
+    Booted() : benchsupport::BootedGame("match") {}
 
     // A new match in the first category, past its fade and input guard.
     void newMatch() {
@@ -58,14 +38,6 @@ struct Booted {
 Booted& booted() {
     static Booted b;
     return b;
-}
-
-void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (int i = 0; i < group.numChildren(); ++i) {
-        const auto& child = group.child(i);
-        if (const auto* t = dynamic_cast<const engine::Text*>(&child)) out.push_back(t);
-        if (child.isGroup()) collectTexts(static_cast<const engine::Group&>(child), out);
-    }
 }
 
 void BM_MatchRulesFrame(benchmark::State& state) {
@@ -96,31 +68,7 @@ void BM_MatchFrameDrawn(benchmark::State& state) { runMatchFrames(state, true); 
 void BM_MatchTextRenders(benchmark::State& state) {
     auto& b = booted();
     b.newMatch();
-    std::vector<const engine::Text*> texts;
-    if (auto* scene = b.app->scenes().current()) collectTexts(scene->view(), texts);
-    std::vector<std::string> seen(texts.size());
-    std::vector<int> counts(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        seen[i] = texts[i]->text();
-        counts[i] = texts[i]->renderCount();
-    }
-    int needless = 0, renders = 0;
-    for (auto _ : state) {
-        b.app->runFrame();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const int n = texts[i]->renderCount();
-            if (n != counts[i]) {
-                ++renders;
-                if (texts[i]->text() == seen[i]) ++needless;
-            }
-            counts[i] = n;
-            seen[i] = texts[i]->text();
-        }
-    }
-    state.counters["texts"] = static_cast<double>(texts.size());
-    state.counters["renders"] = renders;
-    state.counters["needlessRenders"] = needless;
-    if (needless) state.SkipWithError("a text was rendered again without a change");
+    benchsupport::watchTextRenders(state, *b.app);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a display is there), the save, the special-letter build and the per-frame life check.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -135,29 +137,10 @@ void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { processToFirstFra
 void BM_ProcessToFirstFrameWindow(benchmark::State& state) { processToFirstFrame(state, false); }
 
 // A Game started headless on the real content, shared by the in-process benchmarks.
-struct Booted {
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<hangman::Game> game;
-
-    Booted() {
-        const std::string dir = scratch("inproc");
-        engine::AppOptions options;
-        options.headless = true;
-        options.documentsDir = dir + "/doc";
-        options.tempDir = dir + "/tmp";
-        options.resourcesDir = QUENDO_SOURCE_DIR;
-        engine::AppConfig config;
-        config.defaultResources = QUENDO_SOURCE_DIR;
-        app = std::make_unique<engine::App>(config, options);
-        app->start();
-        game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
-        std::string error;
-        game->start(error);
-    }
-};
+using Booted = benchsupport::BootedGame;
 
 Booted& booted() {
-    static Booted b;
+    static Booted b("startup");
     return b;
 }
 
