@@ -25,8 +25,14 @@ test: build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The window figures need a display: without one the benchmarks run under Xvfb.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@run=""; if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  run="xvfb-run -a -s '-screen 0 1920x1080x24'"; fi; \
+	for b in $(BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  SDL_AUDIODRIVER=dummy eval $$run "$$b" || exit 1; \
+	done
 
 check-content: build
 	tools/check-content
