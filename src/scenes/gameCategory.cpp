@@ -15,6 +15,7 @@
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "modules/sliders.h"
 #include "scenes/scenes.h"
 
@@ -23,7 +24,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameCategory";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
 constexpr double kArrowDivisor = 12;
@@ -32,7 +32,6 @@ constexpr float kPageWidth = 640;
 
 // Top bar
 constexpr float kBarY = 48;
-constexpr float kBackX = 48;
 constexpr float kCoinX = 165, kLivesX = 325, kKeyX = 500;
 constexpr float kCountGap = 32;  // from an icon's centre to the left edge of its count
 constexpr float kCountSize = 40;
@@ -189,38 +188,23 @@ private:
     engine::Resources& res() { return game_.app().resources(); }
     std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
-    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
-        auto& img = group.add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
-    // A release handler that never consumes: every touch also reaches the pager.
+    // Release handlers never consume here: every touch also reaches the pager.
     template <class F>
     static void onRelease(engine::DisplayObject& o, F f) {
-        o.setTouchHandler([f](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) f();
-            return false;
-        });
+        hangman::onRelease(o, f, false);
     }
 
     void build() {
         auto& v = view();
         const auto& d = game_.data();
 
-        picture(v, "gameTitle/backGround.png", 320, 480);
-        o_.clouds = std::make_unique<Parallax>(v, res());
-        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        o_.clouds->Orientation("horizontal");
-        o_.clouds->SetPosition(0, 50);
-        o_.clouds->SetSpeed(-1);
+        o_.clouds = titleBackdrop(v, res(), 50);
 
         // Top bar
-        picture(v, "gameCategoria/top.png", 320, 50);
-        o_.back = &picture(v, "gamePlay/btBack.png", kBackX, kBarY);
+        o_.back = &menuBar(v, res());
         onRelease(*o_.back, [this] { backButton(); });
 
-        picture(v, "gamePlay/moeda.png", kCoinX, kBarY);
+        picture(v, res(), "gamePlay/moeda.png", kCoinX, kBarY);
         countText(v, res(), std::to_string(d.money), kCoinX);
 
         o_.livesIcon = &v.add<engine::Image>(res(), game_.personFolder() + "salvo.png");
@@ -242,7 +226,7 @@ private:
         o_.countdown->setPosition(0, 10);
         o_.countdownBox->setVisible(false);
 
-        auto& keyIcon = picture(v, "gameCategoria/key.png", kKeyX, kBarY);
+        auto& keyIcon = picture(v, res(), "gameCategoria/key.png", kKeyX, kBarY);
         onRelease(keyIcon, [this] { shopButton(); });
         o_.keyText = shadowed(v, res(), std::to_string(d.cadeado), 0, kBarY, kCountSize,
                               engine::Color::white());
@@ -252,15 +236,15 @@ private:
         }
 
         // Title
-        picture(v, "interface/topPlaca.png", 320, kTitleY + 2);
+        picture(v, res(), "interface/topPlaca.png", 320, kTitleY + 2);
         shadowed(v, res(), text("titulo"), 320, kTitleY, 48, kTitleYellow);
 
         // Pages
         o_.pages = &v.add<engine::Group>();
         for (std::size_t i = 0; i < categories_.size(); ++i) buildPage(static_cast<int>(i) + 1);
 
-        o_.arrowBack = &picture(v, "gamePlay/btBack.png", kArrowX, kSignY);
-        o_.arrowNext = &picture(v, "gamePlay/btBack.png", kPageWidth - kArrowX, kSignY);
+        o_.arrowBack = &picture(v, res(), "gamePlay/btBack.png", kArrowX, kSignY);
+        o_.arrowNext = &picture(v, res(), "gamePlay/btBack.png", kPageWidth - kArrowX, kSignY);
         o_.arrowNext->setRotation(180);
         // The software renderer keeps one opacity per picture within a frame, so the
         // blinking arrows get their own copy of the back button's picture (a contrast
@@ -274,9 +258,9 @@ private:
         showArrows();
 
         // Foot
-        auto& stats = picture(v, "interface/botaoestatistica.png", kStatsX, kButtonsY);
+        auto& stats = picture(v, res(), "interface/botaoestatistica.png", kStatsX, kButtonsY);
         onRelease(stats, [this] { statsButton(); });
-        auto& shop = picture(v, "interface/comprar_ico.png", kShopX, kButtonsY);
+        auto& shop = picture(v, res(), "interface/comprar_ico.png", kShopX, kButtonsY);
         onRelease(shop, [this] { shopButton(); });
 
         auto& levelBox = v.add<engine::Image>(res(), std::string(kHi) + "interface/numberBox.png",
@@ -287,7 +271,7 @@ private:
             res(), text("level") + std::to_string(game_.data().current().level.id), levelStyle);
         level.setColor(kLevelBrown);
         level.setPosition(kLevelBoxX, kFootY - 2);
-        auto& star = picture(v, "itens/estrelaAcesa.png", kStarX, kFootY);
+        auto& star = picture(v, res(), "itens/estrelaAcesa.png", kStarX, kFootY);
         onRelease(star, [this] { statsButton(); });
     }
 
@@ -324,7 +308,7 @@ private:
         p.group->setX(static_cast<float>(i - 1) * kPageWidth);
         auto& g = *p.group;
 
-        p.sign = &picture(g, "gameCategoria/placa.png", 320, kSignY);
+        p.sign = &picture(g, res(), "gameCategoria/placa.png", 320, kSignY);
         onRelease(*p.sign, [this, i] { sign(i); });
         p.name =
             shadowed(g, res(), Captilization(categories_[static_cast<std::size_t>(i - 1)].name),
@@ -352,7 +336,7 @@ private:
             t->translate(12, 0);
         }
 
-        p.play = &picture(g, "interface/play.png", 320, kRowY);
+        p.play = &picture(g, res(), "interface/play.png", 320, kRowY);
         p.play->setScale(kPlayScale, kPlayScale);
 
         p.reset = &g.add<engine::Group>();
@@ -364,7 +348,7 @@ private:
         p.complete.text->setRotation(-6);
         p.complete.copy->setRotation(-6);
 
-        p.padlock = &picture(g, "gameCategoria/cadeado.png", 320, kPadlockY);
+        p.padlock = &picture(g, res(), "gameCategoria/cadeado.png", 320, kPadlockY);
         p.padlock->setTouchHandler([this, i](const engine::TouchEvent& e) {
             padlock(i, e.phase);
             return false;

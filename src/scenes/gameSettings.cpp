@@ -11,6 +11,7 @@
 #include "modules/moduleGA.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -18,7 +19,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameSettings";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 constexpr double kLanguageFadeMs = 1000;
 
@@ -97,12 +97,6 @@ private:
     engine::Resources& res() { return app_.resources(); }
     std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
-    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
-        auto& img = group.add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     // A black text over a yellow copy 3 px right and 5 px up.
     void twoTone(const std::string& s, float x, float y, float size) {
         const engine::TextStyle style{kGameFont, size};
@@ -114,55 +108,43 @@ private:
         black.setPosition(x, y);
     }
 
-    template <class F>
-    static void on(engine::DisplayObject& o, engine::TouchPhase phase, F f) {
-        o.setTouchHandler([phase, f](const engine::TouchEvent& e) {
-            if (e.phase == phase) f();
-            return true;
-        });
-    }
-
     void build() {
         auto& v = view();
         const auto& d = game_.data();
 
-        auto& bg = picture(v, "gameTitle/backGround.png", 0, 0);
+        auto& bg = picture(v, res(), "gameTitle/backGround.png", 0, 0);
         bg.setAnchor(0, 0);
         // A still cloud band: this screen has no per-frame work.
-        o_.clouds = std::make_unique<Parallax>(v, res());
-        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        o_.clouds->Orientation("horizontal");
-        o_.clouds->SetPosition(0, 150);
-        o_.clouds->SetSpeed(-1);
+        o_.clouds = titleClouds(v, res(), 150);
 
-        picture(v, "gamePlay/top.png", 320, kHeaderY);
+        picture(v, res(), "gamePlay/top.png", 320, kHeaderY);
         twoTone(text("titulo"), 320, kHeaderY, 60);
 
         for (std::size_t i = 0; i < kPlates.size(); ++i) {
             const Plate& p = kPlates[i];
-            auto& plate = picture(v, "interface/placa_reta.png", p.x, p.y);
+            auto& plate = picture(v, res(), "interface/placa_reta.png", p.x, p.y);
             plate.setScale(kPlateXScale, kPlateYScale);
             plate.setFilter(engine::Filter::contrast(p.code == d.language ? kChosenContrast : 1));
             auto& flag = v.add<engine::Image>(res(), std::string("data/graphic/flags/") + p.flag);
             flag.setScale(kFlagScale, kFlagScale);
             flag.setPosition(p.x, p.y + kFlagDy);
             Shadow(v, res(), p.caption, p.x, p.y + kCaptionDy, kGameFont, kCaptionSize, 5);
-            on(plate, engine::TouchPhase::Began, [this, i] { chooseLanguage(i); });
+            onPress(plate, [this, i] { chooseLanguage(i); });
             o_.plates[i] = &plate;
         }
 
-        auto& panel = picture(v, "interface/topPlaca.png", 320, kPanelY);
+        auto& panel = picture(v, res(), "interface/topPlaca.png", 320, kPanelY);
         panel.setScale(1.2f, 1.7f);
         o_.sound = toggle("interface/Som.png", 320 - kAudioDx, switchOn(d.sound));
         o_.music = toggle("interface/musica.png", 320 + kAudioDx, switchOn(d.music));
-        on(*o_.sound.button, engine::TouchPhase::Ended, [this] { switchSound(); });
-        on(*o_.music.button, engine::TouchPhase::Ended, [this] { switchMusic(); });
+        onRelease(*o_.sound.button, [this] { switchSound(); });
+        onRelease(*o_.music.button, [this] { switchMusic(); });
 
-        auto& person = picture(v, "interface/topPlaca.png", 320, kPersonY);
+        auto& person = picture(v, res(), "interface/topPlaca.png", 320, kPersonY);
         person.setScale(1.2f, 1.3f);
         person.setFilter(engine::Filter::contrast(kPersonContrast));
         twoTone(text("person"), 320, kPersonY, kCaptionSize);
-        on(person, engine::TouchPhase::Began, [this] { personShop(); });
+        onPress(person, [this] { personShop(); });
 
         auto& box = v.add<engine::Rect>(kBoxSize, kBoxSize);
         box.setPosition(kBoxX, kBoxY);
@@ -173,7 +155,7 @@ private:
         o_.tick->setPosition(kBoxX, kBoxY);
         o_.tick->setFillColor(engine::Color::black());
         o_.tick->setVisible(!d.notificationIsActive);
-        on(box, engine::TouchPhase::Ended, [this] { switchNotifications(); });
+        onRelease(box, [this] { switchNotifications(); });
         auto& label = v.add<engine::Text>(
             res(), text("txtCancelNotification"),
             engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
@@ -181,14 +163,14 @@ private:
         label.setPosition(kBoxX + kLabelDx, kBoxY + kLabelDy);
         label.setColor(kLabelBrown);
 
-        auto& back = picture(v, "gamePlay/btBack.png", 320 + kBackDx, kHeaderY);
-        on(back, engine::TouchPhase::Began, [this] { this->back(); });
+        auto& back = picture(v, res(), "gamePlay/btBack.png", 320 + kBackDx, kHeaderY);
+        onPress(back, [this] { this->back(); });
     }
 
     Toggle toggle(const std::string& path, float x, bool on) {
         auto& v = view();
         Toggle t;
-        t.button = &picture(v, path, x, kPanelY);
+        t.button = &picture(v, res(), path, x, kPanelY);
         t.offMark = &v.add<engine::Group>();
         t.offMark->setPosition(x, kPanelY);
         auto& ring = t.offMark->add<engine::Circle>(kOffRingRadius);

@@ -14,6 +14,7 @@
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "modules/shopRules.h"
 #include "scenes/scenes.h"
 
@@ -22,12 +23,10 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameShop";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 
 // Top bar
 constexpr float kBarY = 48;
-constexpr float kBackX = 48;
 constexpr float kCoinX = 165;
 constexpr float kCountGap = 32;  // from the coin's centre to the left edge of its count
 constexpr float kCountSize = 40;
@@ -113,12 +112,6 @@ private:
     }
     Row& row(int r) { return o_.rows[static_cast<std::size_t>(r - 1)]; }
 
-    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
-        auto& img = group.add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     engine::Text& label(engine::Group& group, const std::string& s, float x, float y, float size,
                         engine::TextAlign align, engine::Color color) {
         auto& t = group.add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size, align});
@@ -127,34 +120,20 @@ private:
         return t;
     }
 
-    template <class F>
-    static void onPhase(engine::DisplayObject& o, engine::TouchPhase phase, F f) {
-        o.setTouchHandler([phase, f](const engine::TouchEvent& e) {
-            if (e.phase == phase) f();
-            return true;
-        });
-    }
-
     void build() {
         auto& v = view();
         const auto& d = game_.data();
 
-        picture(v, "gameTitle/backGround.png", 320, 480);
-        o_.clouds = std::make_unique<Parallax>(v, res());
-        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        o_.clouds->Orientation("horizontal");
-        o_.clouds->SetPosition(0, 50);
-        o_.clouds->SetSpeed(-1);
+        o_.clouds = titleBackdrop(v, res(), 50);
 
-        picture(v, "gameCategoria/top.png", 320, 50);
-        auto& backButton = picture(v, "gamePlay/btBack.png", kBackX, kBarY);
-        onPhase(backButton, engine::TouchPhase::Began, [this] { back(); });
-        picture(v, "gamePlay/moeda.png", kCoinX, kBarY);
+        auto& backButton = menuBar(v, res());
+        onPress(backButton, [this] { back(); });
+        picture(v, res(), "gamePlay/moeda.png", kCoinX, kBarY);
         o_.coins = &label(v, std::to_string(d.money), kCoinX + kCountGap, kBarY, kCountSize,
                           engine::TextAlign::Left, engine::Color::white());
         o_.coins->setAnchor(0, 0.5f);
 
-        picture(v, "interface/topPlaca.png", 320, kTitleY + 2);
+        picture(v, res(), "interface/topPlaca.png", 320, kTitleY + 2);
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1).setColor(kTitleYellow);
 
         v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
@@ -162,8 +141,8 @@ private:
         for (int r = 1; r <= kShopRows; ++r) buildRow(r);
         buildCountdown();
 
-        auto& plaque = picture(v, "interface/topPlaca.png", 320, kPlaqueY + 2);
-        onPhase(plaque, engine::TouchPhase::Began, [this] { toCharacters(); });
+        auto& plaque = picture(v, res(), "interface/topPlaca.png", 320, kPlaqueY + 2);
+        onPress(plaque, [this] { toCharacters(); });
         Shadow(v, res(), text("customizar"), 320, kPlaqueY, kGameFont, 44, 1)
             .setColor(kTitleYellow);
     }
@@ -179,11 +158,11 @@ private:
             w.icon->setScale(kFaceScale, kFaceScale);
             w.icon->setPosition(kIconX, y);
         } else {
-            w.icon = &picture(v, std::string("itens/") + item.identifier + ".png", kIconX, y);
+            w.icon = &picture(v, res(), std::string("itens/") + item.identifier + ".png", kIconX, y);
             w.icon->setScale(kIconScale, kIconScale);
         }
         w.icon->setName(item.identifier);
-        onPhase(*w.icon, engine::TouchPhase::Ended, [this, r] { tapRow(r); });
+        onRelease(*w.icon, [this, r] { tapRow(r); });
 
         // Row 5's price area gives way to the countdown, so it is one group.
         engine::Group& info = v.add<engine::Group>();
@@ -192,7 +171,7 @@ private:
                            engine::TextAlign::Left, kCream);
         help.setAnchor(0, 0.5f);
         help.setWrapWidth(kTextW);
-        auto& coin = picture(info, "gamePlay/moeda.png", 16, kPriceDy);
+        auto& coin = picture(info, res(), "gamePlay/moeda.png", 16, kPriceDy);
         coin.setScale(kSmallCoinScale, kSmallCoinScale);
         auto& price = label(info, std::to_string(item.prize), 40, kPriceDy, 34,
                             engine::TextAlign::Left, engine::Color::white());
@@ -213,7 +192,7 @@ private:
         auto& box = o_.countdownBox->add<engine::Rect>(kCountdownW, kCountdownH);
         box.setFillColor({0, 0, 0, 0.55f});
         // It stands for row 5's price, so a tap on it is a tap on row 5.
-        onPhase(box, engine::TouchPhase::Ended, [this] { tapRow(kLifeRow); });
+        onRelease(box, [this] { tapRow(kLifeRow); });
         label(*o_.countdownBox, text("restante"), 0, -20, 26, engine::TextAlign::Center, kCream);
         o_.countdown = &label(*o_.countdownBox, "", 0, 18, 40, engine::TextAlign::Center,
                               engine::Color::white());

@@ -11,6 +11,7 @@
 #include "modules/moduleParallax.h"
 #include "modules/modulePerson.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "modules/shopRules.h"
 #include "scenes/scenes.h"
 
@@ -19,12 +20,10 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameShopPerson";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 
 // Top bar
 constexpr float kBarY = 48;
-constexpr float kBackX = 48;
 constexpr float kCoinX = 165;
 constexpr float kCountGap = 32;  // from the coin's centre to the left edge of its count
 constexpr float kCountSize = 40;
@@ -108,12 +107,6 @@ private:
         return k < folders.size() ? folders[k] : std::string();
     }
 
-    engine::Image& picture(engine::Group& group, const std::string& path, float x, float y) {
-        auto& img = group.add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     engine::Text& label(engine::Group& group, const std::string& s, float x, float y, float size,
                         engine::TextAlign align, engine::Color color) {
         auto& t = group.add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size, align});
@@ -124,25 +117,16 @@ private:
 
     void build() {
         auto& v = view();
-        picture(v, "gameTitle/backGround.png", 320, 480);
-        o_.clouds = std::make_unique<Parallax>(v, res());
-        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        o_.clouds->Orientation("horizontal");
-        o_.clouds->SetPosition(0, 50);
-        o_.clouds->SetSpeed(-1);
+        o_.clouds = titleBackdrop(v, res(), 50);
 
-        picture(v, "gameCategoria/top.png", 320, 50);
-        auto& backButton = picture(v, "gamePlay/btBack.png", kBackX, kBarY);
-        backButton.setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) back();
-            return true;
-        });
-        picture(v, "gamePlay/moeda.png", kCoinX, kBarY);
+        auto& backButton = menuBar(v, res());
+        onPress(backButton, [this] { back(); });
+        picture(v, res(), "gamePlay/moeda.png", kCoinX, kBarY);
         o_.coins = &label(v, std::to_string(game_.data().money), kCoinX + kCountGap, kBarY,
                           kCountSize, engine::TextAlign::Left, engine::Color::white());
         o_.coins->setAnchor(0, 0.5f);
 
-        picture(v, "interface/topPlaca.png", 320, kTitleY + 2);
+        picture(v, res(), "interface/topPlaca.png", 320, kTitleY + 2);
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1).setColor(kTitleYellow);
 
         v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
@@ -155,16 +139,13 @@ private:
         const float x = kFirstCardX + static_cast<float>((i - 1) % kColumns) * kColumnStep;
         const float y = kFirstCardY + static_cast<float>((i - 1) / kColumns) * kRowStep;
         Card& c = card(i);
-        c.card = &picture(v, "shop/personSquare.png", x, y);
-        c.card->setTouchHandler([this, i](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) tapCard(i);
-            return true;
-        });
-        picture(v, "shop/person_0" + std::to_string(i) + ".png", x, y + kPortraitDy);
+        c.card = &picture(v, res(), "shop/personSquare.png", x, y);
+        onRelease(*c.card, [this, i] { tapCard(i); });
+        picture(v, res(), "shop/person_0" + std::to_string(i) + ".png", x, y + kPortraitDy);
 
         c.caption =
             &label(v, "", x, y + kCaptionDy, kCaptionSize, engine::TextAlign::Center, kDark);
-        c.coin = &picture(v, "gamePlay/moeda.png", x - 34, y + kCaptionDy);
+        c.coin = &picture(v, res(), "gamePlay/moeda.png", x - 34, y + kCaptionDy);
         c.coin->setScale(kSmallCoinScale, kSmallCoinScale);
         c.price = &label(v, std::to_string(pricePersons(i)), x - 16, y + kCaptionDy, kPriceSize,
                          engine::TextAlign::Left, kDark);

@@ -10,6 +10,7 @@
 #include "modules/moduleGA.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -17,7 +18,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameStatus";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 
 constexpr float kPanelY = 540;
@@ -71,12 +71,6 @@ private:
         return game_.data().text(kScene, key, number);
     }
 
-    engine::Image& picture(const std::string& path, float x, float y) {
-        auto& img = view().add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
         auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
         t.setColor(color);
@@ -105,21 +99,11 @@ private:
         const auto& d = game_.data();
         auto& rec = game_.data().current();
 
-        picture("gameTitle/backGround.png", 320, 480);
         // The band is laid out like the category screen's but never advanced here.
-        clouds_ = std::make_unique<Parallax>(view(), res());
-        clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        clouds_->Orientation("horizontal");
-        clouds_->SetPosition(0, 50);
-        clouds_->SetSpeed(-1);
-        picture("gameCategoria/top.png", 320, 50);
-        auto& back = picture("gamePlay/btBack.png", 48, 48);
-        back.setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) backButton();
-            return false;
-        });
+        clouds_ = titleBackdrop(view(), res(), 50);
+        onRelease(menuBar(view(), res()), [this] { backButton(); }, false);
 
-        picture("shop/placa_shopping.png", 320, kPanelY);
+        picture(view(), res(), "shop/placa_shopping.png", 320, kPanelY);
         Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1)
             .setColor(kTitleYellow);
 
