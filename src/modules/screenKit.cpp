@@ -13,8 +13,7 @@ engine::Image& picture(engine::Group& group, engine::Resources& resources,
     return img;
 }
 
-std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources,
-                                      float y) {
+std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y) {
     auto clouds = std::make_unique<Parallax>(group, resources);
     clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
     clouds->Orientation("horizontal");

@@ -42,8 +42,7 @@ void onRelease(engine::DisplayObject& o, F f, bool consume = true) {
 }
 
 // The title screen's cloud band at height y, drifting left; the owner advances it.
-std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources,
-                                      float y);
+std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y);
 
 // The title screen's sky under its cloud band at height y.
 std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,

@@ -13,6 +13,7 @@
 #include "modules/moduleGA.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -20,7 +21,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameMiniPuzzleOpen";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr const char* kMusic = "The-8-Bit-Digger.mp3";
 constexpr double kFadeMs = 400;
 
@@ -82,12 +82,6 @@ public:
 private:
     engine::Resources& res() { return app_.resources(); }
 
-    engine::Image& picture(const std::string& path, float x, float y) {
-        auto& img = view().add<engine::Image>(res(), kHi + path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
         auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
         t.setColor(color);
@@ -97,23 +91,23 @@ private:
 
     void build() {
         const auto& d = game_.data();
-        picture("gameTitle/backGround.png", 320, 480);
+        picture(view(), res(), "gameTitle/backGround.png", 320, 480);
         clouds_ = std::make_unique<Parallax>(view(), res());
         clouds_->Orientation("horizontal");
         clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
         clouds_->SetPosition(0, 0);
         clouds_->SetSpeed(0);
-        picture("gameFinish/placa_final.png", 320, kBoardY);
+        picture(view(), res(), "gameFinish/placa_final.png", 320, kBoardY);
 
-        picture("gamePlay/top.png", 320, 50);
-        auto& backButton = picture("gamePlay/btBack.png", 52, kBarY);
+        picture(view(), res(), "gamePlay/top.png", 320, 50);
+        auto& backButton = picture(view(), res(), "gamePlay/btBack.png", 52, kBarY);
         backButton.setTouchHandler([this, &backButton](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && backButton.hitTest({e.x, e.y})) back();
             return true;
         });
         Shadow(view(), res(), d.text(kScene, "titulo"), 270, kBarY, kGameFont, 48, 1)
             .setColor(kGold);
-        picture("gamePlay/moeda.png", kCoinX, kBarY).setScale(0.8f, 0.8f);
+        picture(view(), res(), "gamePlay/moeda.png", kCoinX, kBarY).setScale(0.8f, 0.8f);
         money_ =
             &view().add<engine::Text>(res(), std::to_string(d.money),
                                       engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
@@ -131,17 +125,17 @@ private:
             t.setPosition(320, kParagraphTop[i]);
         }
 
-        picture("interface/placa_reta.png", 320, kPanelY).setScale(1.f, 0.6f);
+        picture(view(), res(), "interface/placa_reta.png", 320, kPanelY).setScale(1.f, 0.6f);
         auto& panel = view().add<engine::Rect>(505.0f, 90.0f);
         panel.setPosition(320, kPanelY);
         panel.setFillColor(kPanelFill);
         panel.setStrokeColor(engine::Color::black());
         panel.setStrokeWidth(2);
-        picture("itens/barra_horizontal.png", 320, kBarLineY);
+        picture(view(), res(), "itens/barra_horizontal.png", 320, kBarLineY);
         for (int i = 1; i <= kMiniCheckpoints; ++i)
             label(std::to_string(kMiniCheckpointKm * i), flagX(i), kBarLineY + 24, 22, kDark);
 
-        auto& play = picture("itens/roundedButton.png", 320, kPlayY);
+        auto& play = picture(view(), res(), "itens/roundedButton.png", 320, kPlayY);
         play.setTouchHandler([this, &play](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && play.hitTest({e.x, e.y})) start();
             return true;
@@ -173,8 +167,9 @@ private:
         const double best = game_.data().kmPercorrido;
         for (int i = 1; i <= kMiniCheckpoints; ++i) {
             const bool reached = best >= kMiniCheckpointKm * i;
-            auto& flag = picture(reached ? "itens/flag_verde.png" : "itens/flag_cinza.png",
-                                 flagX(i) - kFlagPoleX, kBarLineY);
+            auto& flag =
+                picture(view(), res(), reached ? "itens/flag_verde.png" : "itens/flag_cinza.png",
+                        flagX(i) - kFlagPoleX, kBarLineY);
             flag.setAnchor(0, 1);  // standing on the bar, pole on the mark
         }
     }

@@ -158,7 +158,8 @@ private:
             w.icon->setScale(kFaceScale, kFaceScale);
             w.icon->setPosition(kIconX, y);
         } else {
-            w.icon = &picture(v, res(), std::string("itens/") + item.identifier + ".png", kIconX, y);
+            w.icon =
+                &picture(v, res(), std::string("itens/") + item.identifier + ".png", kIconX, y);
             w.icon->setScale(kIconScale, kIconScale);
         }
         w.icon->setName(item.identifier);

@@ -101,7 +101,8 @@ private:
 
         // The band is laid out like the category screen's but never advanced here.
         clouds_ = titleBackdrop(view(), res(), 50);
-        onRelease(menuBar(view(), res()), [this] { backButton(); }, false);
+        onRelease(
+            menuBar(view(), res()), [this] { backButton(); }, false);
 
         picture(view(), res(), "shop/placa_shopping.png", 320, kPanelY);
         Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1)

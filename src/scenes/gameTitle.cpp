@@ -12,6 +12,7 @@
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -19,7 +20,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = "gameTitle";
-constexpr const char* kHi = "data/graphic/hi/";
 constexpr double kFadeMs = 400;
 
 constexpr float kLogoX = 320, kLogoY = 150;
@@ -75,12 +75,6 @@ private:
     engine::Resources& res() { return app_.resources(); }
     std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
-    engine::Image& picture(const std::string& path, float x, float y) {
-        auto& img = view().add<engine::Image>(res(), path);
-        img.setPosition(x, y);
-        return img;
-    }
-
     // A white text over a black copy shifted by (dx, dy).
     void outlined(const std::string& s, float x, float y, float size, float dx, float dy) {
         const engine::TextStyle style{kGameFont, size};
@@ -92,12 +86,7 @@ private:
     }
 
     void build() {
-        picture(std::string(kHi) + "gameTitle/backGround.png", 320, 480);
-        o_.clouds = std::make_unique<Parallax>(view(), res());
-        o_.clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
-        o_.clouds->Orientation("horizontal");
-        o_.clouds->SetPosition(0, 200);
-        o_.clouds->SetSpeed(-1);
+        o_.clouds = titleBackdrop(view(), res(), 200);
 
         // Added before the logo so it is drawn behind it.
         auto sheet = engine::ImageSheet::named(
@@ -109,7 +98,7 @@ private:
         o_.person->setPosition(kLogoX + kPersonDx, kLogoY + kPersonDy);
         o_.person->setSequence("open");
 
-        picture(std::string(kHi) + "gameTitle/gameTitle.png", kLogoX, kLogoY);
+        picture(view(), res(), "gameTitle/gameTitle.png", kLogoX, kLogoY);
 
         const int year = engine::Clock::utc(app_.clock().wallSeconds()).year;
         outlined("Tolvane Works " + std::to_string(year), 320, 920, 60, 2, 2);
@@ -123,17 +112,14 @@ private:
     }
 
     void mainButton(const std::string& caption, float y, std::string label, std::string next) {
-        auto& b = picture(std::string(kHi) + "itens/roundedButton.png", kButtonX, y);
+        auto& b = picture(view(), res(), "itens/roundedButton.png", kButtonX, y);
         b.setXScale(kButtonScale);
         auto& t =
             view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
         t.setColor(engine::Color::black());
         t.setPosition(kButtonX, y + kButtonBodyDy);
-        b.setTouchHandler(
-            [this, label = std::move(label), next = std::move(next)](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Began) leave(label, next);
-                return true;
-            });
+        onPress(b,
+                [this, label = std::move(label), next = std::move(next)] { leave(label, next); });
     }
 
     void leave(const std::string& label, const std::string& next) {
@@ -151,15 +137,14 @@ private:
                                "notification.png"};
         float x = kTestRowX;
         for (int i = 0; i < 4; ++i) {
-            auto& b = picture(std::string("data/graphic/bannerZarn/") + files[i], x, 0);
+            auto& b = view().add<engine::Image>(res(),
+                                                std::string("data/graphic/bannerZarn/") + files[i]);
+            b.setPosition(x, 0);
             b.setAnchor(0, 0.5f);
             b.setY(static_cast<float>(KEY_BannerZarn_PositionY));
             b.setVisible(on);
             x += b.width() + kTestGap;
-            b.setTouchHandler([this, i](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Ended) testButton(i);
-                return true;
-            });
+            onRelease(b, [this, i] { testButton(i); });
         }
     }
 
