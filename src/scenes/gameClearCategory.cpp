@@ -43,32 +43,18 @@ public:
         ResultBoard::addLine(game_, view(), msg("2") + std::to_string(kPrize) + msg("3"), kLine2Y,
                              kTextSize);
 
-        o_.board.button->toFront();
-        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) onContinue();
-            return true;
-        });
+        o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
-            bool consumed = false;
-            if (backReleased(e, consumed)) onContinue();
-            return consumed;
-        });
+        o_.board.listen(game_, [this] { onContinue(); });
         app.timers().after(kReadyMs, [this](const engine::TimerEvent&) {
             ready_ = true;
             o_.board.button->setVisible(true);
         });
     }
 
-    void destroy() override {
-        game_.app().removeFrameListener(frameListener_);
-        game_.app().input().removeKeyListener(keyListener_);
-        o_.board.clouds.reset();
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { o_.board.close(game_, view()); }
 
 private:
     // The prize is booked here, not on entry: leaving the app on this screen pays nothing
@@ -98,8 +84,6 @@ private:
     std::string file_;
     bool ready_ = false;
     bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "modules/moduleGA.h"
 #include "modules/moduleHybridBanner.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -120,40 +121,23 @@ public:
             ResultBoard::addLine(game_, view(), msg("8"), kLine2Y, kTextSize);
             ResultBoard::addLine(game_, view(), msg("9"), kLine3Y, kTextSize);
         }
-        o_.board.button->toFront();
-        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) onContinue();
-            return true;
-        });
+        o_.board.armButton([this] { onContinue(); });
 
         app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
             game_.audioManager().PlaySound(win_ ? "coin" : "buzz");
             o_.board.button->setVisible(true);
         });
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
-            bool consumed = false;
-            if (backReleased(e, consumed)) onContinue();
-            return consumed;
-        });
+        o_.board.listen(game_, [this] { onContinue(); });
     }
 
-    void destroy() override {
-        game_.app().removeFrameListener(frameListener_);
-        game_.app().input().removeKeyListener(keyListener_);
-        o_.board.clouds.reset();
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { o_.board.close(game_, view()); }
 
 private:
     void onContinue() {
         if (leaving_) return;
         leaving_ = true;
         auto& d = game_.data();
-        const auto& record = d.current();
-        const bool complete = d.idCategory >= 1 &&
-                              d.idCategory <= static_cast<int>(record.check.size()) &&
-                              categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
+        const bool complete = chosenCategoryComplete(d);
         game_.audioManager().PlaySound("button");
         const std::string fade = game_.EffectRandom({1});
         if (levelUp_) {
@@ -181,8 +165,6 @@ private:
     bool levelUp_ = false;
     bool leaving_ = false;
     int reward_ = 0;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace
@@ -191,13 +173,7 @@ ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
                                const std::string& face, const engine::Color* glowTint) {
     auto& res = game.app().resources();
     ResultBoard b;
-    auto& bg = view.add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
-    bg.setPosition(kCenterX, kPlateY);
-    b.clouds = std::make_unique<Parallax>(view, res);
-    b.clouds->Orientation("horizontal");
-    b.clouds->Create("data/graphic/hi/gameTitle/nuvens.png");
-    b.clouds->SetPosition(0, cloudsY);
-    b.clouds->SetSpeed(-1);
+    b.clouds = titleBackdrop(view, res, cloudsY);
     auto& plate = view.add<engine::Image>(res, "data/graphic/hi/gameFinish/placa_final.png");
     plate.setPosition(kCenterX, kPlateY);
     if (glowTint) {
@@ -232,6 +208,34 @@ void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& te
 void ResultBoard::step() {
     if (clouds) clouds->Update();
     if (glow) glow->rotate(kGlowTurn);
+}
+
+void ResultBoard::armButton(std::function<void()> onContinue) {
+    button->toFront();
+    onPress(*button, std::move(onContinue));
+}
+
+void ResultBoard::listen(Game& game, std::function<void()> onContinue) {
+    auto& app = game.app();
+    frameListener = app.addFrameListener([this](const engine::FrameEvent&) { step(); });
+    keyListener = app.input().addKeyListener([onContinue](const engine::KeyEvent& e) {
+        bool consumed = false;
+        if (backReleased(e, consumed)) onContinue();
+        return consumed;
+    });
+}
+
+void ResultBoard::close(Game& game, engine::Group& view) {
+    game.app().removeFrameListener(frameListener);
+    game.app().input().removeKeyListener(keyListener);
+    clouds.reset();
+    game.ClearSceneMemory(view);
+}
+
+bool chosenCategoryComplete(GameData& d) {
+    const auto& record = d.current();
+    return d.idCategory >= 1 && d.idCategory <= static_cast<int>(record.check.size()) &&
+           categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
 }
 
 bool backReleased(const engine::KeyEvent& event, bool& consumed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ struct KeyEvent;
 namespace hangman {
 
 class Game;
+struct GameData;
 
 // The wooden board the match result, the level-up and the category-cleared screens share:
 // meadow, drifting clouds, the plate, the turning glow, the character's face and the
@@ -24,18 +26,29 @@ struct ResultBoard {
     engine::Image* glow = nullptr;
     engine::Image* face = nullptr;
     engine::Image* button = nullptr;
+    int frameListener = 0;
+    int keyListener = 0;
 
     // The glow is left out when `glowTint` is null.
-    static ResultBoard build(Game& game, engine::Group& view, float cloudsY, const std::string& face,
-                             const engine::Color* glowTint);
+    static ResultBoard build(Game& game, engine::Group& view, float cloudsY,
+                             const std::string& face, const engine::Color* glowTint);
     // One line of text on the plate, white over a black copy, shrunk to fit the planks.
     static void addLine(Game& game, engine::Group& view, const std::string& text, float y,
                         float size);
     // One frame of the clouds and the glow.
     void step();
+    // Brings the continue button in front of the lines; a touch on it continues at once.
+    void armButton(std::function<void()> onContinue);
+    // Steps the board every frame and lets the back key continue too.
+    void listen(Game& game, std::function<void()> onContinue);
+    // Undoes listen and frees the screen.
+    void close(Game& game, engine::Group& view);
 };
 
 // The back key's press and release both belong to the result screens; true on the release.
 bool backReleased(const engine::KeyEvent& event, bool& consumed);
+
+// Whether every word of the category being played is solved.
+bool chosenCategoryComplete(GameData& data);
 
 }  // namespace hangman

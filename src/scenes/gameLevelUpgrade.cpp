@@ -45,30 +45,17 @@ public:
                              kLine3Y, kLine3Size);
         game_.SaveGameData();
 
-        o_.board.button->toFront();
-        o_.board.button->setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) onContinue();
-            return true;
-        });
+        o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) { o_.board.step(); });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
-            bool consumed = false;
-            if (backReleased(e, consumed)) onContinue();
-            return consumed;
+        o_.board.listen(game_, [this] { onContinue(); });
+        app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
+            o_.board.button->setVisible(true);
         });
-        app.timers().after(kButtonDelayMs,
-                           [this](const engine::TimerEvent&) { o_.board.button->setVisible(true); });
     }
 
-    void destroy() override {
-        game_.app().removeFrameListener(frameListener_);
-        game_.app().input().removeKeyListener(keyListener_);
-        o_.board.clouds.reset();
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { o_.board.close(game_, view()); }
 
 private:
     void onContinue() {
@@ -79,10 +66,7 @@ private:
         // The level may rise with the category's last word: a new match would find nothing
         // to draw, so a finished category goes where the match result would send it.
         auto& d = game_.data();
-        const auto& record = d.current();
-        const bool complete = d.idCategory >= 1 &&
-                              d.idCategory <= static_cast<int>(record.check.size()) &&
-                              categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
+        const bool complete = chosenCategoryComplete(d);
         game_.gotoScene(continueScene(d.life, complete), game_.EffectRandom({1}), kLeaveMs);
     }
 
@@ -93,8 +77,6 @@ private:
     Game& game_;
     Objects o_;
     bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace
