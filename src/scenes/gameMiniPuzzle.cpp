@@ -12,6 +12,7 @@
 #include "engine/text/utf8.h"
 #include "game.h"
 #include "modules/functions.h"
+#include "modules/matchBoard.h"
 #include "modules/matchRules.h"
 #include "modules/miniGameRules.h"
 #include "modules/moduleAudio.h"
@@ -56,25 +57,6 @@ constexpr float kHalf = 0.5f;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);
 const engine::Color kFill = engine::Color::rgb255(157, 0, 21);
-
-std::shared_ptr<const engine::ImageSheet> sheet(engine::Resources& res, const std::string& path,
-                                                int w, int h, std::vector<std::string> names) {
-    std::vector<engine::SheetFrame> frames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        frames.push_back({names[i], static_cast<int>(i) * w, 0, w, h});
-    return engine::ImageSheet::named(res, path, std::move(frames));
-}
-
-const char* keyLookName(KeyLook look) {
-    switch (look) {
-        case KeyLook::Aceso:
-            return "aceso";
-        case KeyLook::Apagado:
-            return "apagado";
-        default:
-            return "nulo";
-    }
-}
 
 float flagX(int flag) {
     return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
@@ -219,7 +201,7 @@ void GameMiniPuzzle::build() {
 
     buildKeyboard();
     ui_.slotLooks =
-        sheet(res, std::string(kHi) + "gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+        frameStrip(res, std::string(kHi) + "gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
     ensureSlots(kMatchSlots);
 
     ui_.overlay = &v.add<engine::Rect>(640.0f, 960.0f);
@@ -291,46 +273,17 @@ void GameMiniPuzzle::buildProgress() {
 }
 
 void GameMiniPuzzle::buildKeyboard() {
-    auto& res = app_.resources();
-    auto looks =
-        sheet(res, std::string(kHi) + "gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
-    const auto& places = keyboardLayout();
-    for (int i = 0; i < kKeyCount; ++i) {
-        const auto& p = places[static_cast<std::size_t>(i)];
-        Key& k = ui_.keys[static_cast<std::size_t>(i)];
-        k.face = &view().add<engine::Sprite>(
-            looks, std::vector<engine::SpriteSequence>{{"all", {1, 2, 3}, 0, 0}});
-        k.face->setPosition(p.x, p.y);
-        k.face->setFrame("nulo");
-        const std::string letter(1, static_cast<char>(p.letter - 'a' + 'A'));
-        auto& label = view().add<engine::Text>(res, letter,
-                                               engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
-        label.setColor(kInk);
-        label.setPosition(p.x, p.y - 4);  // on the face, above the key's lip
-        k.face->setTouchHandler([this, i](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended &&
-                ui_.keys[static_cast<std::size_t>(i)].face->hitTest({e.x, e.y}))
-                pressKey(i);
-            return true;
-        });
-    }
+    const auto caps =
+        hangman::buildKeyboard(view(), app_.resources(), kInk, [this](int i) { pressKey(i); });
+    for (std::size_t i = 0; i < caps.size(); ++i) ui_.keys[i].face = caps[i].face;
 }
 
 // A longer word than the row holds gets more slots instead of a crash; the row shrinks.
 void GameMiniPuzzle::ensureSlots(int count) {
     auto& res = app_.resources();
     while (static_cast<int>(ui_.slots.size()) < count) {
-        Slot s;
-        s.group = &view().add<engine::Group>();
-        s.group->setVisible(false);
-        s.card = &s.group->add<engine::Sprite>(
-            ui_.slotLooks, std::vector<engine::SpriteSequence>{{"all", {1, 2, 3}, 0, 0}});
-        s.card->setFrame("trace");
-        s.letter = &s.group->add<engine::Text>(res, "", engine::TextStyle{kGameFont, 54});
-        s.letter->setColor(kInk);
-        s.letter->setPosition(0, -3);
-        s.letter->setVisible(false);
-        ui_.slots.push_back(s);
+        const SlotCard c = addSlotCard(view(), res, ui_.slotLooks, kInk);
+        ui_.slots.push_back({c.group, c.card, c.letter});
     }
     // The dark layer stays above every slot.
     if (ui_.overlay) ui_.overlay->toFront();

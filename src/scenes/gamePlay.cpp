@@ -12,6 +12,7 @@
 #include "engine/text/utf8.h"
 #include "game.h"
 #include "modules/functions.h"
+#include "modules/matchBoard.h"
 #include "modules/matchRules.h"
 #include "modules/moduleAudio.h"
 #include "modules/moduleHybridBanner.h"
@@ -51,22 +52,6 @@ constexpr float kPanelX = 290, kPanelY = 468, kPanelScale = 0.8f;
 constexpr float kPanelHidden = -1100;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
-
-std::shared_ptr<const engine::ImageSheet> sheet(engine::Resources& res, const std::string& path,
-                                                int w, int h, std::vector<std::string> names) {
-    std::vector<engine::SheetFrame> frames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        frames.push_back({names[i], static_cast<int>(i) * w, 0, w, h});
-    return engine::ImageSheet::named(res, path, std::move(frames));
-}
-
-const char* keyLookName(KeyLook look) {
-    switch (look) {
-        case KeyLook::Aceso: return "aceso";
-        case KeyLook::Apagado: return "apagado";
-        default: return "nulo";
-    }
-}
 
 // A text no wider than `maxWidth`: long names get a smaller font instead of spilling over.
 void fitWidth(engine::Text& text, float maxWidth) {
@@ -227,8 +212,8 @@ void GamePlay::build() {
     ui_.shadow = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/sombra.png");
     ui_.shadow->setPosition(kHookX, kShadowY);
     ui_.shadow->setVisible(false);
-    auto frames = sheet(res, game_.personFolder() + "/personagem.png", 150, 304,
-                        {"1", "2", "3", "4", "5", "6", "7"});
+    auto frames = frameStrip(res, game_.personFolder() + "/personagem.png", 150, 304,
+                             {"1", "2", "3", "4", "5", "6", "7"});
     ui_.person = &v.add<engine::Sprite>(frames, std::vector<engine::SpriteSequence>{
                                                     {"all", {1, 2, 3, 4, 5, 6, 7}, 0, 0}});
     ui_.person->setAnchor(0.5f, 0);  // sways about the rope's top
@@ -303,27 +288,11 @@ void GamePlay::buildTop() {
 }
 
 void GamePlay::buildKeyboard() {
-    auto& res = app_.resources();
-    auto looks = sheet(res, "data/graphic/hi/gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
-    const auto& places = keyboardLayout();
-    for (int i = 0; i < kKeyCount; ++i) {
-        const auto& p = places[static_cast<std::size_t>(i)];
-        Key& k = ui_.keys[static_cast<std::size_t>(i)];
-        k.face = &view().add<engine::Sprite>(looks, std::vector<engine::SpriteSequence>{
-                                                       {"all", {1, 2, 3}, 0, 0}});
-        k.face->setPosition(p.x, p.y);
-        k.face->setFrame("nulo");
-        const std::string letter(1, static_cast<char>(p.letter - 'a' + 'A'));
-        k.label = &view().add<engine::Text>(res, letter,
-                                            engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
-        k.label->setColor(kInk);
-        k.label->setPosition(p.x, p.y - 4);  // on the face, above the key's lip
-        k.face->setTouchHandler([this, i](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended &&
-                ui_.keys[static_cast<std::size_t>(i)].face->hitTest({e.x, e.y}))
-                pressKey(i);
-            return true;
-        });
+    const auto caps =
+        hangman::buildKeyboard(view(), app_.resources(), kInk, [this](int i) { pressKey(i); });
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        ui_.keys[i].face = caps[i].face;
+        ui_.keys[i].label = caps[i].label;
     }
 }
 
@@ -359,20 +328,16 @@ void GamePlay::buildItems() {
 
 void GamePlay::buildSlots() {
     auto& res = app_.resources();
-    auto looks = sheet(res, "data/graphic/hi/gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+    auto looks =
+        frameStrip(res, "data/graphic/hi/gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
     const int count = std::max(kMatchSlots, static_cast<int>(engine::utf8::length(word_)));
     ui_.slots.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Slot& s = ui_.slots[static_cast<std::size_t>(i)];
-        s.group = &view().add<engine::Group>();
-        s.group->setVisible(false);
-        s.card = &s.group->add<engine::Sprite>(looks, std::vector<engine::SpriteSequence>{
-                                                          {"all", {1, 2, 3}, 0, 0}});
-        s.card->setFrame("trace");
-        s.letter = &s.group->add<engine::Text>(res, "", engine::TextStyle{kGameFont, 54});
-        s.letter->setColor(kInk);
-        s.letter->setPosition(0, -3);
-        s.letter->setVisible(false);
+        const SlotCard c = addSlotCard(view(), res, looks, kInk);
+        s.group = c.group;
+        s.card = c.card;
+        s.letter = c.letter;
         s.card->setTouchHandler([this, i](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended &&
                 ui_.slots[static_cast<std::size_t>(i)].card->hitTest({e.x, e.y}))
