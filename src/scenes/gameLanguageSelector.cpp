@@ -8,6 +8,7 @@
 #include "game.h"
 #include "modules/moduleGA.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -56,10 +57,7 @@ public:
             flag.setPosition(kFlagX, c.y);
             Shadow(v, res, c.caption, c.captionX, c.y, kGameFont, kCaptionSize, 5);
             const std::string code = c.code;
-            plate.setTouchHandler([this, code](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Began) choose(code);
-                return true;
-            });
+            onPress(plate, [this, code] { choose(code); });
         }
 
         // The first choice cannot be skipped: the back key does nothing here.

@@ -10,6 +10,7 @@
 #include "game.h"
 #include "gameConfigKeys.h"
 #include "modules/moduleAudio.h"
+#include "modules/screenKit.h"
 #include "modules/spinner.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
@@ -99,18 +100,12 @@ public:
         o_.back->setPosition(kBackX, kStripY);
         o_.back->setScale(kBackScale, kBackScale);
         o_.back->setVisible(false);
-        o_.back->setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) back();
-            return true;
-        });
+        onRelease(*o_.back, [this] { back(); });
         o_.confirm = &view().add<engine::Image>(res, "data/graphic/privacity/bt_blue.png");
         o_.confirm->setPosition(kCenterX, kConfirmY);
         o_.confirm->setScale(kConfirmXScale, kConfirmYScale);
         o_.confirm->setVisible(false);
-        o_.confirm->setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended) accept();
-            return true;
-        });
+        onRelease(*o_.confirm, [this] { accept(); });
         o_.caption = &view().add<engine::Text>(
             res, texts.btConfirma,
             engine::TextStyle{"", kCaptionSize, engine::TextAlign::Center, 0});

@@ -9,6 +9,7 @@
 #include "modules/moduleGA.h"
 #include "modules/moduleNotification.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
 
@@ -123,10 +124,7 @@ private:
         auto& sign = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/placa.png");
         sign.setPosition(kCenterX, kSignY);
         // The first contact counts; the ok button lies on the sign, so it counts too.
-        sign.setTouchHandler([this](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Began) leave();
-            return true;
-        });
+        onPress(sign, [this] { leave(); });
         const float signTop = kSignY - sign.height() / 2;
         const float signRight = kCenterX + sign.width() / 2;
         const float signBottom = kSignY + sign.height() / 2;
