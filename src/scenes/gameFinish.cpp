@@ -174,18 +174,15 @@ ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
     auto& res = game.app().resources();
     ResultBoard b;
     b.clouds = titleBackdrop(view, res, cloudsY);
-    auto& plate = view.add<engine::Image>(res, "data/graphic/hi/gameFinish/placa_final.png");
-    plate.setPosition(kCenterX, kPlateY);
+    picture(view, res, "gameFinish/placa_final.png", kCenterX, kPlateY);
     if (glowTint) {
-        b.glow = &view.add<engine::Image>(res, "data/graphic/hi/gameFinish/brilho.png");
-        b.glow->setPosition(kCenterX, kFaceY);
+        b.glow = &picture(view, res, "gameFinish/brilho.png", kCenterX, kFaceY);
         b.glow->setScale(kGlowScale, kGlowScale);
         b.glow->setTint(*glowTint);
     }
     b.face = &view.add<engine::Image>(res, game.personFolder() + face);
     b.face->setPosition(kCenterX, kFaceY);
-    b.button = &view.add<engine::Image>(res, "data/graphic/hi/interface/voltar.png");
-    b.button->setPosition(kCenterX, kButtonY);
+    b.button = &picture(view, res, "interface/voltar.png", kCenterX, kButtonY);
     b.button->setVisible(false);
     return b;
 }

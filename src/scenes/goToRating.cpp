@@ -6,6 +6,7 @@
 #include "game.h"
 #include "modules/moduleGA.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
 
@@ -47,8 +48,7 @@ public:
         const RatingTexts texts = ratingTexts(game_.data().language);
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
 
-        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
-        bg.setPosition(kCenterX, 480);
+        picture(view(), res, "gameTitle/backGround.png", kCenterX, 480);
         auto& message = view().add<engine::Text>(
             res, texts.message,
             engine::TextStyle{kGameFont, kMessageSize, engine::TextAlign::Center, 0});
@@ -81,19 +81,18 @@ public:
     }
 
 private:
+    // Once a choice is made the screen is leaving and takes no second one.
     template <class F>
     void onRelease(engine::DisplayObject& control, F action) {
-        control.setTouchHandler([this, action](const engine::TouchEvent& e) {
-            if (e.phase == engine::TouchPhase::Ended && !leaving_) action();
-            return true;
+        hangman::onRelease(control, [this, action] {
+            if (!leaving_) action();
         });
     }
 
     template <class F>
     void button(const char* text, float y, F action) {
         auto& res = game_.app().resources();
-        auto& plate = view().add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
-        plate.setPosition(kCenterX, y);
+        auto& plate = picture(view(), res, "interface/topPlaca.png", kCenterX, y);
         plate.setScale(kPlateXScale, kPlateYScale);
         onRelease(plate, action);
         auto& caption = view().add<engine::Text>(
