@@ -2,6 +2,7 @@
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/input/input.h"
 #include "modules/moduleParallax.h"
 
 namespace hangman {
@@ -11,6 +12,14 @@ engine::Image& picture(engine::Group& group, engine::Resources& resources,
     auto& img = group.add<engine::Image>(resources, kHi + relPath);
     img.setPosition(x, y);
     return img;
+}
+
+int onBackKey(engine::Input& input, std::function<void()> f) {
+    return input.addKeyListener([f = std::move(f)](const engine::KeyEvent& e) {
+        if (e.name != "back") return false;
+        if (e.phase == engine::KeyPhase::Up) f();
+        return true;
+    });
 }
 
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y) {

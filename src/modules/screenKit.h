@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace engine {
 class Group;
 class Image;
+class Input;
 class Resources;
 }  // namespace engine
 
@@ -40,6 +42,10 @@ template <class F>
 void onRelease(engine::DisplayObject& o, F f, bool consume = true) {
     onTouch(o, engine::TouchPhase::Ended, f, consume);
 }
+
+// Calls f when the back key comes up; its press and release stop here. Returns the
+// listener's id.
+int onBackKey(engine::Input& input, std::function<void()> f);
 
 // The title screen's cloud band at height y, drifting left; the owner advances it.
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y);

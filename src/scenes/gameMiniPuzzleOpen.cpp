@@ -64,11 +64,7 @@ public:
         drawFlags();
         frameListener_ =
             app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name != "back") return false;
-            if (e.phase == engine::KeyPhase::Up) back();
-            return true;  // the press is swallowed too
-        });
+        keyListener_ = onBackKey(app_.input(), [this] { back(); });
     }
 
     void destroy() override {

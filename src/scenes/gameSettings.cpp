@@ -66,11 +66,7 @@ public:
 
     void create(const nlohmann::json&) override {
         build();
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name != "back") return false;
-            if (e.phase == engine::KeyPhase::Up) back();
-            return true;
-        });
+        keyListener_ = onBackKey(app_.input(), [this] { back(); });
     }
 
     void destroy() override {

@@ -73,11 +73,7 @@ public:
             o_.clouds->Update();
             stepLives();
         });
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name != "back") return false;
-            if (e.phase == engine::KeyPhase::Up) back();
-            return true;
-        });
+        keyListener_ = onBackKey(app_.input(), [this] { back(); });
     }
 
     void destroy() override {

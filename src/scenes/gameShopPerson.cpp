@@ -60,11 +60,7 @@ public:
         build();
         frameListener_ =
             app_.addFrameListener([this](const engine::FrameEvent&) { o_.clouds->Update(); });
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name != "back") return false;
-            if (e.phase == engine::KeyPhase::Up) back();
-            return true;
-        });
+        keyListener_ = onBackKey(app_.input(), [this] { back(); });
     }
 
     void destroy() override {

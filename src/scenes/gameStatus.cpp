@@ -48,11 +48,7 @@ public:
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
         build();
-        keyListener_ = game_.app().input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name != "back") return false;
-            if (e.phase == engine::KeyPhase::Up) leave();
-            return true;
-        });
+        keyListener_ = onBackKey(game_.app().input(), [this] { leave(); });
     }
 
     void destroy() override {
