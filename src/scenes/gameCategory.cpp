@@ -148,7 +148,7 @@ public:
         app_.removeFrameListener(frameListener_);
         app_.input().removeTouchListener(touchListener_);
         app_.input().removeKeyListener(keyListener_);
-        // At quit the engine destroys the last scene after the Game is gone.
+        // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
         o_.page.clear();

@@ -566,8 +566,6 @@ void GameMiniPuzzle::destroy() {
     if (livesListener_) app_.removeFrameListener(livesListener_);
     if (keyListener_) app_.input().removeKeyListener(keyListener_);
     alive_.reset();
-    // At quit the engine destroys the last scene after the Game is gone.
-    if (app_.quitting()) return;
     ui_.sea.reset();
     ui_.bubbles.reset();
     game_.ClearSceneMemory(view());

@@ -70,7 +70,6 @@ public:
     void destroy() override {
         app_.removeFrameListener(frameListener_);
         app_.input().removeKeyListener(keyListener_);
-        if (app_.quitting()) return;  // the Game may already be gone
         clouds_.reset();
         game_.ClearSceneMemory(view());
     }

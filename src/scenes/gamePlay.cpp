@@ -568,8 +568,7 @@ void GamePlay::destroy() {
     if (frameListener_) app_.removeFrameListener(frameListener_);
     if (lifeListener_) app_.removeFrameListener(lifeListener_);
     if (keyListener_) app_.input().removeKeyListener(keyListener_);
-    // At quit the engine destroys the last scene after the Game is gone.
-    if (!app_.quitting()) game_.ClearSceneMemory(view());
+    game_.ClearSceneMemory(view());
     ui_ = Objects{};
 }
 

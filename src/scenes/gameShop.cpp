@@ -79,8 +79,6 @@ public:
     void destroy() override {
         app_.removeFrameListener(frameListener_);
         app_.input().removeKeyListener(keyListener_);
-        // At quit the engine destroys the last scene after the Game is gone.
-        if (app_.quitting()) return;
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }

@@ -53,7 +53,7 @@ public:
 
     void destroy() override {
         app_.input().removeKeyListener(keyListener_);
-        // At quit the engine destroys the last scene after the Game is gone.
+        // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
         game_.usedMemory(kScene, "Exit");
