@@ -39,7 +39,7 @@ class App::Backend {
 public:
     Backend(const AppConfig& config, const AppOptions& options, const std::string& resources)
         : video({config.title, config.contentWidth, config.contentHeight, options.headless,
-                 resources}),
+                 resources, config.windowIcon}),
           pacer(config.fps) {}
 
     SdlVideo video;
@@ -105,9 +105,8 @@ App::App(AppConfig config, AppOptions options)
         timers_.cancelAll();
         tweens_.cancelAll();
     });
-    input_->setKeyGate([this](const KeyEvent& e) {
-        return alerts_->isOpen() && alerts_->handleKey(e);
-    });
+    input_->setKeyGate(
+        [this](const KeyEvent& e) { return alerts_->isOpen() && alerts_->handleKey(e); });
     input_->setScreenTouchBlock([this] { return alerts_->isOpen(); });
     input_->setUnhandledKeyHandler([this](const KeyEvent& e) {
         if (e.phase == KeyPhase::Down && e.name == "f11") toggleFullscreen();
@@ -119,7 +118,9 @@ App::~App() {
     scenes_.reset();
 }
 
-Resources& App::resources() { return backend_->video.resources(); }
+Resources& App::resources() {
+    return backend_->video.resources();
+}
 
 bool App::start() {
     if (started_) return true;
@@ -268,11 +269,17 @@ void App::runFrameListeners() {
     std::erase_if(frameListeners_, [](const auto& l) { return l.removed; });
 }
 
-const Letterbox& App::letterbox() const { return backend_->video.letterbox(); }
+const Letterbox& App::letterbox() const {
+    return backend_->video.letterbox();
+}
 
-void App::toggleFullscreen() { backend_->video.toggleFullscreen(); }
+void App::toggleFullscreen() {
+    backend_->video.toggleFullscreen();
+}
 
-void App::captureScreen(const std::string& path) { pendingShots_.push_back(path); }
+void App::captureScreen(const std::string& path) {
+    pendingShots_.push_back(path);
+}
 
 std::string App::captureToPictures(const std::string& prefix) {
     const std::string path = captureFileName(picturesFolder(), prefix, clock_.wallSeconds());
@@ -280,8 +287,12 @@ std::string App::captureToPictures(const std::string& prefix) {
     return path;
 }
 
-std::size_t App::textureBytes() { return resources().textureBytes(); }
+std::size_t App::textureBytes() {
+    return resources().textureBytes();
+}
 
-int App::lastDrawCalls() const { return backend_->video.lastDrawCalls(); }
+int App::lastDrawCalls() const {
+    return backend_->video.lastDrawCalls();
+}
 
 }  // namespace engine

@@ -36,8 +36,9 @@ struct AppConfig {
     int contentWidth = 640;  // logical screen
     int contentHeight = 960;
     int fps = 60;
-    std::string defaultResources = ".";  // resource folder when --resources is not given
+    std::string defaultResources = ".";    // resource folder when --resources is not given
     std::string appFolder = "engine-app";  // name of the documents folder
+    std::string windowIcon;  // PNG in the resource folder for the window's icon, "" none
 };
 
 struct FrameEvent {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "version.h"
+
 namespace hangman {
 
 enum class Platform { Desktop, Android, IOS };
@@ -9,7 +11,7 @@ enum class Platform { Desktop, Android, IOS };
 // Build-time configuration. Identifiers are this app's registrations with the outside
 // services; the desktop build uses the placeholders below them.
 inline const std::string KEY_AppGameName = "Quendo Hangman";
-inline constexpr const char* kAppVersion = "3.8";
+inline constexpr const char* kAppVersion = QUENDO_VERSION;  // the CMake project version
 inline constexpr bool KEY_DEBUG_GERAL = false;
 
 inline const std::string KEY_BannerZarn_Android_AppID = "com.quendo.hangman";

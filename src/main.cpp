@@ -3,13 +3,10 @@
 #include <string>
 
 #include "engine/app.h"
+#include "engine/platform/resource_folder.h"
 #include "game.h"
 #include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
-
-#ifndef QUENDO_DEFAULT_RESOURCES
-#define QUENDO_DEFAULT_RESOURCES "."
-#endif
 
 namespace {
 
@@ -23,6 +20,10 @@ hangman::Platform platformOf(const std::string& name) {
 
 int main(int argc, char** argv) {
     engine::OptionsResult parsed = engine::parseOptions(argc, argv);
+    if (parsed.version) {
+        std::printf("quendo-hangman %s\n", hangman::kAppVersion);
+        return 0;
+    }
     if (parsed.exitStatus >= 0) {
         std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
         return parsed.exitStatus;
@@ -30,7 +31,11 @@ int main(int argc, char** argv) {
 
     engine::AppConfig config;
     config.title = hangman::KEY_AppGameName;
-    config.defaultResources = QUENDO_DEFAULT_RESOURCES;
+    config.windowIcon = "data/graphic/icon/appIcon.png";
+    if (parsed.options.resourcesDir.empty()) {
+        config.defaultResources = engine::findResourceFolder(
+            engine::executablePath(), "quendo-hangman", "quendo-hangman.source");
+    }
     engine::App app(config, parsed.options);
     if (!app.start()) return app.exitStatus() ? app.exitStatus() : 1;
 

@@ -21,7 +21,8 @@ bool parseNumber(std::string_view text, T& out) {
 }  // namespace
 
 std::string optionsHelp(const std::string& program) {
-    return "usage: " + program +
+    // The file name only: the help (and the manual made from it) reads the same anywhere.
+    return "usage: " + std::filesystem::path(program).filename().string() +
            " [options]\n"
            "  --headless                 no window and no sound device; frames still render\n"
            "  --frames N                 run N frames, then quit with status 0\n"
@@ -39,7 +40,8 @@ std::string optionsHelp(const std::string& program) {
            "  --launch-notification JSON start as if launched from a notification\n"
            "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
            "  --dev                      developer aids\n"
-           "  --help                     this text\n";
+           "  --help                     this text\n"
+           "  --version                  the version of the program\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv) {
@@ -59,6 +61,11 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return true;
         };
         std::string_view v;
+        if (arg == "--version") {
+            result.exitStatus = 0;
+            result.version = true;
+            return result;
+        }
         if (arg == "--help" || arg == "-h") {
             result.exitStatus = 0;
             result.message = optionsHelp(program);
@@ -89,7 +96,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             }
             o.platform = std::string(v);
         } else if (arg == "--ads") {
-            if (!value(v) || (v != "loaded" && v != "empty")) return fail("--ads is loaded or empty");
+            if (!value(v) || (v != "loaded" && v != "empty"))
+                return fail("--ads is loaded or empty");
             o.ads = std::string(v);
         } else if (arg == "--script" || arg == "--trace" || arg == "--documents" ||
                    arg == "--temp" || arg == "--resources" || arg == "--server" ||

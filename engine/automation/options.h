@@ -33,7 +33,8 @@ struct OptionsResult {
     AppOptions options;
     // -1 to run; otherwise exit at once with this status (0 after --help, 2 on an error).
     int exitStatus = -1;
-    std::string message;  // the help text or the error, for stdout or stderr
+    std::string message;   // the help text or the error, for stdout or stderr
+    bool version = false;  // --version: the program prints its own version (exit status 0)
 };
 
 OptionsResult parseOptions(int argc, const char* const* argv);

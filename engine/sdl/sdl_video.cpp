@@ -23,17 +23,27 @@ constexpr double kWindowShareOfDisplay = 0.85;
 std::string keyName(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "back";
+        case SDLK_AC_BACK:
+            return "back";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_SPACE: return "space";
-        case SDLK_F11: return "f11";
-        case SDLK_F12: return "f12";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_F11:
+            return "f11";
+        case SDLK_F12:
+            return "f12";
+        default:
+            break;
     }
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
     std::string name = SDL_GetKeyName(key);
@@ -95,9 +105,9 @@ bool SdlVideo::showWindow() {
         h = w * ch / cw;
     }
     // A plain window: one made for GL would wait for Mesa to start before it shows.
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(w, 160), std::max(h, 240), SDL_WINDOW_RESIZABLE);
     if (!window_) {
         logLine(std::string("no window: ") + SDL_GetError());
         return false;
@@ -122,9 +132,12 @@ bool SdlVideo::open() {
         renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
     } else {
         if (!showWindow()) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        setWindowIcon();
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
-            logLine(std::string("no accelerated renderer (") + SDL_GetError() + "), using software");
+            logLine(std::string("no accelerated renderer (") + SDL_GetError() +
+                    "), using software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
     }
@@ -134,6 +147,19 @@ bool SdlVideo::open() {
     }
     refreshLetterbox();
     return true;
+}
+
+// Set after the window is on screen, with SDL_image ready; a missing file costs only the icon.
+void SdlVideo::setWindowIcon() {
+    if (!window_ || settings_.iconPath.empty()) return;
+    const auto path = std::filesystem::path(settings_.resourcesDir) / settings_.iconPath;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logLine("no window icon " + path.string() + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 std::string SdlVideo::rendererName() const {
@@ -160,7 +186,9 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: refreshLetterbox(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        refreshLetterbox();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (events.suspend) events.suspend();
                         break;
@@ -170,7 +198,8 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                         refreshLetterbox();
                         if (events.resume) events.resume();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -197,14 +226,21 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.keyDown(keyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: input.keyUp(keyName(e.key.keysym.sym)); break;
-            case SDL_TEXTINPUT: input.text(e.text.text); break;
-            default: break;
+            case SDL_KEYUP:
+                input.keyUp(keyName(e.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                input.text(e.text.text);
+                break;
+            default:
+                break;
         }
     }
 }
 
-void SdlVideo::waitEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+void SdlVideo::waitEvent(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
 
 void SdlVideo::draw(Group& root, double nowMs) {
     if (!renderer_) return;

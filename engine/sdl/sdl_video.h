@@ -22,6 +22,7 @@ struct VideoSettings {
     int contentHeight = 960;
     bool headless = false;  // dummy driver, software renderer on an off-screen surface
     std::string resourcesDir;
+    std::string iconPath;  // relative to resourcesDir, "" for the system's default icon
 };
 
 // What the window tells the App besides input.
@@ -64,6 +65,7 @@ public:
 private:
     bool startSdl();
     void refreshLetterbox();
+    void setWindowIcon();
 
     VideoSettings settings_;
     bool sdlReady_ = false;

@@ -102,7 +102,9 @@ private:
 
         const int year = engine::Clock::utc(app_.clock().wallSeconds()).year;
         outlined("Tolvane Works " + std::to_string(year), 320, 920, 60, 2, 2);
-        outlined("V" + game_.appGameVersion(), 587, 285, 30, 3, 5);
+        // The desktop's derived version is empty; it shows the build's own then.
+        const std::string& version = game_.appGameVersion();
+        outlined("V" + (version.empty() ? std::string(kAppVersion) : version), 587, 285, 30, 3, 5);
 
         mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
         mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");

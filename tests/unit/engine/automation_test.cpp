@@ -16,11 +16,35 @@ engine::OptionsResult parse(std::vector<const char*> args) {
 }
 
 TEST(Options, EveryOptionLandsInItsField) {
-    const auto r = parse({"--headless", "--frames", "30", "--script", "s.txt", "--trace", "t.jsonl",
-                          "--documents", "d", "--temp", "t", "--resources", "r", "--seed", "7",
-                          "--clock", "1700000000", "--platform", "ios", "--offline", "--server",
-                          "http://x", "--start-scene", "gameTitle", "--launch-notification",
-                          "{\"action\":\"nothing\"}", "--ads", "empty", "--dev"});
+    const auto r = parse({"--headless",
+                          "--frames",
+                          "30",
+                          "--script",
+                          "s.txt",
+                          "--trace",
+                          "t.jsonl",
+                          "--documents",
+                          "d",
+                          "--temp",
+                          "t",
+                          "--resources",
+                          "r",
+                          "--seed",
+                          "7",
+                          "--clock",
+                          "1700000000",
+                          "--platform",
+                          "ios",
+                          "--offline",
+                          "--server",
+                          "http://x",
+                          "--start-scene",
+                          "gameTitle",
+                          "--launch-notification",
+                          "{\"action\":\"nothing\"}",
+                          "--ads",
+                          "empty",
+                          "--dev"});
     ASSERT_EQ(r.exitStatus, -1) << r.message;
     const engine::AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -53,9 +77,9 @@ TEST(Options, DefaultsAndVirtualClockRule) {
 
 TEST(Options, BadInputExitsWithStatusTwoAndHelpWithZero) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--what"},          {"--frames"},          {"--frames", "x"},   {"--frames", "-1"},
-        {"--seed", "1.5"},   {"--platform", "web"}, {"--ads", "maybe"},  {"--clock", ""},
-        {"--script"},        {"--trace", ""},
+        {"--what"},        {"--frames"},          {"--frames", "x"},  {"--frames", "-1"},
+        {"--seed", "1.5"}, {"--platform", "web"}, {"--ads", "maybe"}, {"--clock", ""},
+        {"--script"},      {"--trace", ""},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
@@ -65,6 +89,14 @@ TEST(Options, BadInputExitsWithStatusTwoAndHelpWithZero) {
     const auto help = parse({"--frames", "3", "--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.message.find("--launch-notification"), std::string::npos);
+    EXPECT_FALSE(help.version);
+
+    const auto version = parse({"--headless", "--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_TRUE(version.version);
+    // The help names the program by its file name, wherever it was started from.
+    const char* argv[] = {"/opt/games/bin/game", "--help"};
+    EXPECT_EQ(engine::parseOptions(2, argv).message.rfind("usage: game [options]", 0), 0u);
 }
 
 TEST(Options, FoldersAreCreated) {
@@ -83,7 +115,8 @@ TEST(Options, FoldersAreCreated) {
 TEST(Script, ParsesEveryCommand) {
     const auto p = engine::parseScript(
         "# comment\n\nwait 3\ntap 10 20\npress 1 2\nmove 3.5 4\nrelease 5 6\n"
-        "drag 0 0 100 50 5\nkey back\nkeydown a\nkeyup z\nanswer 2\nad completed\nshot out/a.png\r\n");
+        "drag 0 0 100 50 5\nkey back\nkeydown a\nkeyup z\nanswer 2\nad completed\nshot "
+        "out/a.png\r\n");
     ASSERT_TRUE(p.ok()) << p.error;
     ASSERT_EQ(p.commands.size(), 12u);
     using K = engine::ScriptCommand::Kind;
@@ -99,12 +132,12 @@ TEST(Script, ParsesEveryCommand) {
 
 TEST(Script, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\njump 3\n", "line 2"},       {"tap 1\n", "line 1"},
-        {"wait\n", "line 1"},                 {"wait -2\n", "line 1"},
-        {"\n\nkey escape\n", "line 3"},       {"key F11\n", "line 1"},
-        {"drag 1 2 3 4 0\n", "line 1"},       {"answer 0\n", "line 1"},
-        {"ad clicked\n", "line 1"},           {"shot\n", "line 1"},
-        {"tap 1 2 3\n", "line 1"},            {"wait 1\nwait 1\nmove a b\n", "line 3"},
+        {"wait 1\njump 3\n", "line 2"}, {"tap 1\n", "line 1"},
+        {"wait\n", "line 1"},           {"wait -2\n", "line 1"},
+        {"\n\nkey escape\n", "line 3"}, {"key F11\n", "line 1"},
+        {"drag 1 2 3 4 0\n", "line 1"}, {"answer 0\n", "line 1"},
+        {"ad clicked\n", "line 1"},     {"shot\n", "line 1"},
+        {"tap 1 2 3\n", "line 1"},      {"wait 1\nwait 1\nmove a b\n", "line 3"},
     };
     for (const auto& [text, line] : cases) {
         const auto p = engine::parseScript(text);
@@ -142,10 +175,10 @@ TEST(ScriptRunner, CommandsFallOnTheirFrames) {
     engine::ScriptRunner runner(p.commands);
     LogHost host;
     for (host.frame = 0; host.frame < 12 && !runner.finished(); ++host.frame) runner.step(host);
-    const std::vector<std::string> expected = {
-        "0: press 1,1", "1: release 1,1", "3: down a",     "4: up a",         "4: press 0,0",
-        "5: move 10,0", "6: move 20,0",   "7: move 30,0",  "8: release 30,0", "8: shot x.png",
-        "8: answer 1",  "8: ad skipped"};
+    const std::vector<std::string> expected = {"0: press 1,1",  "1: release 1,1", "3: down a",
+                                               "4: up a",       "4: press 0,0",   "5: move 10,0",
+                                               "6: move 20,0",  "7: move 30,0",   "8: release 30,0",
+                                               "8: shot x.png", "8: answer 1",    "8: ad skipped"};
     EXPECT_EQ(host.log, expected);
     EXPECT_TRUE(runner.finished());
 }

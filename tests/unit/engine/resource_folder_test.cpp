@@ -1,0 +1,60 @@
+#include "engine/platform/resource_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using engine::findResourceFolder;
+
+namespace {
+
+class ResourceFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path().string() + "/resource-folder-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "prefix" / "bin");
+        exe_ = root_ / "prefix" / "bin" / "game";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void makeInstalledData() { fs::create_directories(root_ / "prefix/share/game/data"); }
+    void writeMarker(const std::string& text) {
+        std::ofstream(root_ / "prefix/bin/game.source") << text;
+    }
+    std::string find() const { return findResourceFolder(exe_, "game", "game.source"); }
+
+    fs::path root_;
+    fs::path exe_;
+};
+
+TEST_F(ResourceFolderTest, InstalledShareFolderBesideBinWins) {
+    makeInstalledData();
+    fs::create_directories(root_ / "src/data");
+    writeMarker((root_ / "src").string() + "\n");
+    EXPECT_EQ(find(), (root_ / "prefix/share/game").string());
+}
+
+TEST_F(ResourceFolderTest, BuildTreeMarkerNamesTheSourceTree) {
+    fs::create_directories(root_ / "src/data");
+    writeMarker((root_ / "src").string() + "\n");
+    EXPECT_EQ(find(), (root_ / "src").string());
+}
+
+TEST_F(ResourceFolderTest, FoldersWithoutDataAreSkipped) {
+    // A share folder without data/ (a half-removed install) and a marker naming a moved tree.
+    fs::create_directories(root_ / "prefix/share/game");
+    writeMarker((root_ / "gone").string());
+    EXPECT_EQ(find(), ".");
+    EXPECT_EQ(findResourceFolder({}, "game", "game.source"), ".");
+}
+
+TEST(ExecutablePath, IsThisTestProgram) {
+    EXPECT_EQ(engine::executablePath().filename(), "engine_tests");
+}
+
+}  // namespace
