@@ -3,7 +3,10 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench assets contact-sheet check-content format clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build run test bench assets contact-sheet check-content format clean \
+        install package
 
 all: build
 
@@ -24,6 +27,14 @@ run: build
 test: build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# DESTDIR (staging root) is honoured as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A .deb in $(BUILD)/package/, its dependencies read by dpkg-shlibdeps.
+package: build
+	cmake --build $(BUILD) --target package
 
 # The window figures need a display: without one the benchmarks run under Xvfb.
 bench: build
