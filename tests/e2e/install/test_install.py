@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 BUILD = SOURCE = BINARY = None
 APP_ID = "io.github.quendo.Hangman"
@@ -127,6 +128,18 @@ class InstalledGame(unittest.TestCase):
         self.assertIn("titleScreen.mp3", [t["file"] for t in trace if t["type"] == "music"])
         with open(shot, "rb") as a, open(self.reference, "rb") as b:
             self.assertTrue(a.read() == b.read(), "the installed title differs from the build's")
+
+    def test_release_notes_name_this_version(self):
+        # A version bump in CMakeLists.txt needs its NEWS entry and its metainfo release.
+        version = project_version()
+        with open(os.path.join(SOURCE, "NEWS")) as f:
+            self.assertTrue(f.readline().startswith("Quendo Hangman %s " % version))
+        meta = ET.parse(os.path.join(BUILD, "packaging", APP_ID + ".metainfo.xml")).getroot()
+        self.assertEqual(meta.find("releases/release").get("version"), version)
+        shots = [i.text for i in meta.iter("image")]
+        for url in shots:
+            name = url.rsplit("/", 1)[1]
+            self.assertTrue(os.path.isfile(os.path.join(SOURCE, "packaging", "screenshots", name)), url)
 
     def test_staged_install(self):
         stage = os.path.join(self.root, "stage")
