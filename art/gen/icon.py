@@ -74,13 +74,21 @@ def prisoner(svg, bold):
     if not bold:
         for y in range(132, 196, 14):
             svg.path("M327 %dL337 %d" % (y, y + 6), stroke="#a07a45", sw=3)
-    # raised arm and hand
+    # raised arm: a bare forearm out of a striped sleeve, and the hand round the rope
     svg.path("M306 300L330 212", stroke=INK, sw=sw * 2 + 26)
-    svg.path("M306 300L330 212", stroke=STRIPE_LIGHT[0], sw=26)
+    svg.path("M322 244L330 212", stroke=SKIN[0], sw=24)
+    svg.path("M306 300L321 248", stroke=STRIPE_LIGHT[0], sw=28)
+    svg.add('<path d="M310 286L315 268" stroke="#3d4158" stroke-width="28" fill="none"/>')
+    svg.path("M322 246L318 258", stroke=INK, sw=sw - 1)
     svg.shape(circle(332, 204, 17), SKIN, sw=sw, k=4, gloss=False)
-    # legs
+    # legs in striped trousers, and shoes
     for x in (246, 286):
-        svg.shape(rrect(x, 378, 30, 70, 12), STRIPE_LIGHT, sw=sw, k=4, gloss=False)
+        leg = rrect(x, 378, 30, 70, 12)
+        cid = svg.shape(leg, STRIPE_LIGHT, sw=sw, k=4, gloss=False)
+        if not bold:
+            bands = " ".join(rrect(x - 4, y, 40, 11, 0) for y in range(396, 440, 22))
+            svg.add('<g clip-path="url(#%s)"><path d="%s" fill="#3d4158"/></g>' % (cid, bands))
+            svg.path(leg, stroke=INK, sw=sw)
         svg.shape(rrect(x - 6, 436, 42, 22, 10), ("#4a4d5c", "#2f313c", "#7a7e90"), sw=sw, k=3,
                   gloss=False)
     # body with prison stripes
