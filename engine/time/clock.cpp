@@ -13,6 +13,7 @@ Clock::Clock(std::unique_ptr<TimeSource> source) : source_(std::move(source)) {
 
 Clock Clock::makeVirtual(double startWallMs) {
     Clock clock;
+    clock.startWallMs_ = startWallMs;
     clock.wallMs_ = startWallMs;
     return clock;
 }
@@ -27,8 +28,10 @@ void Clock::advanceFrame() {
         return;
     }
     if (!source_) {
-        runningMs_ += kFrameMs;
-        wallMs_ += kFrameMs;
+        // Adding 1000/60 a frame would drift by a rounding each time; a product does not.
+        ++frames_;
+        runningMs_ = static_cast<double>(frames_) * 1000.0 / 60.0;
+        wallMs_ = startWallMs_ + runningMs_;
         deltaMs_ = kFrameMs;
         return;
     }

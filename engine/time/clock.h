@@ -31,7 +31,8 @@ struct CalendarTime {
 
 // The one clock of a run. The loop advances it once a frame; everything reads it, so all
 // the work of one frame sees the same time. Virtual mode steps exactly 1000/60 ms a frame,
-// which makes scripted runs repeatable.
+// which makes scripted runs repeatable: its times are worked out from the frame count, never
+// summed, so frame N is N × 1000/60 ms however long the run.
 class Clock {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
@@ -73,13 +74,15 @@ private:
     void sample();
 
     std::unique_ptr<TimeSource> source_;
-    double originMs_ = 0;      // monotonic time at start
+    double originMs_ = 0;       // monotonic time at start
     double pausedTotalMs_ = 0;  // monotonic time spent suspended
     double suspendedAtMs_ = 0;
     bool suspended_ = false;
     double runningMs_ = 0;
     double deltaMs_ = 0;
     double wallMs_ = 0;
+    std::int64_t frames_ = 0;  // virtual mode: frames run
+    double startWallMs_ = 0;   // virtual mode: wall time at frame 0
 };
 
 }  // namespace engine

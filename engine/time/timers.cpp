@@ -44,7 +44,7 @@ const TimerManager::Timer* TimerManager::find(TimerId id) const {
 TimerManager::Timer* TimerManager::nextDue(double nowMs) {
     Timer* best = nullptr;
     for (Timer& t : timers_) {
-        if (t.dead || t.paused || t.skipWalk || t.dueMs > nowMs) continue;
+        if (t.dead || t.paused || t.skipWalk || t.dueMs > nowMs + kSlackMs) continue;
         if (!best || t.dueMs < best->dueMs) best = &t;
     }
     return best;
@@ -72,10 +72,13 @@ void TimerManager::update(double nowMs) {
         } else {
             t->dueMs += t->delayMs;
         }
+        // What the callback arms counts from this fire's due time, not from the frame's.
+        nowMs_ = std::min(event.timeMs, nowMs);
         // The vector does not move during the walk (new timers wait in armed_), so t and its
         // callback stay valid even when the callback cancels its own timer.
         t->callback(event);
     }
+    nowMs_ = nowMs;
     walking_ = false;
     for (Timer& t : timers_) t.skipWalk = false;
     sweep();

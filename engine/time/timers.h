@@ -19,15 +19,22 @@ using TimerCallback = std::function<void(const TimerEvent&)>;
 
 // One-shot and repeating timers on the loop's clock. The manager never reads a clock: the
 // loop hands it the frame's time. Callbacks may arm, pause and cancel any timer, their own
-// included; timers armed inside a callback first fire on a later update.
+// included; timers armed inside a callback first fire on a later update, and count from the
+// moment the firing timer was due, so a tick that arms the next one keeps in step with the
+// clock however late the frame came. A fire is due when the frame's time has reached its due
+// time give or take kSlackMs, so a delay of N frames fires on frame N despite rounding.
 class TimerManager {
 public:
+    // Far below a frame, far above the rounding of millisecond sums over a long run.
+    static constexpr double kSlackMs = 1e-3;
+
     TimerManager() = default;
     TimerManager(const TimerManager&) = delete;
     TimerManager& operator=(const TimerManager&) = delete;
 
     // Sets the time new timers count from. The loop calls it at the start of every frame,
-    // before input is delivered, so a timer armed by a touch counts from this frame.
+    // before input is delivered, so a timer armed by a touch counts from this frame. Inside a
+    // timer callback now() is the firing timer's due time.
     void setNow(double nowMs);
     double now() const { return nowMs_; }
 

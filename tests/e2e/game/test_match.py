@@ -12,7 +12,7 @@ FIRST_OF_THREE_SLOTS = (257, 660)  # 320 - 94.5 + 31.5
 
 PAST_GUARD = "wait 25\n"  # keys count after 20 frames
 CLOSE_WIN = 120  # 2000 ms
-CLOSE_LONG = (150, 151)  # 2500 ms, give or take the rounding of 1/60 s
+CLOSE_LONG = 150  # 2500 ms
 
 OVO = {"BR": [("Ovo", "ovo", ["ovo"]), ("Duas", "duas", ["voo", "ovo"])]}
 
@@ -60,13 +60,15 @@ class Outcomes(MatchTest):
         self.assertEqual((line["params"]["win"], line["params"]["erro"]), (False, 6))
         self.assertEqual(line["params"]["timer"], 0)  # before the first tick
         self.assertEqual(len(self.sounds(run, "key")), 6)
-        self.assertIn(line["frame"] - self.sounds(run, "key")[-1], CLOSE_LONG)
+        self.assertEqual(line["frame"] - self.sounds(run, "key")[-1], CLOSE_LONG)
 
     def test_time_out_loses_with_nothing_left(self):
         run = self.start(PAST_GUARD + "key o\nwait 3800\n")
         line = self.finish(run)
         self.assertEqual(line["params"], {"win": False, "erro": 6, "word": "OVO", "idCategory": 1,
                                           "idSelect": 1, "timer": 0})
+        # Built on frame 0: the 60th one-second tick falls on frame 3600, then the long pause.
+        self.assertEqual(line["frame"], 3600 + CLOSE_LONG)
 
     def test_draw_takes_the_unsolved_word_and_a_solved_category_leaves(self):
         solved_first = {"linguagem": {"BR": {"check": [[0], [1, 0]]}}}
@@ -83,7 +85,7 @@ class Items(MatchTest):
         run = self.start(PAST_GUARD + "key x\nkey y\ntap %d %d\nwait 170\n" % ITEM_WORD)
         line = self.finish(run)
         self.assertEqual((line["params"]["win"], line["params"]["erro"]), (True, 2))
-        self.assertIn(line["frame"] - self.sounds(run, "useItem")[0], CLOSE_LONG)
+        self.assertEqual(line["frame"] - self.sounds(run, "useItem")[0], CLOSE_LONG)
         self.assertEqual(run.save()["allWord"], 1)  # the result saves the spent item
 
     def test_reveal_letter_waits_for_a_slot(self):

@@ -60,6 +60,12 @@ class WholeRace(MiniGameTest):
         self.assertIn({"kind": "banner", "position": "top"},
                       [{"kind": a["kind"], "position": a["position"]} for a in run.of_type("ad")])
 
+    def test_untouched_words_time_out_59_seconds_after_they_appear(self):
+        # The first word appears on frame 0 with 59 in the circle; the next follows 2600 ms
+        # (156 frames) after the first times out.
+        run = self.start("wait 7300\n", RACE)
+        self.assertEqual(self.sounds(run, "soundErro"), [3540, 3540 + 156 + 3540])
+
     def test_a_shorter_run_keeps_the_best_and_online_the_end_offers_an_ad(self):
         run = self.start(PAST_GUARD + LOSE_WORD * 5 + "wait 30\n", RACE, online=True,
                          kmPercorrido=250, kmPercorridoUltimoJogo=40, lastCheckPoint=2)

@@ -23,6 +23,18 @@ TEST(Clock, VirtualStepsExactlyOneSixtiethPerFrame) {
     EXPECT_EQ(clock.wallSeconds(), 1'700'000'001);
 }
 
+TEST(Clock, VirtualTimeDoesNotDriftOverAnHour) {
+    // Summing 1000/60 a frame drifts; every whole second must land exactly on its frame.
+    const double start = 1'772'452'800'000.0;
+    engine::Clock clock = engine::Clock::makeVirtual(start);
+    for (int second = 1; second <= 3600; ++second) {
+        for (int i = 0; i < 60; ++i) clock.advanceFrame();
+        ASSERT_EQ(clock.runningMs(), 1000.0 * second) << second;
+        ASSERT_EQ(clock.wallMs(), start + 1000.0 * second) << second;
+        ASSERT_EQ(clock.wallSeconds(), 1'772'452'800 + second) << second;
+    }
+}
+
 TEST(Clock, SuspendedTimeDoesNotCountAsRunning) {
     double now = 500;
     engine::Clock clock(std::make_unique<ManualSource>(now));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include "engine/time/clock.h"
 
 namespace engine {
 namespace {
@@ -157,6 +160,75 @@ TEST_F(TimersTest, ZeroDelayRepeatingTimerFiresOnceAnUpdate) {
     at(0);
     at(1000);
     EXPECT_EQ(fired, 2);
+}
+
+// The loop's order on the virtual clock: advance, set the frame's time, fire what is due.
+class FramedTimersTest : public ::testing::Test {
+protected:
+    void frame() {
+        clock.advanceFrame();
+        ++frameNo;
+        timers.setNow(clock.runningMs());
+        timers.update(clock.runningMs());
+    }
+    void runTo(int last) {
+        while (frameNo < last) frame();
+    }
+
+    Clock clock = Clock::makeVirtual(1'772'452'800'000.0);
+    TimerManager timers;
+    int frameNo = 0;
+};
+
+TEST_F(FramedTimersTest, DelaysOfWholeFramesFireOnTheirFrame) {
+    // (frame armed, delay, frame it must fire on): 1 s and 2 s pauses, a 400 ms fade.
+    const struct {
+        int armedAt;
+        double delayMs;
+        int firesAt;
+    } cases[] = {{0, 1000, 60},  {7, 1000, 67}, {1, 2000, 121},
+                 {3, 2500, 153}, {25, 400, 49}, {3001, 2000, 3121}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.armedAt);
+        frameNo = 0;
+        clock = Clock::makeVirtual(1'772'452'800'000.0);
+        runTo(c.armedAt);
+        int firedAt = -1;
+        timers.after(c.delayMs, [&](const TimerEvent&) { firedAt = frameNo; });
+        runTo(c.firesAt + 2);
+        EXPECT_EQ(firedAt, c.firesAt);
+    }
+}
+
+TEST_F(FramedTimersTest, SelfRenewingTickKeepsToWholeSeconds) {
+    // A 60-second countdown: each tick arms the next, the 60th ends it on frame 3600.
+    std::vector<int> ticks;
+    std::function<void(const TimerEvent&)> tick = [&](const TimerEvent&) {
+        ticks.push_back(frameNo);
+        if (ticks.size() < 60) timers.after(1000, tick);
+    };
+    timers.after(1000, tick);
+    runTo(3700);
+    ASSERT_EQ(ticks.size(), 60u);
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], 60 * (int(i) + 1));
+}
+
+TEST(TimersRealClock, SelfRenewingTickStaysInStepWithLateFrames) {
+    // Frames of 17 ms land up to a frame after each whole second; a tick that counted from
+    // the late frame would lose that much every second.
+    TimerManager timers;
+    std::vector<double> due;
+    std::function<void(const TimerEvent&)> tick = [&](const TimerEvent& e) {
+        due.push_back(e.timeMs);
+        timers.after(1000, tick);
+    };
+    timers.after(1000, tick);
+    for (double now = 17; now <= 60'010; now += 17) {
+        timers.setNow(now);
+        timers.update(now);
+    }
+    ASSERT_EQ(due.size(), 60u);
+    for (std::size_t i = 0; i < due.size(); ++i) EXPECT_NEAR(due[i], 1000.0 * (i + 1), 1e-6);
 }
 
 }  // namespace
