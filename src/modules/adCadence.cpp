@@ -1,12 +1,12 @@
 #include "modules/adCadence.h"
 
+#include "modules/functions.h"
 #include "modules/gameData.h"
 
 namespace hangman {
 
 int drawBannerGap(std::mt19937& rng) {
-    std::uniform_int_distribution<int> gap(gameBannerMinTimes, gameBannerMaxTimes);
-    return gap(rng);
+    return RandomInt(rng, gameBannerMinTimes, gameBannerMaxTimes);
 }
 
 InterstitialTurn nextInterstitialTurn(GameData& d, std::mt19937& rng) {

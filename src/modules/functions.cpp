@@ -8,6 +8,34 @@
 
 namespace hangman {
 
+namespace {
+
+// Lemire's multiply-and-shift: a uniform number below `range` (1 to 2^32 - 1) from 32-bit
+// draws, rejecting the few that would favour the low results.
+std::uint32_t drawBelow(std::mt19937& rng, std::uint32_t range) {
+    std::uint64_t m = static_cast<std::uint64_t>(static_cast<std::uint32_t>(rng())) * range;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < range) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(-range) % range;
+        while (low < threshold) {
+            m = static_cast<std::uint64_t>(static_cast<std::uint32_t>(rng())) * range;
+            low = static_cast<std::uint32_t>(m);
+        }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+}
+
+}  // namespace
+
+int RandomInt(std::mt19937& rng, int low, int high) {
+    if (high <= low) return low;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+    const std::uint64_t offset = span > UINT32_MAX
+                                     ? static_cast<std::uint32_t>(rng())  // the whole int range
+                                     : drawBelow(rng, static_cast<std::uint32_t>(span));
+    return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(offset));
+}
+
 const std::vector<std::string>& effectTable() {
     // The scene manager lists its effects in the order the game numbers them.
     return engine::SceneManager::effects();
@@ -15,12 +43,10 @@ const std::vector<std::string>& effectTable() {
 
 std::string EffectRandom(std::mt19937& rng, std::initializer_list<int> numbers) {
     const auto& table = effectTable();
-    if (numbers.size() == 0) {
-        std::uniform_int_distribution<std::size_t> pick(0, table.size() - 1);
-        return table[pick(rng)];
-    }
-    std::uniform_int_distribution<std::size_t> pick(0, numbers.size() - 1);
-    const int n = *(numbers.begin() + static_cast<std::ptrdiff_t>(pick(rng)));
+    if (numbers.size() == 0)
+        return table[static_cast<std::size_t>(
+            RandomInt(rng, 0, static_cast<int>(table.size()) - 1))];
+    const int n = *(numbers.begin() + RandomInt(rng, 0, static_cast<int>(numbers.size()) - 1));
     if (n < 1 || n > static_cast<int>(table.size())) return table.front();
     return table[static_cast<std::size_t>(n - 1)];
 }

@@ -9,6 +9,11 @@
 
 namespace hangman {
 
+// A whole number from low to high inclusive, uniformly. Worked out from the generator's raw
+// output alone (the standard distributions differ between libraries), so a seed gives the
+// same game with any standard library. A range of one value draws nothing.
+int RandomInt(std::mt19937& rng, int low, int high);
+
 // Transition effect names by number (1 to 20).
 const std::vector<std::string>& effectTable();
 

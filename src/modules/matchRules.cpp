@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/text/utf8.h"
+#include "modules/functions.h"
 
 namespace hangman {
 
@@ -85,9 +86,8 @@ int drawUnsolvedWord(const std::vector<int>& marks, int words, std::mt19937& rng
     bool any = false;
     for (int w = 0; w < n && !any; ++w) any = marks[static_cast<std::size_t>(w)] == 0;
     if (!any) return 0;
-    std::uniform_int_distribution<int> pick(1, n);
-    int w = pick(rng);
-    while (marks[static_cast<std::size_t>(w - 1)] != 0) w = pick(rng);
+    int w = RandomInt(rng, 1, n);
+    while (marks[static_cast<std::size_t>(w - 1)] != 0) w = RandomInt(rng, 1, n);
     return w;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modules/functions.h"
+
 namespace hangman {
 
 // --- Lobby --------------------------------------------------------------------------------
@@ -49,8 +51,7 @@ SpecialKeys letterTableKeys(const nlohmann::json& table) {
 }
 
 int drawIndex(int n, std::mt19937& rng) {
-    std::uniform_int_distribution<int> pick(0, std::max(0, n - 1));
-    return pick(rng);
+    return RandomInt(rng, 0, std::max(0, n - 1));
 }
 
 // --- Race ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "modules/functions.h"
 
 namespace hangman {
 
@@ -20,10 +21,8 @@ Bubble::Bubble(engine::Group& group, engine::Resources& resources, std::mt19937&
 }
 
 void Bubble::Randomize() {
-    std::uniform_int_distribution<int> x(kMinX, kMaxX);
-    std::uniform_int_distribution<int> speed(kMinSpeed, kMaxSpeed);
-    picture_->setPosition(static_cast<float>(x(rng_)), kBottomY);
-    speed_ = speed(rng_);
+    picture_->setPosition(static_cast<float>(RandomInt(rng_, kMinX, kMaxX)), kBottomY);
+    speed_ = RandomInt(rng_, kMinSpeed, kMaxSpeed);
 }
 
 void Bubble::Update() {

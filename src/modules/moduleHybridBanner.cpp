@@ -6,6 +6,7 @@
 #include "engine/platform/ads.h"
 #include "game.h"
 #include "modules/adCadence.h"
+#include "modules/functions.h"
 #include "modules/moduleGA.h"
 
 namespace hangman {
@@ -127,12 +128,11 @@ std::optional<bool> BannerManager::Show(const std::string& kind, const std::stri
     }
     if (kind == "rewardedVideo") {
         if (simulated_) {
-            std::uniform_int_distribution<int> die(1, 6);
             traceAd(kind, position, "simulated");
-            if (die(game_.rng()) == 6) {
+            if (RandomInt(game_.rng(), 1, 6) == 6) {
                 ga.SendEvent("ShowBanner", "Type", "Rewarded Video");
                 rewardedVideoStarted_ = true;
-                rewardedVideoPlayed_ = die(game_.rng()) == 6;
+                rewardedVideoPlayed_ = RandomInt(game_.rng(), 1, 6) == 6;
             }
         } else if (video_.isLoaded(kRewarded)) {
             video_.show(kRewarded);

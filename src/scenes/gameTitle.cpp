@@ -7,6 +7,7 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "modules/functions.h"
 #include "modules/moduleAudio.h"
 #include "modules/moduleGA.h"
 #include "modules/moduleHybridBanner.h"
@@ -203,8 +204,8 @@ private:
 
         if (eyeRestart_) {
             eyeRestart_ = false;
-            std::uniform_int_distribution<int> wait(kBlinkMinMs, kBlinkMaxMs);
-            app_.timers().after(wait(game_.rng()), [this](const engine::TimerEvent&) {
+            const int wait = RandomInt(game_.rng(), kBlinkMinMs, kBlinkMaxMs);
+            app_.timers().after(wait, [this](const engine::TimerEvent&) {
                 o_.person->setSequence("close");
                 app_.timers().after(kEyesClosedMs, [this](const engine::TimerEvent&) {
                     o_.person->setSequence("open");

@@ -1,8 +1,9 @@
+#include "modules/functions.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
-
-#include "modules/functions.h"
 
 using namespace hangman;
 
@@ -64,6 +65,45 @@ TEST(Easy, RoundsUpTowardsTheTarget) {
     double x = 0;
     for (int i = 0; i < 500; ++i) x += easy(-640, x, 12);
     EXPECT_EQ(x, -629);
+}
+
+TEST(RandomInt, SameNumbersForASeedWithAnyStandardLibrary) {
+    // Worked out by hand from the generator's defined output; a library's own distribution
+    // may give others.
+    const struct {
+        unsigned seed;
+        int low, high;
+        std::vector<int> expected;
+    } cases[] = {
+        {3, 1, 6, {4, 1, 5, 6, 2, 1, 4, 4, 6, 3, 6, 1}},
+        {42, 0, 99, {37, 79, 95, 18, 73, 77, 59, 59}},
+        {7, 2, 4, {2, 2, 4, 2, 3, 4, 4, 3}},
+        // A range this wide rejects some draws: six numbers take nine.
+        {9,
+         -1500000000,
+         1500000000,
+         {-1468877526, -406616922, 5623786, -2608903, -1098511402, -1073666724}},
+        {1, INT_MIN, INT_MAX, {-356387803, 2135392491, 946286476}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::mt19937 rng(c.seed);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            got.push_back(RandomInt(rng, c.low, c.high));
+        EXPECT_EQ(got, c.expected);
+    }
+    std::mt19937 rng(9), reference(9);
+    for (int i = 0; i < 6; ++i) RandomInt(rng, -1500000000, 1500000000);
+    reference.discard(9);
+    EXPECT_EQ(rng(), reference());
+}
+
+TEST(RandomInt, OneValueDrawsNothing) {
+    std::mt19937 rng(5), reference(5);
+    EXPECT_EQ(RandomInt(rng, 4, 4), 4);
+    EXPECT_EQ(RandomInt(rng, 4, 3), 4);  // an empty range gives its low end
+    EXPECT_EQ(rng(), reference());
 }
 
 TEST(EffectRandom, PicksFromTheGivenNumbers) {
