@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/app.h"
@@ -44,6 +45,12 @@ int giftValue(const nlohmann::json& payload) {
     return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(kMaxGift)));
 }
 
+// The gift joins the stock as it is; only the limit of the number stops it.
+int addGift(int stock, int gift) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    return stock > kMost - gift ? kMost : stock + gift;
+}
+
 class GameShowNotification : public engine::Scene {
 public:
     explicit GameShowNotification(Game& game) : game_(game) {}
@@ -78,13 +85,13 @@ public:
             message = d.text(kScene, "words") + "  " + std::to_string(value);
             picture = "data/graphic/hi/itens/liberaPalavra.png";
             pictureScale = 1.2f;
-            d.allWord = std::min(kMaxGift, d.allWord) + value;
+            d.allWord = addGift(d.allWord, value);
         } else if (action == "getCoins") {
             label = "3Days";
             message = d.text(kScene, "coins") + "  " + std::to_string(value);
             picture = "data/graphic/hi/gamePlay/moeda.png";
             pictureScale = 1.7f;
-            d.money = std::min(kMaxGift, d.money) + value;
+            d.money = addGift(d.money, value);
         }
 
         if (label.empty()) {

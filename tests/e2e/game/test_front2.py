@@ -223,12 +223,13 @@ class RatingPrompt(Front2Test):
 
 class NotificationReward(Front2Test):
     def launch(self, payload, script="wait 90\n", **fields):
-        save = player(money=100, allWord=3, life=5, **fields)
+        save = player(**{"money": 100, "allWord": 3, "life": 5, **fields})
         return self.play("wait %d\n" % SPLASH_FRAMES + script, save=save,
                          extra=["--launch-notification", json.dumps(payload)])
 
     def test_each_payload(self):
-        # (payload, event label or None, money, allWord)
+        # (payload, event label or None, money, allWord[, stock in the save])
+        most = 2 ** 31 - 1
         cases = [
             ({"action": "restoreLifes"}, "restoreLifes", 100, 3),
             ({"action": "2words", "value": 2}, "2words", 100, 5),
@@ -237,10 +238,15 @@ class NotificationReward(Front2Test):
             ({"action": "getCoins", "value": "lots"}, "3Days", 100, 3),
             ({"action": "getCoins", "value": -50}, "3Days", 100, 3),
             ({"value": 500}, None, 100, 3),
+            # The gift is capped; the stock it joins is not, and the sum stops at the limit.
+            ({"action": "getCoins", "value": 500}, "3Days", 2000500, 3, {"money": 2000000}),
+            ({"action": "getCoins", "value": 5000000}, "3Days", 1000100, 3),
+            ({"action": "2words", "value": 2}, "2words", 100, 1500002, {"allWord": 1500000}),
+            ({"action": "2words", "value": 900000}, "2words", 100, most, {"allWord": most - 5}),
         ]
-        for payload, label, money, words in cases:
-            with self.subTest(json.dumps(payload)):
-                run = self.launch(payload)
+        for payload, label, money, words, *stock in cases:
+            with self.subTest(json.dumps(payload), stock=stock):
+                run = self.launch(payload, **(stock[0] if stock else {}))
                 self.assertEqual(run.scenes()[:2], ["gameSplash", "gameShowNotification"])
                 data = run.save()
                 self.assertEqual((data["money"], data["allWord"]), (money, words))
