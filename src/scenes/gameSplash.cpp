@@ -38,8 +38,7 @@ public:
     explicit GameSplash(Game& game) : game_(game) {}
 
     void create(const nlohmann::json&) override {
-        runSplashStartWork(game_);
-        game_.GA().SendEvent("START GAME", "", "");
+        runSplashStartWork(game_, true);
         game_.bands().recolor(255, 255, 255, 255, 255, 255);
 
         auto& bg = view().add<engine::Rect>(3600.0f, 3600.0f);
@@ -89,9 +88,10 @@ private:
 
 }  // namespace
 
-void runSplashStartWork(Game& game) {
+void runSplashStartWork(Game& game, bool sendStartEvent) {
     if (!game.specialLetterTableBuilt()) game.buildSpecialLetterTable();
     makeBands(game);
+    if (sendStartEvent) game.GA().SendEvent("START GAME", "", "");
     game.MakeNotification("gameSplash");
     const auto life = game.checkNewLife();
     auto& d = game.data();

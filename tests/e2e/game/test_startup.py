@@ -143,6 +143,20 @@ class PhoneReminders(harness.GameTest):
         self.assertEqual(run.of_type("notification") + run.of_type("notificationsCancelled"), [])
 
 
+class SplashStartWork(harness.GameTest):
+    def test_start_event_comes_before_the_reminders_and_the_life_check(self):
+        # Two whole intervals have gone by, so the life check brings lives back and saves.
+        self.box.write_save(seasoned_save(life=3, timerRecover=harness.EPOCH - 2 * 720))
+        run = self.box.run("wait 5\n", platform="android")
+        lines = run.trace[[t["type"] for t in run.trace].index("scene"):]
+        kinds = [("event", t["category"]) if t["type"] == "event" else (t["type"],) for t in lines]
+        start = kinds.index(("event", "START GAME"))
+        replan = kinds.index(("notificationsCancelled",))
+        self.assertLess(start, replan)
+        self.assertIn(("save",), kinds[replan:])  # the life check's, after the reminders
+        self.assertEqual(run.save()["life"], 5)
+
+
 class StartScene(harness.GameTest):
     def test_start_scene_skips_the_splash_but_does_its_work(self):
         run = self.box.run("wait 5\n", start_scene="gameCategory")
