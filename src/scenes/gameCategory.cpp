@@ -448,9 +448,8 @@ private:
         d.timerRecover = life.timerRecover;
         d.life = life.life;
         game_.SaveGameData();
-        if (KEY_DEBUG_GERAL)
-            std::printf("\n===================[ %s init notification ]=======================\n",
-                        kScene);
+        std::printf("\n===================[ %s init notification ]=======================\n",
+                    kScene);
         game_.MakeNotification(kScene);
         const auto again = game_.checkNewLife();
         if (again.changed) {

@@ -302,6 +302,10 @@ class Lives(CategoryTest):
         saved = run.save()
         self.assertEqual(saved["life"], 1)
         self.assertGreater(saved["timerRecover"], EPOCH)
+        # The check's console lines, whatever the debug switch says.
+        self.assertIn("---------------[ recover timer ]---------------\nlife(s) 1/5\n\n"
+                      "===================[ gameCategory init notification ]"
+                      "=======================\n", run.stdout)
 
     def test_full_lives_are_not_saved_every_frame(self):
         run = self.play("wait 60\n")

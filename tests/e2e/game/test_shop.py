@@ -97,6 +97,17 @@ class ShortOfCoins(ShopTest):
         run = self.play(taps(COUNTDOWN) + "answer 2\nwait 3\n", save)
         self.assertEqual(run.of_type("alert")[-1]["message"], SHOP["mensagem"]["6"])
 
+    def test_a_life_coming_back_replans_the_reminders_and_says_so(self):
+        # 0 lives, 2 seconds before the next one comes back.
+        save = player(money=0, life=0, timerRecover=EPOCH - 720 + 2)
+        run = self.play("wait 150\n", save, platform="android")
+        self.assertEqual(run.save()["life"], 1)
+        later = [t["type"] for t in run.trace if t["frame"] > 100]
+        self.assertIn("notificationsCancelled", later)
+        self.assertIn("---------------[ recover timer ]---------------\nlife(s) 1/5\n\n"
+                      "===================[ gameShop init notification ]"
+                      "=======================\n", run.stdout)
+
     def test_no_lives_and_enough_coins_buy_the_refill(self):
         run = self.play(taps(ROWS[5]), player(money=2000, life=0, timerRecover=EPOCH - 100))
         self.assertEqual((run.save()["life"], run.save()["money"]), (5, 0))
