@@ -9,8 +9,11 @@ namespace engine {
 namespace {
 
 void traceAd(Trace& trace, std::string_view kind, std::string_view position,
-             std::string_view outcome) {
-    trace.write("ad", {{"kind", kind}, {"position", position}, {"outcome", outcome}});
+             std::string_view outcome, nlohmann::json more = nlohmann::json::object()) {
+    more["kind"] = kind;
+    more["position"] = position;
+    more["outcome"] = outcome;
+    trace.write("ad", more);
 }
 
 // Events queued during a poll's delivery wait for the next poll.
@@ -23,11 +26,19 @@ void deliver(std::vector<AdEvent>& queue, Emit&& emit) {
 
 }  // namespace
 
-void FakeBannerNetwork::init(const std::string&, bool) {
+void FakeBannerNetwork::init(const BannerInitOptions& options) {
+    traceAd(trace_, "banner", "", "init",
+            {{"testMode", options.testMode}, {"videoAdVolume", options.videoAdVolume}});
     queue_.push_back({"banner", "init"});
 }
 
-void FakeBannerNetwork::load() {
+void FakeBannerNetwork::load(const BannerLoadOptions& options) {
+    nlohmann::json fields = {{"adUnitId", options.adUnitId},
+                             {"childSafe", options.childSafe},
+                             {"designedForFamilies", options.designedForFamilies},
+                             {"hasUserConsent", options.hasUserConsent}};
+    if (options.testMode) fields["testMode"] = *options.testMode;
+    traceAd(trace_, "banner", "", "load", std::move(fields));
     queue_.push_back({"banner", fill_ == AdFill::Loaded ? "loaded" : "failed"});
 }
 
@@ -59,8 +70,16 @@ std::string FakeVideoNetwork::kindOf(std::string_view placement) {
     return std::string(placement);
 }
 
-void FakeVideoNetwork::init(const std::string&, bool) {
+void FakeVideoNetwork::init(const VideoInitOptions& options) {
+    traceAd(trace_, "videoNetwork", "", "init",
+            {{"gameId", options.gameId},
+             {"testMode", options.testMode},
+             {"privacyMode", options.privacyMode}});
     queue_.push_back({"", "init"});
+}
+
+void FakeVideoNetwork::setUserConsent(bool consent) {
+    traceAd(trace_, "videoNetwork", "", "consent", {{"hasUserConsent", consent}});
 }
 
 void FakeVideoNetwork::load(const std::string& placement) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,36 @@ struct AdEvent {
 
 using AdListener = std::function<void(const AdEvent&)>;
 
+// How the banner network starts.
+struct BannerInitOptions {
+    bool testMode = false;
+    double videoAdVolume = 1;  // 0 to 1: how loud the video ads it may show play
+};
+
+// What a banner request says about its audience and the player's consent.
+struct BannerLoadOptions {
+    std::string adUnitId;
+    bool childSafe = false;
+    bool designedForFamilies = false;
+    bool hasUserConsent = false;
+    std::optional<bool> testMode;  // left out where the network takes no such option
+};
+
+// How the video network starts.
+struct VideoInitOptions {
+    std::string gameId;
+    bool testMode = false;
+    std::string privacyMode;  // "mixed": the audience may include children
+};
+
 // The banner network (AdMob-like): one ad, "banner".
 class BannerNetwork {
 public:
     virtual ~BannerNetwork() = default;
     // Called once by the game; the network answers with an "init" event on a later poll.
-    virtual void init(const std::string& appId, bool testMode) = 0;
+    virtual void init(const BannerInitOptions& options) = 0;
     // Called by the game to ask for the banner; "loaded" or "failed" follows.
-    virtual void load() = 0;
+    virtual void load(const BannerLoadOptions& options) = 0;
     virtual bool isLoaded() const = 0;
     // Called by the game with "top" or "bottom"; false (and nothing shown) when not loaded.
     virtual bool show(const std::string& position) = 0;
@@ -53,7 +76,9 @@ class VideoNetwork {
 public:
     virtual ~VideoNetwork() = default;
     // Called once by the game; "init" follows on a later poll.
-    virtual void init(const std::string& gameId, bool testMode) = 0;
+    virtual void init(const VideoInitOptions& options) = 0;
+    // Called by the game once the network has started: may ads be personalised.
+    virtual void setUserConsent(bool consent) = 0;
     // Called by the game to ask for a placement; "loaded" or "failed" follows.
     virtual void load(const std::string& placement) = 0;
     virtual bool isLoaded(const std::string& placement) const = 0;
@@ -76,12 +101,13 @@ private:
 enum class AdFill { Empty, Loaded };
 
 // Stand-ins for both networks: every placement is loaded, or none is. They write the `ad`
-// trace line {kind, position, outcome} for every show and hide.
+// trace line {kind, position, outcome} for every show and hide, and for every start,
+// banner request and consent with the options as further fields.
 class FakeBannerNetwork : public BannerNetwork {
 public:
     FakeBannerNetwork(Trace& trace, AdFill fill) : trace_(trace), fill_(fill) {}
-    void init(const std::string& appId, bool testMode) override;
-    void load() override;
+    void init(const BannerInitOptions& options) override;
+    void load(const BannerLoadOptions& options) override;
     bool isLoaded() const override { return fill_ == AdFill::Loaded; }
     bool show(const std::string& position) override;
     void hide() override;
@@ -99,7 +125,8 @@ private:
 class FakeVideoNetwork : public VideoNetwork {
 public:
     FakeVideoNetwork(Trace& trace, AdFill fill) : trace_(trace), fill_(fill) {}
-    void init(const std::string& gameId, bool testMode) override;
+    void init(const VideoInitOptions& options) override;
+    void setUserConsent(bool consent) override;
     void load(const std::string& placement) override;
     bool isLoaded(const std::string& placement) const override;
     bool show(const std::string& placement) override;

@@ -15,6 +15,12 @@ namespace {
 constexpr const char* kInterstitial = "interstitialBanner";
 constexpr const char* kRewarded = "rewardedVideo";
 constexpr const char* kVideo = "video";
+// The networks are told that some players are children: the banner only brings child-safe
+// ads made for families, and the video network mixes audiences.
+constexpr double kVideoAdVolume = 0.1;
+constexpr const char* kPrivacyMode = "mixed";
+constexpr bool kBannerUserConsent = false;
+constexpr bool kVideoUserConsent = true;
 }  // namespace
 
 BannerManager::BannerManager(Game& game, engine::BannerNetwork& banner,
@@ -48,7 +54,7 @@ void BannerManager::InitializeUNITY() {
         return;
     }
     video_.setListener([this](const engine::AdEvent& e) { onVideoEvent(e); });
-    video_.init(unityGameId_, testMode_);
+    video_.init({unityGameId_, testMode_, kPrivacyMode});
 }
 
 void BannerManager::InitializeADMOD() {
@@ -57,10 +63,11 @@ void BannerManager::InitializeADMOD() {
         return;
     }
     banner_.setListener([this](const engine::AdEvent& e) { onBannerEvent(e); });
-    banner_.init(admobUnitId_, testMode_);
+    banner_.init({testMode_, kVideoAdVolume});
 }
 
 void BannerManager::onVideoEvent(const engine::AdEvent& e) {
+    if (e.phase == "init") video_.setUserConsent(kVideoUserConsent);
     if (e.phase == "init" || e.phase == "displayed") {
         video_.load(kInterstitial);
         video_.load(kRewarded);
@@ -77,11 +84,22 @@ void BannerManager::onVideoEvent(const engine::AdEvent& e) {
 
 void BannerManager::onBannerEvent(const engine::AdEvent& e) {
     if (e.phase == "init") {
-        banner_.load();
+        banner_.load(bannerLoadOptions());
         bannerReady_ = true;
     } else {
         debug("banner " + e.phase);
     }
+}
+
+engine::BannerLoadOptions BannerManager::bannerLoadOptions() const {
+    engine::BannerLoadOptions o;
+    o.adUnitId = admobUnitId_;
+    o.childSafe = true;
+    o.designedForFamilies = true;
+    o.hasUserConsent = kBannerUserConsent;
+    // Only the Android banner network takes a test switch with the request.
+    if (game_.platform() == Platform::Android) o.testMode = testMode_;
+    return o;
 }
 
 void BannerManager::RewardedVideoReset() {

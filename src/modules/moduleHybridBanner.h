@@ -7,6 +7,7 @@ namespace engine {
 class BannerNetwork;
 class VideoNetwork;
 struct AdEvent;
+struct BannerLoadOptions;
 }  // namespace engine
 
 namespace hangman {
@@ -44,6 +45,8 @@ public:
 private:
     void onVideoEvent(const engine::AdEvent& event);
     void onBannerEvent(const engine::AdEvent& event);
+    // The banner request: the ad unit, the child-directed settings, the test switch.
+    engine::BannerLoadOptions bannerLoadOptions() const;
     void debug(const std::string& message) const;
     void traceAd(const std::string& kind, const std::string& position,
                  const std::string& outcome) const;

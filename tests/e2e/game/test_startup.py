@@ -143,6 +143,29 @@ class PhoneReminders(harness.GameTest):
         self.assertEqual(run.of_type("notification") + run.of_type("notificationsCancelled"), [])
 
 
+class PhoneAdNetworks(harness.GameTest):
+    def test_networks_start_with_the_child_directed_settings(self):
+        # (platform, video game id, banner unit, test switch sent with the banner request)
+        cases = [("android", "3951023", "ca-app-pub-5577001123456789/1000000001", {"testMode": False}),
+                 ("ios", "3951022", "ca-app-pub-5577001123456789/2000000002", {})]
+        for platform, game_id, unit, switch in cases:
+            with self.subTest(platform):
+                run = self.box.run("wait 5\n", platform=platform)
+                # Each network's own lines, in order; the two networks answer independently.
+                ads = {}
+                for t in run.of_type("ad"):
+                    if t["outcome"] in ("init", "load", "consent"):
+                        ads.setdefault(t.pop("kind"), []).append(
+                            {k: v for k, v in t.items() if k not in ("type", "frame", "position")})
+                self.assertEqual(ads["videoNetwork"], [
+                    {"outcome": "init", "gameId": game_id, "testMode": False, "privacyMode": "mixed"},
+                    {"outcome": "consent", "hasUserConsent": True}])
+                self.assertEqual(ads["banner"], [
+                    {"outcome": "init", "testMode": False, "videoAdVolume": 0.1},
+                    {"outcome": "load", "adUnitId": unit, "childSafe": True,
+                     "designedForFamilies": True, "hasUserConsent": False, **switch}])
+
+
 class SplashStartWork(harness.GameTest):
     def test_start_event_comes_before_the_reminders_and_the_life_check(self):
         # Two whole intervals have gone by, so the life check brings lives back and saves.

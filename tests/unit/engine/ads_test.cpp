@@ -21,6 +21,17 @@ protected:
     }
     void TearDown() override { fs::remove(path_); }
 
+    std::vector<nlohmann::json> lines() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(path_);
+        for (std::string line; std::getline(in, line);) {
+            auto json = nlohmann::json::parse(line);
+            json.erase("frame");
+            out.push_back(std::move(json));
+        }
+        return out;
+    }
+
     // "kind/position/outcome" of every ad line.
     std::vector<std::string> adLines() const {
         std::vector<std::string> out;
@@ -53,7 +64,7 @@ TEST_F(AdsTest, NetworksAnswerOnALaterPoll) {
         // The game loads placements from its "init" handler; answers wait for the next poll.
         if (e.phase == "init") networks.video->load("rewardedVideo");
     });
-    networks.video->init("FAKE", true);
+    networks.video->init({"FAKE", true, "mixed"});
     EXPECT_TRUE(events.empty());
     networks.video->poll();
     EXPECT_EQ(names(events), std::vector<std::string>{":init"});
@@ -62,10 +73,59 @@ TEST_F(AdsTest, NetworksAnswerOnALaterPoll) {
 
     std::vector<AdEvent> bannerEvents;
     networks.banner->setListener([&](const AdEvent& e) { bannerEvents.push_back(e); });
-    networks.banner->init("FAKE", true);
-    networks.banner->load();
+    networks.banner->init({true, 0.1});
+    networks.banner->load({"FAKE", true, true, false, true});
     networks.banner->poll();
     EXPECT_EQ(names(bannerEvents), (std::vector<std::string>{"banner:init", "banner:loaded"}));
+}
+
+TEST_F(AdsTest, StartsRequestsAndConsentAreTracedWithTheirOptions) {
+    engine::FakeBannerNetwork banner(trace_, AdFill::Loaded);
+    engine::FakeVideoNetwork video(trace_, AdFill::Loaded);
+    banner.init({true, 0.1});
+    banner.load({"unit-1", true, true, false, std::nullopt});
+    banner.load({"unit-1", true, false, true, false});
+    video.init({"game-1", false, "mixed"});
+    video.setUserConsent(true);
+    using nlohmann::json;
+    const std::vector<json> expected = {
+        {{"type", "ad"},
+         {"kind", "banner"},
+         {"position", ""},
+         {"outcome", "init"},
+         {"testMode", true},
+         {"videoAdVolume", 0.1}},
+        {{"type", "ad"},
+         {"kind", "banner"},
+         {"position", ""},
+         {"outcome", "load"},
+         {"adUnitId", "unit-1"},
+         {"childSafe", true},
+         {"designedForFamilies", true},
+         {"hasUserConsent", false}},  // no test switch asked for, none traced
+        {{"type", "ad"},
+         {"kind", "banner"},
+         {"position", ""},
+         {"outcome", "load"},
+         {"adUnitId", "unit-1"},
+         {"childSafe", true},
+         {"designedForFamilies", false},
+         {"hasUserConsent", true},
+         {"testMode", false}},
+        {{"type", "ad"},
+         {"kind", "videoNetwork"},
+         {"position", ""},
+         {"outcome", "init"},
+         {"gameId", "game-1"},
+         {"testMode", false},
+         {"privacyMode", "mixed"}},
+        {{"type", "ad"},
+         {"kind", "videoNetwork"},
+         {"position", ""},
+         {"outcome", "consent"},
+         {"hasUserConsent", true}},
+    };
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST_F(AdsTest, FillDecidesWhatShows) {
