@@ -151,7 +151,7 @@ void TweenManager::step(Tween& t, double nowMs) {
         t.dead = true;
         return;
     }
-    if (nowMs < t.startMs) return;
+    if (nowMs + kSlackMs < t.startMs) return;
     if (!t.started) {
         for (Channel& c : t.channels) c.start = t.target->get(c.property);
         t.started = true;
@@ -163,7 +163,7 @@ void TweenManager::step(Tween& t, double nowMs) {
                       0.5f + 0.5f * static_cast<float>(std::cos(2 * std::numbers::pi * phase)));
         return;
     }
-    const bool done = t.durationMs <= 0 || elapsed >= t.durationMs;
+    const bool done = t.durationMs <= 0 || elapsed >= t.durationMs - kSlackMs;
     const float k = done ? 1.0f : ease(t.easing, static_cast<float>(elapsed / t.durationMs));
     for (const Channel& c : t.channels) {
         t.target->set(c.property, done ? c.end : c.start + (c.end - c.start) * k);

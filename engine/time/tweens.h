@@ -65,6 +65,9 @@ using TweenDone = std::function<void()>;
 // final values are set; tweens started or cancelled inside it take effect after the walk.
 class TweenManager {
 public:
+    // As for timers: a tween of N frames ends on frame N despite the rounding of times.
+    static constexpr double kSlackMs = 1e-3;
+
     TweenManager() = default;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;

@@ -7,6 +7,7 @@
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,31 @@ TEST_F(TweensTest, MovesToTheEndValueAndCompletesOnce) {
     EXPECT_FLOAT_EQ(obj.x(), 100);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens.count(), 0u);
+}
+
+TEST_F(TweensTest, TweensOfWholeFramesEndOnTheirFrameOfTheVirtualClock) {
+    // (frame started, duration, frame it must end on): 400 ms fades, a 1 s slide.
+    const struct {
+        int startedAt;
+        double durationMs;
+        int endsAt;
+    } cases[] = {{7, 400, 31}, {16, 400, 40}, {2, 1000, 62}, {4, 500, 34}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startedAt);
+        Clock clock = Clock::makeVirtual(0);
+        int frame = 0, endedAt = -1;
+        for (; frame < c.startedAt; ++frame) clock.advanceFrame();
+        tweens.setNow(clock.runningMs());
+        tweens.to(target(obj), {.x = 100}, c.durationMs, Easing::Linear, 0,
+                  [&] { endedAt = frame; });
+        while (frame < c.endsAt + 2) {
+            clock.advanceFrame();
+            ++frame;
+            tweens.setNow(clock.runningMs());
+            tweens.update(clock.runningMs());
+        }
+        EXPECT_EQ(endedAt, c.endsAt);
+    }
 }
 
 TEST_F(TweensTest, DelayedTweenStartsFromWhereTheObjectIsWhenTheDelayEnds) {
