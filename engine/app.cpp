@@ -5,6 +5,7 @@
 
 #include "engine/automation/screenshot.h"
 #include "engine/automation/script.h"
+#include "engine/display/image.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_time.h"
@@ -99,11 +100,23 @@ App::App(AppConfig config, AppOptions options)
     }
     mixer_ = makeMixer(trace_, options_.headless);
     alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
+    stage_.setContentArea(static_cast<float>(config_.contentWidth),
+                          static_cast<float>(config_.contentHeight));
     scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
-    // Leaving a screen stops every timer and tween of the game, as the game relies on.
+    // Leaving a screen stops every timer and tween of the game, as the game relies on, and
+    // takes its bursts with it.
     scenes_->setDestroyHook([this](const std::string&) {
         timers_.cancelAll();
         tweens_.cancelAll();
+        stage_.effects().clear();
+    });
+    scenes_->setSnapshotter([this](Group& view) -> std::unique_ptr<DisplayObject> {
+        if (!backend_->opened || !drawEnabled_) return nullptr;
+        const auto w = static_cast<float>(config_.contentWidth);
+        const auto h = static_cast<float>(config_.contentHeight);
+        std::unique_ptr<Texture> picture = backend_->video.snapshot(view, clock_.runningMs(), w, h);
+        if (!picture) return nullptr;
+        return std::make_unique<Snapshot>(std::move(picture), w, h);
     });
     input_->setKeyGate(
         [this](const KeyEvent& e) { return alerts_->isOpen() && alerts_->handleKey(e); });

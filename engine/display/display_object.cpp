@@ -109,7 +109,7 @@ bool DisplayObject::hitTest(Point stage) const {
         return false;
     }
     Point local;
-    return stageToContent(stage, local) && containsLocal(local);
+    return stageToContent(stage, local) && hitsLocal(local);
 }
 
 bool DisplayObject::containsLocal(Point p) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/display/color.h"
@@ -162,6 +163,12 @@ public:
     virtual void drawSelf(Painter& painter, const DrawState& state) = 0;
     // Called by hit tests with a point in content box space; the default takes the whole box.
     virtual bool containsLocal(Point p) const;
+    // Touches land only inside this box of content space (origin at the box's top-left
+    // corner) when one is set: a picture with a rim or a lip reacts to its face alone.
+    void setHitBox(std::optional<Bounds> box) { hitBox_ = box; }
+    const std::optional<Bounds>& hitBox() const { return hitBox_; }
+    // What hit tests ask: the hit box when set, else containsLocal.
+    bool hitsLocal(Point p) const { return hitBox_ ? hitBox_->contains(p) : containsLocal(p); }
     virtual bool isGroup() const { return false; }
 
     // Whether the world bounds of leaves are tested against the window before drawing.
@@ -184,6 +191,7 @@ private:
     std::string name_;
     Group* parent_ = nullptr;
     TouchHandler touch_;
+    std::optional<Bounds> hitBox_;
     std::shared_ptr<int> alive_;
 };
 

@@ -144,6 +144,24 @@ Bounds Group::contentBounds() const {
 }
 
 void Group::drawSelf(Painter& painter, const DrawState& state) {
+    if (clip_) {
+        const Matrix corner = state.world * Matrix::translate(clip_->xMin, clip_->yMin);
+        painter.pushClip(corner.mapBox(clip_->width(), clip_->height()));
+    }
+    if (flattened_ && painter.beginLayer(flattened_->width, flattened_->height)) {
+        // The children see the layer as their stage; the picture takes the group's place.
+        DrawState inner;
+        inner.tint = state.tint;
+        inner.blend = state.blend;
+        drawChildren(painter, inner);
+        painter.endLayer(state.world, state.alpha);
+    } else {
+        drawChildren(painter, state);
+    }
+    if (clip_) painter.popClip();
+}
+
+void Group::drawChildren(Painter& painter, const DrawState& state) {
     const Bounds view = painter.visibleArea();
     // Indexes, not iterators: nothing may change the list during a draw, but be safe.
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -184,7 +202,7 @@ void Group::collectTouchTargets(Point stage, std::vector<DisplayObject*>& out) c
         }
         if (!c.hasTouchHandler()) continue;
         Point local;
-        if (c.stageToContent(stage, local) && c.containsLocal(local)) {
+        if (c.stageToContent(stage, local) && c.hitsLocal(local)) {
             out.push_back(const_cast<DisplayObject*>(&c));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,16 @@ public:
     bool isGroup() const override { return true; }
     bool cullable() const override { return false; }
 
+    // Children are drawn only inside this box of the group's space (in the stage, the
+    // upright box around it). Touches are not clipped.
+    void setClip(std::optional<Bounds> box) { clip_ = box; }
+    const std::optional<Bounds>& clip() const { return clip_; }
+    // While set, the children are drawn as one picture of the box (0,0)-(width, height)
+    // of the group's space, and the picture takes the group's opacity and transform: a
+    // fading screen fades as a whole, not each object on its own over the others.
+    void setFlattened(std::optional<Size> box) { flattened_ = box; }
+    const std::optional<Size>& flattened() const { return flattened_; }
+
     // Appends the objects under a stage point that have a touch handler, topmost first.
     void collectTouchTargets(Point stage, std::vector<DisplayObject*>& out) const;
 
@@ -70,8 +81,11 @@ private:
     Group& topGroup();
     void flushRemovals();
     void reorder(DisplayObject& child, bool front);
+    void drawChildren(Painter& painter, const DrawState& state);
 
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::optional<Bounds> clip_;
+    std::optional<Size> flattened_;
     int guardDepth_ = 0;
     std::vector<std::pair<std::weak_ptr<void>, DisplayObject*>> pendingRemovals_;
 };

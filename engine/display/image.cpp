@@ -215,4 +215,16 @@ void Sprite::drawSelf(Painter& painter, const DrawState& state) {
     drawPicture(painter, *this, state, sheet_->texture(), region, size());
 }
 
+Snapshot::Snapshot(std::unique_ptr<Texture> texture, float width, float height)
+    : texture_(std::move(texture)), size_{width, height} {
+    setAnchor(0, 0);
+}
+
+void Snapshot::drawSelf(Painter& painter, const DrawState& state) {
+    if (!texture_) return;
+    const TextureRegion all{0, 0, static_cast<float>(texture_->width()),
+                            static_cast<float>(texture_->height())};
+    drawPicture(painter, *this, state, texture_.get(), all, size_);
+}
+
 }  // namespace engine

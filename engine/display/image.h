@@ -69,6 +69,22 @@ private:
     Size size_;
 };
 
+// A picture that owns its texture (a screen drawn off screen), shown in a box of the size
+// asked for with its top-left corner at its position. It takes no touches.
+class Snapshot : public DisplayObject {
+public:
+    Snapshot(std::unique_ptr<Texture> texture, float width, float height);
+
+    const Texture* texture() const { return texture_.get(); }
+    Size size() const override { return size_; }
+    void drawSelf(Painter& painter, const DrawState& state) override;
+    bool containsLocal(Point) const override { return false; }
+
+private:
+    std::unique_ptr<Texture> texture_;
+    Size size_;
+};
+
 struct SpriteSequence {
     std::string name;
     std::vector<int> frames;  // sheet frame numbers from 1

@@ -21,8 +21,8 @@ struct Vertex {
     Point uv;
 };
 
-// What display objects draw with. The backend maps the logical stage into the window; the
-// drawing calls never clip to the 640 x 960 area, so objects beyond it show in the bars.
+// What display objects draw with. The backend maps the logical stage into the window; only
+// the clips that groups push limit where drawing lands.
 class Painter {
 public:
     virtual ~Painter() = default;
@@ -39,8 +39,26 @@ public:
     virtual Resources& resources() = 0;
     // The clock's running ms of the frame being drawn (sprites animate by it).
     virtual double nowMs() const = 0;
-    // The part of the stage the window shows; leaves outside it are skipped.
+    // The part of the stage the window shows, within the current clip; leaves outside it
+    // are skipped.
     virtual Bounds visibleArea() const = 0;
+
+    // Drawing is limited to this stage rectangle (within the one pushed before) until the
+    // matching popClip. Painters that cannot clip draw everything.
+    virtual void pushClip(const Bounds& stageBox) { (void)stageBox; }
+    virtual void popClip() {}
+
+    // Draws what follows, up to endLayer, into an off-screen picture of the box (0,0)-(w,h)
+    // of the caller's space, laid on opaque black: the caller draws its children with that
+    // space as the stage. False when the painter has no off-screen pictures: the caller
+    // draws straight through instead.
+    virtual bool beginLayer(float w, float h) {
+        (void)w, (void)h;
+        return false;
+    }
+    // Lays the picture of the layer begun last into its box transformed by world, at this
+    // opacity.
+    virtual void endLayer(const Matrix& world, float alpha) { (void)world, (void)alpha; }
 };
 
 }  // namespace engine

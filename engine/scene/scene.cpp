@@ -83,6 +83,10 @@ void SceneManager::removeScene(const std::string& name) {
     requests_.push_back({Request::Kind::Remove, name, {}, 0, {}});
 }
 
+void SceneManager::setSnapshotter(Snapshotter snapshotter) {
+    snapshotter_ = std::move(snapshotter);
+}
+
 void SceneManager::update(double deltaMs) {
     if (transition_.active) {
         transition_.elapsedMs += deltaMs;
@@ -97,17 +101,28 @@ void SceneManager::update(double deltaMs) {
     requests_.clear();
     for (const Request& r : requests) {
         if (r.kind == Request::Kind::Remove) {
-            if (r.name == currentName_) destroyCurrent();
+            if (r.name == currentName_) destroyCurrent(true);
         } else {
             start(r);
         }
     }
+    // A screen removed with nothing asked for after it leaves no picture behind.
+    if (!transition_.active) dropLeaving();
 }
 
-void SceneManager::destroyCurrent() {
+void SceneManager::destroyCurrent(bool keepPicture) {
     if (!current_) return;
     if (transition_.active) finishTransition();
     const std::string name = currentName_;
+    if (keepPicture && snapshotter_ && currentView_) {
+        // Caught before the scene frees its objects: the last frame it showed.
+        std::unique_ptr<DisplayObject> picture = snapshotter_(*currentView_);
+        dropLeaving();
+        if (picture) {
+            picture->setName(name + " (leaving)");
+            leaving_ = &layer_.insert(std::move(picture), 0);
+        }
+    }
     current_->hide(ScenePhase::Will);
     current_->hide(ScenePhase::Did);
     current_->destroy();
@@ -118,17 +133,26 @@ void SceneManager::destroyCurrent() {
     currentName_.clear();
 }
 
+void SceneManager::dropLeaving() {
+    if (!leaving_) return;
+    layer_.remove(*leaving_);
+    leaving_ = nullptr;
+}
+
 void SceneManager::start(const Request& request) {
-    destroyCurrent();
+    destroyCurrent(true);
     auto it = factories_.find(request.name);
     if (it == factories_.end()) return;
     std::unique_ptr<Scene> scene = it->second();
     if (!scene) {
         logLine("gotoScene: the factory of \"" + request.name + "\" made nothing");
+        dropLeaving();
         return;
     }
     Group& view = layer_.add<Group>();
     view.setName(request.name);
+    // The screen moves and fades as one picture while the transition plays.
+    view.setFlattened(Size{kScreenWidth, kScreenHeight});
     scene->name_ = request.name;
     scene->view_ = &view;
     current_ = std::move(scene);
@@ -144,36 +168,89 @@ void SceneManager::start(const Request& request) {
     }
 }
 
+namespace {
+
+// Where one screen stands (a view, or the picture of one: both have their origin at the
+// screen's top-left corner) at a moment of an effect.
+struct Pose {
+    float alpha = 1, scale = 1, xScale = 1, turn = 0, dx = 0, dy = 0;
+};
+
+// The effects that first take the leaving screen away and then bring the arriving one in,
+// each in half the time; the others move both at once.
+bool outThenIn(const std::string& e) {
+    return e == "fade" || e.starts_with("zoom") || e.starts_with("flip");
+}
+
+// The arriving screen at progress t (0..1 of its part).
+Pose arriving(const std::string& e, float t) {
+    Pose p;
+    if (contains(e, "ade") || e == "flipFadeOutIn") p.alpha = t;
+    if (e.starts_with("zoomOutIn")) p.scale = t;
+    if (e.starts_with("zoomInOut")) p.scale = 2 - t;
+    if (contains(e, "Rotate")) p.turn = 360 * (1 - t);
+    if (e.starts_with("flip")) p.xScale = t;
+    if (e == "fromRight" || e == "slideLeft") p.dx = kScreenWidth * (1 - t);
+    if (e == "fromLeft" || e == "slideRight") p.dx = -kScreenWidth * (1 - t);
+    if (e == "fromTop" || e == "slideDown") p.dy = -kScreenHeight * (1 - t);
+    if (e == "fromBottom" || e == "slideUp") p.dy = kScreenHeight * (1 - t);
+    return p;
+}
+
+// The leaving screen at progress t (0..1 of its part). A cross-fade keeps it whole under
+// the arriving one, so the two blend exactly; "from" effects slide over it.
+Pose leavingPose(const std::string& e, float t) {
+    Pose p;
+    if (outThenIn(e)) {
+        if (contains(e, "ade") || e == "flipFadeOutIn") p.alpha = 1 - t;
+        if (e.starts_with("zoomOutIn")) p.scale = 1 - t;
+        if (e.starts_with("zoomInOut")) p.scale = 1 + t;
+        if (contains(e, "Rotate")) p.turn = -360 * t;
+        if (e.starts_with("flip")) p.xScale = 1 - t;
+        return p;
+    }
+    if (e == "slideLeft") p.dx = -kScreenWidth * t;
+    if (e == "slideRight") p.dx = kScreenWidth * t;
+    if (e == "slideDown") p.dy = kScreenHeight * t;
+    if (e == "slideUp") p.dy = -kScreenHeight * t;
+    return p;
+}
+
+void place(DisplayObject& o, const Pose& p) {
+    o.setAlpha(p.alpha);
+    o.setScale(p.scale * p.xScale, p.scale);
+    o.setRotation(p.turn);
+    // Keep the screen centre fixed: position = centre - R * S * centre.
+    const Matrix rs = Matrix::rotateDegrees(p.turn) * Matrix::scale(p.scale * p.xScale, p.scale);
+    const Point moved = rs.apply({kCentreX, kCentreY});
+    o.setPosition(kCentreX - moved.x + p.dx, kCentreY - moved.y + p.dy);
+}
+
+}  // namespace
+
 void SceneManager::applyTransition(double progress) {
-    if (!currentView_) return;
-    Group& v = *currentView_;
     const float t = static_cast<float>(std::clamp(progress, 0.0, 1.0));
     const std::string& e = transition_.effect;
-    float alpha = 1, scale = 1, turn = 0, dx = 0, dy = 0, xScale = 1;
-
-    // The leaving scene is already gone, so each effect is played by the arriving one.
-    if (contains(e, "ade") || e == "flipFadeOutIn") alpha = t;
-    if (e.starts_with("zoomOutIn")) scale = t;
-    if (e.starts_with("zoomInOut")) scale = 2 - t;
-    if (contains(e, "Rotate")) turn = 360 * (1 - t);
-    if (e.starts_with("flip")) xScale = t;
-    if (e == "fromRight" || e == "slideLeft") dx = kScreenWidth * (1 - t);
-    if (e == "fromLeft" || e == "slideRight") dx = -kScreenWidth * (1 - t);
-    if (e == "fromTop" || e == "slideDown") dy = -kScreenHeight * (1 - t);
-    if (e == "fromBottom" || e == "slideUp") dy = kScreenHeight * (1 - t);
-
-    v.setAlpha(alpha);
-    v.setScale(scale * xScale, scale);
-    v.setRotation(turn);
-    // Keep the screen centre fixed: position = centre - R * S * centre.
-    const Matrix rs = Matrix::rotateDegrees(turn) * Matrix::scale(scale * xScale, scale);
-    const Point moved = rs.apply({kCentreX, kCentreY});
-    v.setPosition(kCentreX - moved.x + dx, kCentreY - moved.y + dy);
+    // With nothing leaving, the arriving screen plays its part over the whole time.
+    const bool halves = leaving_ && outThenIn(e);
+    if (leaving_) {
+        const float out = halves ? std::min(1.0f, t * 2) : t;
+        Pose p = leavingPose(e, out);
+        if (halves && t >= 0.5f) p.alpha = 0;
+        place(*leaving_, p);
+    }
+    if (!currentView_) return;
+    const float in = halves ? std::max(0.0f, t * 2 - 1) : t;
+    Pose p = arriving(e, in);
+    if (halves && t < 0.5f) p.alpha = 0;  // still there for touches, as it always was
+    place(*currentView_, p);
 }
 
 void SceneManager::finishTransition() {
     transition_.active = false;
+    dropLeaving();
     if (!currentView_) return;
+    currentView_->setFlattened(std::nullopt);
     currentView_->setAlpha(1);
     currentView_->setScale(1, 1);
     currentView_->setRotation(0);

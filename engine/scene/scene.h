@@ -77,6 +77,14 @@ public:
     // Called after every scene's destroy hook (the App cancels every timer and tween there).
     void setDestroyHook(std::function<void(const std::string& name)> hook);
 
+    // Makes a still picture of a view as it looks now, placed at the view's origin; null
+    // when the backend cannot. A scene left for another is shown by its picture while the
+    // transition plays, since the scene itself is destroyed before the next one is made.
+    using Snapshotter = std::function<std::unique_ptr<DisplayObject>(Group& view)>;
+    void setSnapshotter(Snapshotter snapshotter);
+    // The picture of the screen being left, while a transition shows it (tests).
+    const DisplayObject* leavingPicture() const { return leaving_; }
+
     // Called by the loop once a frame: applies the requests, then moves the transition.
     void update(double deltaMs);
 
@@ -98,7 +106,9 @@ private:
         double elapsedMs = 0;
     };
 
-    void destroyCurrent();
+    // With keepPicture, the view is first caught in a still for the next transition.
+    void destroyCurrent(bool keepPicture = false);
+    void dropLeaving();
     void start(const Request& request);
     void applyTransition(double progress);
     void finishTransition();
@@ -112,6 +122,8 @@ private:
     std::string currentName_;
     Transition transition_;
     std::function<void(const std::string&)> destroyHook_;
+    Snapshotter snapshotter_;
+    DisplayObject* leaving_ = nullptr;  // owned by layer_, under the current view
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/display/group.h"
+#include "engine/log.h"
 #include "engine/sdl/sdl_resources.h"
 
 namespace engine {
@@ -41,12 +44,174 @@ void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, BlendM
     }
 }
 
+Bounds intersection(const Bounds& a, const Bounds& b) {
+    return {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+            std::min(a.yMax, b.yMax)};
+}
+
 }  // namespace
 
+SdlLayerPool::~SdlLayerPool() {
+    clear();
+}
+
+SDL_Texture* SdlLayerPool::acquire(SDL_Renderer* renderer, int width, int height) {
+    for (Entry& e : entries_) {
+        if (!e.inUse && e.width == width && e.height == height) {
+            e.inUse = true;
+            return e.texture;
+        }
+    }
+    // A free picture of another size is left from a window of another size.
+    std::erase_if(entries_, [](const Entry& e) {
+        if (e.inUse) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       width, height);
+    if (!t) {
+        logLine(std::string("no off-screen layer (") + SDL_GetError() + "): drawn straight");
+        return nullptr;
+    }
+    entries_.push_back({t, width, height, true});
+    return t;
+}
+
+void SdlLayerPool::release(SDL_Texture* texture) {
+    for (Entry& e : entries_) {
+        if (e.texture == texture) e.inUse = false;
+    }
+}
+
+void SdlLayerPool::clear() {
+    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Letterbox& box,
-                       double nowMs)
-    : renderer_(renderer), resources_(resources), box_(box), nowMs_(nowMs) {
-    visible_ = box.visibleBounds();
+                       double nowMs, SdlLayerPool* layers)
+    : renderer_(renderer), resources_(resources), box_(box), nowMs_(nowMs), layers_(layers) {
+    visible_ = window_ = box.visibleBounds();
+}
+
+SdlPainter::~SdlPainter() {
+    // A layer left open by a throw: its pictures go back, the caller's target returns.
+    while (!saved_.empty()) {
+        if (layers_) layers_->release(SDL_GetRenderTarget(renderer_));
+        SDL_SetRenderTarget(renderer_, saved_.back().texture);
+        saved_.pop_back();
+    }
+    if (!clips_.empty() || SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void SdlPainter::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Bounds& c = clips_.back();
+    const Point p0 = toWindow({c.xMin, c.yMin});
+    const Point p1 = toWindow({c.xMax, c.yMax});
+    const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+    const int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlPainter::pushClip(const Bounds& stageBox) {
+    const Bounds inner = intersection(clips_.empty() ? window_ : clips_.back(), stageBox);
+    clips_.push_back(inner);
+    visible_ = intersection(window_, inner);
+    applyClip();
+}
+
+void SdlPainter::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    visible_ = clips_.empty() ? window_ : intersection(window_, clips_.back());
+    applyClip();
+}
+
+bool SdlPainter::beginLayer(float w, float h) {
+    if (!layers_ || w <= 0 || h <= 0) return false;
+    const int pw = std::max(1, static_cast<int>(std::lround(w * box_.scale)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * box_.scale)));
+    SDL_Texture* layer = layers_->acquire(renderer_, pw, ph);
+    if (!layer) return false;
+    saved_.push_back({SDL_GetRenderTarget(renderer_), box_, visible_, clips_});
+    if (SDL_SetRenderTarget(renderer_, layer) != 0) {
+        saved_.pop_back();
+        layers_->release(layer);
+        return false;
+    }
+    current_ = nullptr;
+    started_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    box_ = computeLetterbox(pw, ph, w, h);
+    box_.offsetX = box_.offsetY = 0;
+    visible_ = window_ = {0, 0, w, h};
+    clips_.clear();
+    return true;
+}
+
+void SdlPainter::endLayer(const Matrix& world, float alpha) {
+    if (saved_.empty()) return;
+    SDL_Texture* layer = SDL_GetRenderTarget(renderer_);
+    const float w = window_.xMax, h = window_.yMax;
+    Target back = std::move(saved_.back());
+    saved_.pop_back();
+    SDL_SetRenderTarget(renderer_, back.texture);
+    current_ = nullptr;
+    started_ = false;
+    box_ = back.box;
+    window_ = back.box.visibleBounds();
+    visible_ = back.visible;
+    clips_ = std::move(back.clips);
+    applyClip();
+
+    const Uint8 a = Color::byte(alpha);
+    if (layer && a > 0) {
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(layer, 255, 255, 255);
+        SDL_SetTextureAlphaMod(layer, a);
+        if (world.axisAligned() && world.a > 0 && world.d > 0) {
+            const Point p0 = toWindow(world.apply({0, 0}));
+            const Point p1 = toWindow(world.apply({w, h}));
+            SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+            if (world.a == 1 && world.d == 1) {
+                // At rest size: on whole pixels, so the copy is exact.
+                dst.x = std::round(dst.x);
+                dst.y = std::round(dst.y);
+                int tw = 0, th = 0;
+                SDL_QueryTexture(layer, nullptr, nullptr, &tw, &th);
+                dst.w = static_cast<float>(tw);
+                dst.h = static_cast<float>(th);
+            }
+            SDL_RenderCopyF(renderer_, layer, nullptr, &dst);
+        } else {
+            const SDL_Color c{255, 255, 255, a};
+            const Point corners[4] = {world.apply({0, 0}), world.apply({w, 0}), world.apply({w, h}),
+                                      world.apply({0, h})};
+            const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                const Point p = toWindow(corners[i]);
+                v[i].position = {p.x, p.y};
+                v[i].color = c;
+                v[i].tex_coord = uv[i];
+            }
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, layer, v, 4, indices, 6);
+        }
+        ++drawCalls_;
+    }
+    if (layers_ && layer) layers_->release(layer);
 }
 
 void SdlPainter::use(SDL_Texture* native) {

@@ -18,9 +18,12 @@ SdlTexture::SdlTexture(SDL_Surface* surface, std::size_t* liveBytes)
     if (liveBytes_) *liveBytes_ += bytes();
 }
 
+SdlTexture::SdlTexture(SDL_Renderer* owner, SDL_Texture* native, int width, int height)
+    : Texture(width, height), native_(native), owner_(owner) {}
+
 SdlTexture::~SdlTexture() {
     if (native_) SDL_DestroyTexture(native_);
-    SDL_FreeSurface(surface_);
+    if (surface_) SDL_FreeSurface(surface_);
     if (liveBytes_) *liveBytes_ -= bytes();
 }
 
@@ -35,6 +38,8 @@ SdlTexture::Bound SdlTexture::bind(SDL_Renderer* renderer) const {
         return {page_->native(renderer), &page_->state, atlasX_, atlasY_, AtlasPage::kSide,
                 AtlasPage::kSide};
     }
+    if (!surface_)
+        return {owner_ == renderer ? native_ : nullptr, &state_, 0, 0, width(), height()};
     if (!native_ || owner_ != renderer) {
         if (native_) SDL_DestroyTexture(native_);
         native_ = SDL_CreateTextureFromSurface(renderer, surface_);
@@ -224,7 +229,9 @@ const Texture* SdlResources::filtered(const Texture& source, const Filter& filte
     const auto key = std::make_tuple(&source, static_cast<int>(filter.kind),
                                      static_cast<int>(std::lround(filter.amount * 100)));
     if (auto it = filtered_.find(key); it != filtered_.end()) return it->second.get();
-    SDL_Surface* out = applyFilter(static_cast<const SdlTexture&>(source).surface(), filter);
+    SDL_Surface* from = static_cast<const SdlTexture&>(source).surface();
+    if (!from) return nullptr;
+    SDL_Surface* out = applyFilter(from, filter);
     if (!out) return nullptr;
     auto tex = std::make_unique<SdlTexture>(out, &liveBytes_);
     pack(*tex);

@@ -22,8 +22,12 @@ namespace engine {
 class SdlTexture : public Texture {
 public:
     SdlTexture(SDL_Surface* surface, std::size_t* liveBytes);
+    // A picture drawn on the renderer itself (no surface behind it): it is that renderer's
+    // alone and cannot be filtered.
+    SdlTexture(SDL_Renderer* owner, SDL_Texture* native, int width, int height);
     ~SdlTexture() override;
 
+    // Null for a picture drawn on the renderer.
     SDL_Surface* surface() const { return surface_; }
 
     // What a draw of this picture uses: the native texture (null when the upload fails),
@@ -39,13 +43,13 @@ public:
     void placeInAtlas(AtlasPage* page, int x, int y);
 
 private:
-    SDL_Surface* surface_;
+    SDL_Surface* surface_ = nullptr;
     mutable SDL_Texture* native_ = nullptr;
     mutable SDL_Renderer* owner_ = nullptr;
     mutable NativeState state_;
     AtlasPage* page_ = nullptr;
     int atlasX_ = 0, atlasY_ = 0;
-    std::size_t* liveBytes_;
+    std::size_t* liveBytes_ = nullptr;
 };
 
 std::string systemFontPath(bool bold = false);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/display/group.h"
@@ -58,9 +59,11 @@ std::string keyName(SDL_Keycode key) {
 
 SdlVideo::SdlVideo(VideoSettings settings)
     : settings_(std::move(settings)),
-      resources_(std::make_unique<SdlResources>(settings_.resourcesDir)) {}
+      resources_(std::make_unique<SdlResources>(settings_.resourcesDir)),
+      layers_(std::make_unique<SdlLayerPool>()) {}
 
 SdlVideo::~SdlVideo() {
+    layers_.reset();
     resources_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -247,9 +250,11 @@ void SdlVideo::draw(Group& root, double nowMs) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SdlPainter painter(renderer_, *resources_, drawBox_, nowMs);
-    painter.drawTree(root);
-    drawCalls_ = painter.drawCalls();
+    {
+        SdlPainter painter(renderer_, *resources_, drawBox_, nowMs, layers_.get());
+        painter.drawTree(root);
+        drawCalls_ = painter.drawCalls();
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -265,8 +270,11 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SdlPainter painter(renderer_, *resources_, computeLetterbox(cw, ch, cw, ch), nowMs);
-    painter.drawTree(root);
+    {
+        SdlPainter painter(renderer_, *resources_, computeLetterbox(cw, ch, cw, ch), nowMs,
+                           layers_.get());
+        painter.drawTree(root);
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            shot->pixels, shot->pitch) == 0;
@@ -281,6 +289,30 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
     if (!ok) logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
     if (shot) SDL_FreeSurface(shot);
     return ok;
+}
+
+std::unique_ptr<Texture> SdlVideo::snapshot(Group& root, double nowMs, float w, float h) {
+    if (!renderer_ || w <= 0 || h <= 0) return nullptr;
+    const int pw = std::max(1, static_cast<int>(std::lround(w * drawBox_.scale)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * drawBox_.scale)));
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!picture) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, picture) != 0) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    {
+        Letterbox box = computeLetterbox(pw, ph, w, h);
+        box.offsetX = box.offsetY = 0;
+        SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
+        painter.drawTree(root);
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    return std::make_unique<SdlTexture>(renderer_, picture, pw, ph);
 }
 
 void SdlVideo::toggleFullscreen() {

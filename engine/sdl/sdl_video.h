@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/letterbox.h"
+#include "engine/sdl/sdl_painter.h"
 #include "engine/sdl/sdl_resources.h"
 
 struct SDL_Window;
@@ -55,6 +56,9 @@ public:
     void draw(Group& root, double nowMs);
     // The logical screen alone at 1:1, as a PNG; false with a log line on failure.
     bool capture(Group& root, double nowMs, const std::string& path);
+    // A picture of the box (0,0)-(w,h) of a group's space at the window's scale, drawn on
+    // opaque black; null when the renderer cannot draw off screen.
+    std::unique_ptr<Texture> snapshot(Group& root, double nowMs, float w, float h);
     void toggleFullscreen();
 
     const Letterbox& letterbox() const { return drawBox_; }
@@ -73,8 +77,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;
     std::unique_ptr<SdlResources> resources_;
-    Letterbox drawBox_;   // renderer output pixels
-    Letterbox inputBox_;  // window coordinates of pointer events
+    std::unique_ptr<SdlLayerPool> layers_;  // goes before the renderer
+    Letterbox drawBox_;                     // renderer output pixels
+    Letterbox inputBox_;                    // window coordinates of pointer events
     int drawCalls_ = 0;
     bool fullscreen_ = false;
 };

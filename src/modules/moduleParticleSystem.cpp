@@ -67,11 +67,14 @@ const nlohmann::json& ParticleSystem::sparkleParameters() {
 }
 
 void ParticleSystem::DestroyParticle() {
-    if (emitter_) emitter_->removeSelf();
+    if (emitter_ && !alive_.expired()) emitter_->removeSelf();
     emitter_ = nullptr;
+    alive_.reset();
 }
 
-bool ParticleSystem::active() const { return emitter_ != nullptr; }
+bool ParticleSystem::active() const {
+    return emitter_ != nullptr && !alive_.expired();
+}
 
 void ParticleSystem::ShowParticle(float x, float y) {
     DestroyParticle();
@@ -79,13 +82,15 @@ void ParticleSystem::ShowParticle(float x, float y) {
         x = 320;
         y = 480;
     }
-    auto& emitter = app_.stage().global().add<engine::ParticleEmitter>(
+    // In the stage's effects: above the screen, and gone with it when it is left.
+    auto& emitter = app_.stage().effects().add<engine::ParticleEmitter>(
         engine::ParticleParams::fromJson(sparkleParameters()),
         static_cast<std::uint32_t>(app_.frame() + 1));
     emitter.setPosition(x, y);
     emitter.setName("sparkle");
     engine::driveEmitter(app_, emitter);
     emitter_ = &emitter;
+    alive_ = emitter.alive();
 }
 
 }  // namespace hangman

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -10,7 +11,8 @@ class DisplayObject;
 namespace hangman {
 
 // The sparkle that marks a reward or a choice. One emitter exists at a time, in the stage's
-// global layer, so it plays out across scene changes until the next burst replaces it.
+// effects layer: it plays out over its screen and goes when that screen is left (a burst
+// falling over the next screen looks like a fault), or when the next burst replaces it.
 class ParticleSystem {
 public:
     explicit ParticleSystem(engine::App& app);
@@ -25,7 +27,8 @@ public:
 
 private:
     engine::App& app_;
-    engine::DisplayObject* emitter_ = nullptr;
+    engine::DisplayObject* emitter_ = nullptr;  // valid while alive_ has not expired
+    std::weak_ptr<void> alive_;
 };
 
 }  // namespace hangman

@@ -66,16 +66,19 @@ TEST_F(AppTest, OneFrameRunsItsStepsInOrder) {
     EXPECT_EQ(log_, expected);
 }
 
-TEST_F(AppTest, LeavingASceneCancelsEveryTimerAndTween) {
+TEST_F(AppTest, LeavingASceneCancelsEveryTimerAndTweenAndItsEffects) {
     app_.scenes().gotoScene("s", "fade", 0);
     app_.runFrame();
     auto& box = app_.stage().global().add<engine::Rect>(10, 10);
     app_.tweens().to(box, {.x = 100}, 1000);
+    app_.stage().effects().add<engine::Rect>(10, 10);
     ASSERT_EQ(app_.timers().count(), 1u);
     app_.scenes().removeScene("s");
     app_.runFrame();
     EXPECT_EQ(app_.timers().count(), 0u);
     EXPECT_EQ(app_.tweens().count(), 0u);
+    EXPECT_EQ(app_.stage().effects().numChildren(), 0) << "a burst goes with its screen";
+    EXPECT_EQ(app_.stage().global().numChildren(), 1) << "the global layer stays";
     EXPECT_EQ(log_.back(), "destroy");
 }
 
@@ -173,4 +176,84 @@ TEST(AppDraw, ParticlesDoNotTintPicturesThatShareTheirTexture) {
     EXPECT_EQ(px[2], 255) << "and its blue";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
+}
+
+namespace {
+
+// A screen of one colour with a white plate on it.
+class PlateScene : public engine::Scene {
+public:
+    PlateScene(engine::Color background, float plateX) : background_(background), plateX_(plateX) {}
+    void create(const nlohmann::json&) override {
+        auto& bg = view().add<engine::Rect>(640, 960);
+        bg.setAnchor(0, 0);
+        bg.setFillColor(background_);
+        auto& plate = view().add<engine::Rect>(100, 100);
+        plate.setPosition(plateX_, 480);
+        plate.setFillColor(engine::Color::white());
+    }
+
+private:
+    engine::Color background_;
+    float plateX_;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel pixelAt(const std::string& path, int x, int y) {
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    if (!shot) return {-1, -1, -1};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const Pixel p{px[0], px[1], px[2]};
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    return p;
+}
+
+}  // namespace
+
+TEST(AppDraw, ScreenChangesBlendTheWholeScreensNotEachObject) {
+    engine::App app({}, headless());
+    ASSERT_TRUE(app.start());
+    app.scenes().registerScene("red", [] {
+        return std::make_unique<PlateScene>(engine::Color{1, 0, 0, 1}, 480);
+    });
+    app.scenes().registerScene("blue", [] {
+        return std::make_unique<PlateScene>(engine::Color{0, 0, 1, 1}, 160);
+    });
+    const auto dir = std::filesystem::temp_directory_path() / "engine_app_test";
+    const std::string shot = (dir / "blend.png").string();
+
+    // Cross-fade half way: the new plate lies over the old red alone, not over its own blue.
+    app.scenes().gotoScene("red", "fade", 0);
+    app.runFrame();
+    app.scenes().gotoScene("blue", "crossFade", 20 * engine::Clock::kFrameMs);
+    app.runFrame();
+    for (int i = 0; i < 10; ++i) app.runFrame();
+    app.captureScreen(shot);
+    app.runFrame();
+    const Pixel plate = pixelAt(shot, 160, 480);
+    EXPECT_EQ(plate.r, 255) << "the old screen's red, then the plate: both full red";
+    EXPECT_NEAR(plate.g, plate.b, 2) << "no blue of the new background under the plate";
+    EXPECT_GT(plate.g, 60);
+    EXPECT_LT(plate.g, 200);
+    const Pixel oldPlate = pixelAt(shot, 480, 480);
+    EXPECT_EQ(oldPlate.b, 255) << "the old plate under the new blue";
+    EXPECT_NEAR(oldPlate.r, 255 - plate.g, 2) << "at the same share";
+
+    // A fade, in its second half: the new screen over black, as one picture.
+    for (int i = 0; i < 20; ++i) app.runFrame();
+    app.scenes().gotoScene("red", "fade", 20 * engine::Clock::kFrameMs);
+    for (int i = 0; i < 16; ++i) app.runFrame();
+    app.captureScreen(shot);
+    app.runFrame();
+    const Pixel background = pixelAt(shot, 320, 100);
+    const Pixel second = pixelAt(shot, 480, 480);
+    EXPECT_GT(background.r, 40);
+    EXPECT_LT(background.r, 220);
+    EXPECT_NEAR(second.g, background.r, 2) << "white at the same opacity as the red around it";
+    EXPECT_NEAR(second.b, background.r, 2);
 }

@@ -62,6 +62,23 @@ TEST_F(HitTest, RotationTurnsTheBox) {
     EXPECT_FALSE(rect_->hitTest({500, 600}));
 }
 
+TEST_F(HitTest, AHitBoxLeavesTheRimOut) {
+    // Content box 100 x 40 shows at (400..600, 560..640); its face is (10..90, 5..35).
+    rect_->setHitBox(engine::Bounds{10, 5, 90, 35});
+    rect_->setTouchHandler([](const engine::TouchEvent&) { return true; });
+    const HitCase cases[] = {{"face", {500, 600}, true},
+                             {"face corner", {421, 571}, true},
+                             {"left rim", {410, 600}, false},
+                             {"lip below", {500, 635}, false},
+                             {"right rim", {590, 600}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rect_->hitTest(c.at), c.hits) << c.what;
+        std::vector<engine::DisplayObject*> found;
+        root_.collectTouchTargets(c.at, found);
+        EXPECT_EQ(found.size(), c.hits ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(HitTest, HiddenNeverHitsButTransparentDoes) {
     rect_->setAlpha(0);
     EXPECT_TRUE(rect_->hitTest({500, 600}));
@@ -231,11 +248,19 @@ TEST(Sprite, PlaysSequencesByTimeAndStopsAfterItsLoops) {
     EXPECT_EQ(titled.sheetFrame(), 1);
 }
 
-TEST(Stage, LayersInDrawingOrder) {
+TEST(Stage, LayersInDrawingOrderAndAllButTheBandsClipped) {
     engine::Stage stage;
     EXPECT_EQ(stage.indexOf(stage.sceneLayer()), 0);
-    EXPECT_EQ(stage.indexOf(stage.global()), 1);
-    EXPECT_EQ(stage.indexOf(stage.overlay()), 2);
+    EXPECT_EQ(stage.indexOf(stage.effects()), 1);
+    EXPECT_EQ(stage.indexOf(stage.global()), 2);
+    EXPECT_EQ(stage.indexOf(stage.overlay()), 3);
+    stage.setContentArea(320, 480);
+    for (engine::Group* layer : {&stage.sceneLayer(), &stage.effects(), &stage.overlay()}) {
+        ASSERT_TRUE(layer->clip().has_value()) << layer->name();
+        EXPECT_EQ(layer->clip()->xMax, 320);
+        EXPECT_EQ(layer->clip()->yMax, 480);
+    }
+    EXPECT_FALSE(stage.global().clip().has_value()) << "the letterbox bands lie outside";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/display/group.h"
 #include "engine/scene/scene.h"
 
+#include "engine/display/shapes.h"
 namespace {
 
 using engine::ScenePhase;
@@ -125,6 +126,79 @@ TEST_F(SceneManagerTest, UnknownEffectFallsBackAndNegativeDurationTakesTheDefaul
     EXPECT_TRUE(scenes_.inTransition());
     scenes_.update(2);
     EXPECT_FALSE(scenes_.inTransition());
+}
+
+// A stand-in for the backend's picture of the leaving screen.
+class LeavingPictures : public SceneManagerTest {
+protected:
+    LeavingPictures() {
+        scenes_.setSnapshotter([this](engine::Group&) -> std::unique_ptr<engine::DisplayObject> {
+            ++pictures_;
+            auto r = std::make_unique<engine::Rect>(640, 960);
+            r->setAnchor(0, 0);
+            return r;
+        });
+        scenes_.gotoScene("a", "fade", 0);
+        scenes_.update(0);
+    }
+    const engine::DisplayObject& leaving() const { return *scenes_.leavingPicture(); }
+    int pictures_ = 0;
+};
+
+TEST_F(LeavingPictures, FadeTakesTheOldScreenAwayThenBringsTheNewOne) {
+    scenes_.gotoScene("b", "fade", 400);
+    scenes_.update(0);
+    ASSERT_NE(scenes_.leavingPicture(), nullptr);
+    EXPECT_EQ(leaving().name(), "a (leaving)");
+    EXPECT_EQ(layer_.indexOf(leaving()), 0) << "under the new view";
+    const engine::Group& view = scenes_.current()->view();
+    EXPECT_TRUE(view.flattened().has_value()) << "the new screen fades as one picture";
+    scenes_.update(100);  // a quarter: the old screen half gone, the new one not yet shown
+    EXPECT_NEAR(leaving().alpha(), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(view.alpha(), 0);
+    scenes_.update(200);  // three quarters
+    EXPECT_FLOAT_EQ(leaving().alpha(), 0);
+    EXPECT_NEAR(view.alpha(), 0.5f, 0.01f);
+    scenes_.update(100);
+    EXPECT_EQ(scenes_.leavingPicture(), nullptr);
+    EXPECT_EQ(layer_.numChildren(), 1);
+    EXPECT_FALSE(view.flattened().has_value());
+    EXPECT_FLOAT_EQ(view.alpha(), 1);
+}
+
+TEST_F(LeavingPictures, CrossFadesAndSlidesMoveBothScreensAtOnce) {
+    const struct {
+        const char* effect;
+        float leavingAlpha, leavingX, viewAlpha, viewX;
+    } cases[] = {
+        {"crossFade", 1, 0, 0.5f, 0}, {"slideLeft", 1, -320, 1, 320}, {"fromRight", 1, 0, 1, 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        scenes_.gotoScene(scenes_.currentName() == "a" ? "b" : "a", c.effect, 400);
+        scenes_.update(0);
+        scenes_.update(200);
+        ASSERT_NE(scenes_.leavingPicture(), nullptr);
+        EXPECT_NEAR(leaving().alpha(), c.leavingAlpha, 0.01f);
+        EXPECT_NEAR(leaving().x(), c.leavingX, 0.5f);
+        EXPECT_NEAR(scenes_.current()->view().alpha(), c.viewAlpha, 0.01f);
+        EXPECT_NEAR(scenes_.current()->view().x(), c.viewX, 0.5f);
+        scenes_.update(200);
+        EXPECT_EQ(scenes_.leavingPicture(), nullptr);
+    }
+}
+
+TEST_F(LeavingPictures, ARemovedScreenLeavesItsPictureOnlyForAChangeInTheSameFrame) {
+    scenes_.removeScene("a");
+    scenes_.gotoScene("b", "crossFade", 400);
+    scenes_.update(0);
+    ASSERT_NE(scenes_.leavingPicture(), nullptr) << "removed first, then left: still its picture";
+    EXPECT_EQ(leaving().name(), "a (leaving)");
+    scenes_.update(400);
+    scenes_.removeScene("b");
+    scenes_.update(0);
+    EXPECT_EQ(scenes_.leavingPicture(), nullptr) << "nothing follows: nothing shown";
+    EXPECT_EQ(layer_.numChildren(), 0);
+    EXPECT_EQ(pictures_, 2);
 }
 
 }  // namespace
