@@ -91,7 +91,7 @@ TEST(SlidersPaging, WorkedReleasesFromPageOne) {
         EXPECT_NEAR(divisorOf(s), c.divisor, 0.01);
         settleX(s);
         EXPECT_EQ(s.GetPagerX(), c.page);
-        EXPECT_GE(s.f_x, -(c.pages - 1) * kPage);
+        EXPECT_DOUBLE_EQ(s.f_x, -(c.page - 1) * kPage) << "at rest on the page itself";
     }
 }
 
@@ -114,7 +114,7 @@ TEST(SlidersPaging, TapKeepsThePageExactly) {
     for (int page : {1, 2, 3}) {
         SCOPED_TRACE(page);
         Sliders s;
-        // Later pages rest a little short of their position, as glides leave them.
+        // A position a little short of the page, as a drag may leave it.
         pager(s, 5, -(page - 1) * kPage + (page > 1 ? 7 : 0));
         dragX(s, 0, 1.0 / 60);
         EXPECT_DOUBLE_EQ(s.destino_x, -(page - 1) * kPage);
@@ -250,7 +250,7 @@ TEST(SlidersOtherModes, FreeScrollingThrowsOnlyQuickReleases) {
     s.SetLimitsX(-2000, 0, 1);
     dragX(s, -100, 0.2);  // 200 ms: thrown by 100 * 500 / 200
     EXPECT_DOUBLE_EQ(s.destino_x, -250);
-    EXPECT_NEAR(settleX(s), -250, 10);  // a glide to the left rests short by under a divisor
+    EXPECT_DOUBLE_EQ(settleX(s), -250);  // a glide to the left ends on its target too
 
     dragX(s, -100, 0.4);  // held too long: back to 0
     EXPECT_DOUBLE_EQ(s.destino_x, 0);
