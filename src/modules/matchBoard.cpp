@@ -8,6 +8,11 @@
 
 namespace hangman {
 
+namespace {
+constexpr int kKeyFrameWidth = 63;  // one frame of the key sheet
+constexpr int kKeyFrameHeight = 82;
+}  // namespace
+
 std::shared_ptr<const engine::ImageSheet> frameStrip(engine::Resources& res,
                                                      const std::string& path, int w, int h,
                                                      std::vector<std::string> names) {
@@ -31,7 +36,8 @@ const char* keyLookName(KeyLook look) {
 std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resources& res,
                                             engine::Color ink, std::function<void(int)> press) {
     auto looks =
-        frameStrip(res, std::string(kHi) + "gamePlay/32.png", 63, 82, {"nulo", "aceso", "apagado"});
+        frameStrip(res, std::string(kHi) + "gamePlay/32.png", kKeyFrameWidth, kKeyFrameHeight,
+                   {"nulo", "aceso", "apagado"});
     const auto& places = keyboardLayout();
     std::array<KeyCap, kKeyCount> keys;
     for (int i = 0; i < kKeyCount; ++i) {
@@ -46,6 +52,12 @@ std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resourc
                                           engine::TextStyle{kGameFont, 0.9f * kKeyCellWidth});
         k.label->setColor(ink);
         k.label->setPosition(p.x, p.y - 4);  // on the face, above the key's lip
+        // Only the cell takes touches: the 63 x 82 frame reaches into the gaps between
+        // the keys, and a tap there must play nothing.
+        constexpr float kInsetX = (kKeyFrameWidth - kKeyCellWidth) / 2;
+        constexpr float kInsetY = (kKeyFrameHeight - kKeyCellHeight) / 2;
+        k.face->setHitBox(engine::Bounds{kInsetX, kInsetY, kKeyFrameWidth - kInsetX,
+                                         kKeyFrameHeight - kInsetY});
         engine::Sprite* face = k.face;
         face->setTouchHandler([face, i, press](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && face->hitTest({e.x, e.y})) press(i);

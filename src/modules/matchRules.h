@@ -32,7 +32,8 @@ SlotLayout slotLayout(int n);
 
 inline constexpr std::array<std::string_view, 3> kKeyRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 inline constexpr int kKeyCount = 26;
-inline constexpr float kKeyCellWidth = 56;  // the key face; 6 more make the 62 pitch
+inline constexpr float kKeyCellWidth = 56;   // the key face; 6 more make the 62 pitch
+inline constexpr float kKeyCellHeight = 74;  // the face with its lip; 6 more make the 80 pitch
 
 struct KeyPlace {
     char letter = 'a';  // lower case, as on the key row strings

@@ -142,6 +142,19 @@ class Keys(MatchTest):
         self.assertEqual(self.finish(run)["params"]["erro"], 0)
 
 
+    def test_taps_between_keys_play_nothing(self):
+        # Row 2 holds G at x 321 and H at 383; their faces are 56 wide, so 349-355 is a gap.
+        # Row 1 (y 749) and row 2 (y 829) are 74 high, leaving 786-792 between them.
+        gaps = [("between G and H", 352, 829), ("between T and G", 321, 789),
+                ("left of A", 42, 829)]
+        for what, x, y in gaps:
+            with self.subTest(what):
+                run = self.start(PAST_GUARD + "tap %d %d\nwait 5\n" % (x, y))
+                self.assertEqual(self.sounds(run, "key"), [])
+        run = self.start(PAST_GUARD + "tap 356 829\nwait 5\ntap 348 829\nwait 5\n")
+        self.assertEqual(len(self.sounds(run, "key")), 2, "the faces' edges still play H and G")
+
+
 class Streak(MatchTest):
     def test_tenth_win_in_a_row_gives_a_life(self):
         words = ["ovo", "voo", "oov", "vvo", "ovv", "vov", "oovv", "vvoo", "ovov", "vovo", "ooov"]
