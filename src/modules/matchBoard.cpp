@@ -35,9 +35,8 @@ const char* keyLookName(KeyLook look) {
 
 std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resources& res,
                                             engine::Color ink, std::function<void(int)> press) {
-    auto looks =
-        frameStrip(res, std::string(kHi) + "gamePlay/32.png", kKeyFrameWidth, kKeyFrameHeight,
-                   {"nulo", "aceso", "apagado"});
+    auto looks = frameStrip(res, std::string(kHi) + "gamePlay/32.png", kKeyFrameWidth,
+                            kKeyFrameHeight, {"nulo", "aceso", "apagado"});
     const auto& places = keyboardLayout();
     std::array<KeyCap, kKeyCount> keys;
     for (int i = 0; i < kKeyCount; ++i) {
@@ -56,8 +55,8 @@ std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resourc
         // the keys, and a tap there must play nothing.
         constexpr float kInsetX = (kKeyFrameWidth - kKeyCellWidth) / 2;
         constexpr float kInsetY = (kKeyFrameHeight - kKeyCellHeight) / 2;
-        k.face->setHitBox(engine::Bounds{kInsetX, kInsetY, kKeyFrameWidth - kInsetX,
-                                         kKeyFrameHeight - kInsetY});
+        k.face->setHitBox(
+            engine::Bounds{kInsetX, kInsetY, kKeyFrameWidth - kInsetX, kKeyFrameHeight - kInsetY});
         engine::Sprite* face = k.face;
         face->setTouchHandler([face, i, press](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && face->hitTest({e.x, e.y})) press(i);
