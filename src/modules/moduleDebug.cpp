@@ -12,8 +12,9 @@
 namespace hangman {
 
 namespace {
-constexpr float kFontSize = 16;
+constexpr float kFontSize = DebugOverlay::kFontSize;
 constexpr float kBarHeight = kFontSize * 1.75f;  // 28 px
+constexpr float kMinFontSize = 10;
 
 // Every object counts once and a group adds its children again, as the overlay always did.
 int countObjects(const engine::DisplayObject& object, const engine::DisplayObject* skip) {
@@ -29,6 +30,13 @@ int countObjects(const engine::DisplayObject& object, const engine::DisplayObjec
     return n;
 }
 }  // namespace
+
+std::string DebugOverlay::line(const Stats& s) {
+    char text[256];
+    std::snprintf(text, sizeof text, "FPS %d  G %.2fMB  M %.2fMB  Obj %d  Lis %zu  Trans %zu",
+                  s.fps, s.textureMb, s.logicMb, s.objects, s.listeners, s.transitions);
+    return text;
+}
 
 DebugOverlay::DebugOverlay(engine::App& app) : app_(app) {}
 
@@ -47,7 +55,7 @@ void DebugOverlay::start() {
     style.align = engine::TextAlign::Left;
     text_ = &group.add<engine::Text>(app_.resources(), "[FPS]: ", style);
     text_->setAnchor(0, 0.5f);
-    text_->setPosition(6, kBarHeight / 2);
+    text_->setPosition(kMargin, kBarHeight / 2);
     text_->setColor(engine::Color::black());
     previousMs_ = app_.clock().runningMs();
     listener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
@@ -64,14 +72,19 @@ void DebugOverlay::refresh() {
                                 : app_.config().fps;
     const double textureMb = std::floor(app_.textureBytes() * 0.0001) * 0.01;
     const double logicMb = std::floor(engine::Device::memoryKb() * 0.1) * 0.01;
-    const int objects = countObjects(app_.stage(), bar_->parent());
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "[FPS]: %d  [G]: %.2fMB  [M]: %.2fMB  [Stg OBJ]: %d [EFListeners]: %zu "
-                  "[Transitions]: %zu",
-                  fps, textureMb, logicMb, objects, app_.frameListenerCount(),
-                  app_.tweens().count());
-    text_->setText(line);
+    Stats stats;
+    stats.fps = fps;
+    stats.textureMb = textureMb;
+    stats.logicMb = logicMb;
+    stats.objects = countObjects(app_.stage(), bar_->parent());
+    stats.listeners = app_.frameListenerCount();
+    stats.transitions = app_.tweens().count();
+    text_->setText(line(stats));
+    // Figures beyond any seen in play still keep the last count on screen.
+    const float room = app_.config().contentWidth - 2 * kMargin;
+    float size = kFontSize;
+    text_->setFontSize(size);
+    while (text_->width() > room && size > kMinFontSize) text_->setFontSize(--size);
 }
 
 }  // namespace hangman

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/app.h"
+#include "engine/display/text.h"
 #include "engine/particles/particle_emitter.h"
+#include "modules/moduleDebug.h"
 #include "modules/moduleParticleSystem.h"
 
 namespace {
@@ -53,6 +55,34 @@ TEST(Sparkle, GoesWithTheScreenItBurstOn) {
     const auto& burst = app.stage().effects().child(0);
     EXPECT_EQ(burst.x(), 320);
     EXPECT_EQ(burst.y(), 480);
+}
+
+TEST(DebugOverlay, TheLineFitsTheScreenWithTheTransitionsLast) {
+    engine::AppOptions o = headless();
+    o.dev = true;
+    engine::App app({}, o);
+    ASSERT_TRUE(app.start());
+    hangman::DebugOverlay overlay(app);
+    overlay.start();
+    const float room = 640 - 2 * hangman::DebugOverlay::kMargin;
+
+    // Figures far beyond a real run's, in the bar's own font and size.
+    const std::string longest =
+        hangman::DebugOverlay::line({60, 999.99, 9999.99, 99999, 999, 9999});
+    EXPECT_TRUE(longest.ends_with("Trans 9999")) << longest;
+    engine::TextStyle style;
+    style.size = hangman::DebugOverlay::kFontSize;
+    style.align = engine::TextAlign::Left;
+    engine::Text probe(app.resources(), longest, style);
+    EXPECT_GT(probe.width(), 300) << "the system font is there";
+    EXPECT_LE(probe.width(), room);
+
+    app.tweens().to(app.stage().overlay(), {.alpha = 0.5f}, 1000);
+    overlay.refresh();
+    const engine::Text& shown = *overlay.text();
+    EXPECT_TRUE(shown.text().ends_with("Trans 1")) << shown.text();
+    EXPECT_LE(shown.width(), room);
+    EXPECT_EQ(shown.style().size, hangman::DebugOverlay::kFontSize);
 }
 
 }  // namespace
