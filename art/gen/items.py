@@ -197,12 +197,14 @@ def flag(code):
 # ---------------------------------------------------------------- gallows, shadow, glow
 
 def gallows():
-    """300 x 440. The rope hangs from the hook at (215, 50): put the top-centre of a
-    150 x 304 character frame there (frame top-left at 140, 50)."""
-    w, h = 300, 440
+    """300 x 480. The rope hangs from the hook at (215, 50): put the top-centre of a
+    150 x 304 character frame there (frame top-left at 140, 50). The base mound rises from
+    y 398 and runs down to the picture's bottom edge at both ends, tapering to nothing
+    inside the picture: the game lays its ground over the mound's foot."""
+    w, h = 300, 480
     svg = Svg(w, h)
-    # base mound
-    svg.shape("M0 432C10 404 60 396 120 398C180 396 250 402 290 418L290 440L0 440Z",
+    # base mound, a round heap of earth: no side of it meets the picture's edge
+    svg.shape("M8 480C12 430 56 400 122 398C196 396 262 416 292 480Z",
               ("#8a6a3d", "#6d5230", "#a8875a"), sw=4, k=6, gloss=False)
     # brace from the post up to the beam (drawn first, so its ends tuck behind)
     svg.add('<g transform="rotate(-45 95 91)">')

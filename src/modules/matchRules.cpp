@@ -19,6 +19,20 @@ bool isGap(const std::string& c) { return c == " " || c == "-"; }
 
 }  // namespace
 
+namespace {
+
+// Lays slots [from, to) out as one row centred on the screen at height y.
+void placeRow(SlotLayout& layout, int from, int to, float y) {
+    const float w = layout.width;
+    const float left = kSlotRowX - static_cast<float>(to - from) * w / 2;
+    for (int i = from; i < to; ++i) {
+        layout.x[static_cast<std::size_t>(i)] = left + static_cast<float>(i - from) * w + w / 2;
+        layout.y[static_cast<std::size_t>(i)] = y;
+    }
+}
+
+}  // namespace
+
 SlotLayout slotLayout(int n) {
     SlotLayout layout;
     if (n <= 0) return layout;
@@ -27,10 +41,58 @@ SlotLayout slotLayout(int n) {
         layout.scale = kScreenWidth / row;
         layout.width = kSlotFrameWidth * layout.scale;
     }
-    const float w = layout.width;
-    const float left = kSlotRowX - static_cast<float>(n) * w / 2;
-    layout.x.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) layout.x.push_back(left + static_cast<float>(i) * w + w / 2);
+    layout.x.resize(static_cast<std::size_t>(n));
+    layout.y.resize(static_cast<std::size_t>(n));
+    placeRow(layout, 0, n, kSlotRowY);
+    return layout;
+}
+
+SlotLayout slotLayout(const std::vector<std::string>& keyForm) {
+    const int n = static_cast<int>(keyForm.size());
+    SlotLayout one = slotLayout(n);
+    if (one.width >= kMinSlotWidth) return one;
+
+    // Rows [0, firstEnd) and [secondStart, n); a space between them is dropped.
+    int firstEnd = (n + 1) / 2, secondStart = firstEnd;
+    int best = n;
+    for (int b = 1; b < n; ++b) {
+        int end = -1, start = -1;
+        if (keyForm[static_cast<std::size_t>(b)] == " ") {
+            end = b;
+            start = b + 1;
+        } else if (keyForm[static_cast<std::size_t>(b - 1)] == "-") {
+            end = start = b;
+        } else {
+            continue;
+        }
+        const int longer = std::max(end, n - start);
+        if (longer < best) {
+            best = longer;
+            firstEnd = end;
+            secondStart = start;
+        }
+    }
+    // A break that leaves one row too long for the screen is no better than the middle.
+    const float twoRowWidth = kSlotFrameWidth * kTwoRowScale;
+    if (static_cast<float>(best) * twoRowWidth > kScreenWidth) firstEnd = secondStart = (n + 1) / 2;
+
+    SlotLayout layout;
+    layout.rows = 2;
+    const int longer = std::max(firstEnd, n - secondStart);
+    layout.scale =
+        std::min(kTwoRowScale, kScreenWidth / (kSlotFrameWidth * static_cast<float>(longer)));
+    layout.width = kSlotFrameWidth * layout.scale;
+    layout.x.resize(static_cast<std::size_t>(n));
+    layout.y.resize(static_cast<std::size_t>(n));
+    placeRow(layout, 0, firstEnd, kTwoRowTopY);
+    placeRow(layout, secondStart, n, kTwoRowBottomY);
+    if (secondStart > firstEnd) {
+        layout.breakSpace = firstEnd;
+        const float last = firstEnd > 0 ? layout.x[static_cast<std::size_t>(firstEnd - 1)]
+                                        : kSlotRowX - layout.width;
+        layout.x[static_cast<std::size_t>(firstEnd)] = last + layout.width;
+        layout.y[static_cast<std::size_t>(firstEnd)] = kTwoRowTopY;
+    }
     return layout;
 }
 

@@ -14,21 +14,37 @@ namespace hangman {
 
 // --- Layout -------------------------------------------------------------------------------
 
-inline constexpr int kMatchSlots = 20;          // slots the screen holds for a word
-inline constexpr float kSlotFrameWidth = 63;    // width of one frame of view.png
-inline constexpr float kSlotRowX = 320;         // centre of the slot row
-inline constexpr float kSlotRowY = 660;         // line the slots sit on
+inline constexpr int kMatchSlots = 20;        // slots the screen holds for a word
+inline constexpr float kSlotFrameWidth = 63;  // width of one frame of view.png
+inline constexpr float kSlotRowX = 320;       // centre of the slot row
+inline constexpr float kSlotRowY = 660;       // line a single row sits on
 inline constexpr float kScreenWidth = 640;
 
+// Slots below this width are too small to read or touch: a longer word takes two rows.
+inline constexpr float kMinSlotWidth = 44;
+// Two rows share the height between the hills and the keyboard: the slots shrink to 70 %
+// (44.1 px wide), the rows 58 px apart with the lower frame ending above the keys at 708.
+inline constexpr float kTwoRowScale = 0.7f;
+inline constexpr float kTwoRowTopY = 621;
+inline constexpr float kTwoRowBottomY = 679;
+
 struct SlotLayout {
-    float scale = 1;             // applied to the slots and their letters
+    float scale = 1;                // applied to the slots and their letters
     float width = kSlotFrameWidth;  // one slot after scaling
-    std::vector<float> x;        // centre of slot i (from 0)
-    float y = kSlotRowY;
+    int rows = 1;
+    std::vector<float> x;  // centre of slot i (from 0)
+    std::vector<float> y;
+    // A space where the rows break belongs to neither row: it stands past the first row's
+    // end, shown as nothing. -1 when the break is not at a space.
+    int breakSpace = -1;
 };
 
 // The row for n slots: shrunk so that it never spans more than the screen's width.
 SlotLayout slotLayout(int n);
+// The slots of a key form: one row while slots stay kMinSlotWidth wide, else two rows
+// broken at the space or hyphen that balances them best (the hyphen ends the first row),
+// or in the middle when there is none.
+SlotLayout slotLayout(const std::vector<std::string>& keyForm);
 
 inline constexpr std::array<std::string_view, 3> kKeyRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 inline constexpr int kKeyCount = 26;

@@ -326,7 +326,7 @@ bool GameMiniPuzzle::newWord() {
 void GameMiniPuzzle::layoutSlots(const WordForms& forms) {
     const int n = static_cast<int>(forms.key.size());
     ensureSlots(n);
-    const SlotLayout layout = slotLayout(n);
+    const SlotLayout layout = slotLayout(forms.key);
     for (int i = 0; i < static_cast<int>(ui_.slots.size()); ++i) {
         Slot& s = ui_.slots[static_cast<std::size_t>(i)];
         s.card->setFrame("trace");
@@ -336,9 +336,10 @@ void GameMiniPuzzle::layoutSlots(const WordForms& forms) {
             continue;
         }
         const auto& shown = forms.display[static_cast<std::size_t>(i)];
-        s.group->setPosition(layout.x[static_cast<std::size_t>(i)], layout.y);
+        s.group->setPosition(layout.x[static_cast<std::size_t>(i)],
+                             layout.y[static_cast<std::size_t>(i)]);
         s.group->setScale(layout.scale, layout.scale);
-        s.group->setAlpha(shown == " " ? 0.2f : 1.f);  // a space is only a dimmed gap
+        s.card->setAlpha(shown == " " ? 0.f : 1.f);  // a space is an empty gap
         s.letter->setText(shown);
     }
 }

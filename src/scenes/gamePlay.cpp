@@ -36,7 +36,7 @@ constexpr float kGallowsLeft = 40;
 constexpr float kGallowsTop = 206;
 constexpr float kHookX = kGallowsLeft + 215 * kGallowsScale;  // hook at (215, 50) of forca.png
 constexpr float kHookY = kGallowsTop + 50 * kGallowsScale;
-constexpr float kShadowY = kGallowsTop + 396 - 20;  // on the gallows' base mound
+constexpr float kShadowY = kGallowsTop + 396 - 20;  // on the top of the gallows' mound
 constexpr float kSwayStep = 0.02f;  // degrees a frame
 constexpr float kSwayLow = -1, kSwayHigh = 10;
 
@@ -194,9 +194,6 @@ void GamePlay::build() {
     ui_.cloudsFar->Create("data/graphic/hi/gamePlay/nuvem.png");
     ui_.cloudsFar->SetSpeed(-0.5f);
     ui_.cloudsFar->SetPosition(0, 250);
-    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
-    ground.setAnchor(0, 0);
-    ground.setPosition(0, 560);  // its bottom on the screen's
     ui_.cloudsNear = std::make_unique<Parallax>(v, res);
     ui_.cloudsNear->Orientation("horizontal");
     ui_.cloudsNear->Create("data/graphic/hi/gamePlay/nuvem.png");
@@ -220,6 +217,11 @@ void GamePlay::build() {
     ui_.person->setScale(kGallowsScale, kGallowsScale);
     ui_.person->setPosition(kHookX, kHookY);
     ui_.person->setFrame("1");
+    // The ground after the gallows: its hills cover the foot of the gallows' mound, which
+    // then sits in them.
+    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
+    ground.setAnchor(0, 0);
+    ground.setPosition(0, 560);  // its bottom on the screen's
 
     auto& clock = v.add<engine::Image>(res, "data/graphic/hi/interface/circleTime.png");
     clock.setPosition(kClockX, kClockY);
@@ -389,7 +391,7 @@ void GamePlay::buildPanel() {
 
 void GamePlay::layoutSlots(const WordForms& forms) {
     const int n = static_cast<int>(forms.key.size());
-    const SlotLayout layout = slotLayout(n);
+    const SlotLayout layout = slotLayout(forms.key);
     for (int i = 0; i < static_cast<int>(ui_.slots.size()); ++i) {
         Slot& s = ui_.slots[static_cast<std::size_t>(i)];
         if (i >= n) {
@@ -398,9 +400,11 @@ void GamePlay::layoutSlots(const WordForms& forms) {
         }
         const auto& shown = forms.display[static_cast<std::size_t>(i)];
         s.group->setVisible(true);
-        s.group->setPosition(layout.x[static_cast<std::size_t>(i)], layout.y);
+        s.group->setPosition(layout.x[static_cast<std::size_t>(i)],
+                             layout.y[static_cast<std::size_t>(i)]);
         s.group->setScale(layout.scale, layout.scale);
-        s.group->setAlpha(shown == " " ? 0.2f : 1.f);  // a space is only a dimmed gap
+        // A space is an empty gap between the words; it still takes a touch.
+        s.card->setAlpha(shown == " " ? 0.f : 1.f);
         s.letter->setText(shown);
         s.shownNull = !rules_.showsNull(i);  // forces the first refresh to apply the look
     }

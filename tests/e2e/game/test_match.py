@@ -1,4 +1,6 @@
 """The hangman match through the binary: outcomes handed to the result, items, back, keys."""
+import os
+
 import harness
 
 # Screen places of the match (logical coordinates).
@@ -111,6 +113,33 @@ class Items(MatchTest):
         run = self.start(PAST_GUARD + "tap %d %d\nwait 200\n" % ITEM_WORD, allWord=0)
         self.assertEqual(self.sounds(run, "useItem"), [])
         self.assertNotIn("gameFinish", run.scenes())
+
+
+class LongWords(MatchTest):
+    def test_a_slot_of_the_second_row_takes_the_letter_choice(self):
+        # 15 letters: rows of 8 and 7 slots 44.1 wide; O is the last of the lower row.
+        words = {"BR": [("Longa", "longa", ["abcdefghijklmno"])]}
+        script = (PAST_GUARD + "tap %d %d\n" % ITEM_LETTER + "tap 452 679\n"
+                  + "".join("key %s\n" % c for c in "abcdefghijklmn") + "wait 130\n")
+        run = self.start(script, categories=words)
+        self.assertEqual(len(self.sounds(run, "key")), 14)
+        line = self.finish(run)
+        self.assertEqual((line["params"]["win"], line["params"]["erro"]), (True, 0))
+
+    def test_a_space_is_an_empty_gap(self):
+        # "ab ab" puts its space at x 320; "abab" has the gap between two cards there, so
+        # the same frame of both shows the bare ground at that point.
+        pixels = []
+        for word in ("ab ab", "abab"):
+            box = harness.Sandbox()
+            self.addCleanup(box.cleanup)
+            box.fixture_resources({"BR": [("W", "w", [word])]})
+            box.write_save(save())
+            shot = os.path.join(box.root, "shot.png")
+            run = box.run("wait 30\nshot %s\n" % shot, start_scene="gamePlay", extra=("--offline",))
+            self.assertEqual(run.returncode, 0, run.stderr)
+            pixels.append(harness.read_png(shot)[2](320, 650))
+        self.assertEqual(pixels[0], pixels[1])
 
 
 class LeavingByBack(MatchTest):

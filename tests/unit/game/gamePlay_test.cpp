@@ -32,7 +32,7 @@ TEST(SlotRow, StaysCentredAndShrinksOnlyPastTheScreenWidth) {
         ASSERT_EQ(static_cast<int>(row.x.size()), c.n);
         EXPECT_FLOAT_EQ(row.scale, c.scale);
         EXPECT_FLOAT_EQ(row.width, 63.f * c.scale);
-        EXPECT_FLOAT_EQ(row.y, 660.f);
+        for (float y : row.y) EXPECT_FLOAT_EQ(y, 660.f);
         const float left = row.x.front() - row.width / 2;
         const float right = row.x.back() + row.width / 2;
         EXPECT_NEAR((left + right) / 2, 320.f, 1e-3);
@@ -44,6 +44,73 @@ TEST(SlotRow, StaysCentredAndShrinksOnlyPastTheScreenWidth) {
     EXPECT_FLOAT_EQ(slotLayout(1).x[0], 320.f);
     EXPECT_FLOAT_EQ(slotLayout(10).x[0], 36.5f);
     EXPECT_TRUE(slotLayout(0).x.empty());
+}
+
+// One slot per character, as the key form holds them.
+std::vector<std::string> chars(const std::string& word) {
+    std::vector<std::string> out;
+    for (char c : word) out.emplace_back(1, c);
+    return out;
+}
+
+// The slots of each row, left to right, as the text they spell (the break space left out).
+std::vector<std::string> rowsOf(const std::vector<std::string>& key, const SlotLayout& l) {
+    std::vector<std::string> rows(static_cast<std::size_t>(l.rows));
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (static_cast<int>(i) == l.breakSpace) continue;
+        rows[l.y[i] == l.y.front() ? 0 : 1] += key[i];
+    }
+    return rows;
+}
+
+TEST(SlotRows, LongWordsTakeTwoRowsOfReadableSlots) {
+    const struct {
+        const char* word;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"ABCDEFGHIJKLMN", {"ABCDEFGHIJKLMN"}},                   // 14: one row, 45.7 px
+        {"ABCDEFGHIJKLMNO", {"ABCDEFGH", "IJKLMNO"}},             // 15: no break, the middle
+        {"ABCDEFGHIJKLMNOPQRST", {"ABCDEFGHIJ", "KLMNOPQRST"}},   // 20
+        {"PARALELEPIPEDO GRANDE", {"PARALELEPIPEDO", "GRANDE"}},  // at the space
+        {"BEM TE VI DE PAPO AMARELO", {"BEM TE VI DE", "PAPO AMARELO"}},  // the balanced one
+        {"OTORRINO-LARINGOLOGISTA", {"OTORRINO-", "LARINGOLOGISTA"}},     // the hyphen stays
+        {"A BCDEFGHIJKLMNOPQRS", {"A BCDEFGHI", "JKLMNOPQRS"}},           // a break too uneven
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto key = chars(c.word);
+        const SlotLayout l = slotLayout(key);
+        ASSERT_EQ(l.x.size(), key.size());
+        ASSERT_EQ(l.y.size(), key.size());
+        EXPECT_EQ(rowsOf(key, l), c.rows);
+        EXPECT_GE(l.width, kMinSlotWidth);
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            if (static_cast<int>(i) == l.breakSpace) continue;
+            // On the screen, and the lower frame clear of the keys' frames at 708.
+            EXPECT_GE(l.x[i] - l.width / 2, 0.f) << i;
+            EXPECT_LE(l.x[i] + l.width / 2, 640.f) << i;
+            EXPECT_LE(l.y[i] + 82 * l.scale / 2, 708.f) << i;
+            if (i > 0 && l.y[i] == l.y[i - 1] && static_cast<int>(i - 1) != l.breakSpace) {
+                EXPECT_NEAR(l.x[i] - l.x[i - 1], l.width, 1e-3) << i;
+            }
+        }
+        if (l.rows == 2) {
+            EXPECT_GE(l.y.back() - l.y.front(), 76 * l.scale) << "the rows' cards do not touch";
+            // Each row centred on the screen.
+            for (float rowY : {l.y.front(), l.y.back()}) {
+                float left = 1e9f, right = -1e9f;
+                for (std::size_t i = 0; i < key.size(); ++i) {
+                    if (l.y[i] != rowY || static_cast<int>(i) == l.breakSpace) continue;
+                    left = std::min(left, l.x[i]);
+                    right = std::max(right, l.x[i]);
+                }
+                EXPECT_NEAR((left + right) / 2, 320.f, 1e-3);
+            }
+        }
+    }
+    const SlotLayout spaced = slotLayout(chars("PARALELEPIPEDO GRANDE"));
+    EXPECT_EQ(spaced.breakSpace, 14);
+    EXPECT_EQ(slotLayout(chars("OTORRINO-LARINGOLOGISTA")).breakSpace, -1);
 }
 
 TEST(Keyboard, RowsFollowTheGridAndAreCentredOn321) {
