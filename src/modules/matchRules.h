@@ -23,9 +23,10 @@ inline constexpr float kScreenWidth = 640;
 // Slots below this width are too small to read or touch: a longer word takes two rows.
 inline constexpr float kMinSlotWidth = 44;
 // Two rows share the height between the hills and the keyboard: the slots shrink to 70 %
-// (44.1 px wide), the rows 58 px apart with the lower frame ending above the keys at 708.
+// (44.1 px wide), the rows 55 px apart with the lower frame ending above the keys at 708
+// and the upper one below the item counters.
 inline constexpr float kTwoRowScale = 0.7f;
-inline constexpr float kTwoRowTopY = 621;
+inline constexpr float kTwoRowTopY = 624;
 inline constexpr float kTwoRowBottomY = 679;
 
 struct SlotLayout {
