@@ -29,6 +29,16 @@ Clock makeClock(const AppOptions& options) {
     return Clock::makeVirtual(start);
 }
 
+constexpr const char* kWindowFile = "window.json";
+
+// Full screen as the last windowed run left it; --fullscreen / --window win.
+bool startFullscreen(const AppOptions& options, const Files& files) {
+    if (options.headless) return false;
+    if (options.fullscreen) return *options.fullscreen;
+    const auto stored = files.readJson(Folder::Documents, kWindowFile);
+    return stored && stored->is_object() && stored->value("fullscreen", false) == true;
+}
+
 OnlineMode onlineMode(const AppOptions& options) {
     if (!options.online) return OnlineMode::Detect;
     return *options.online ? OnlineMode::Online : OnlineMode::Offline;
@@ -38,9 +48,11 @@ OnlineMode onlineMode(const AppOptions& options) {
 
 class App::Backend {
 public:
-    Backend(const AppConfig& config, const AppOptions& options, const std::string& resources)
+    Backend(const AppConfig& config, const AppOptions& options, const std::string& resources,
+            bool fullscreen)
         : video({config.title, config.contentWidth, config.contentHeight, options.headless,
-                 resources, config.windowIcon}),
+                 resources, config.windowIcon, UiFonts{config.uiFont, config.uiBoldFont},
+                 fullscreen}),
           pacer(config.fps) {}
 
     SdlVideo video;
@@ -81,12 +93,14 @@ App::App(AppConfig config, AppOptions options)
       resourcesDir_(options_.resourcesDir.empty() ? config_.defaultResources
                                                   : options_.resourcesDir),
       clock_(makeClock(options_)),
-      backend_(std::make_unique<Backend>(config_, options_, resourcesDir_)) {
-    // The window goes on screen first; the sound device and GL start after it.
-    backend_->video.showWindow();
+      files_(std::make_unique<Files>(
+          config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir})),
+      backend_(std::make_unique<Backend>(config_, options_, resourcesDir_,
+                                         startFullscreen(options_, *files_))) {
+    // The window goes on screen first; the sound device and GL start after it. Without one
+    // start() fails, so the sound device is not even tried.
+    const bool shown = backend_->video.showWindow();
     input_ = std::make_unique<Input>(clock_);
-    files_ = std::make_unique<Files>(
-        config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir});
     net_ = std::make_unique<Net>(onlineMode(options_));
     device_ = std::make_unique<Device>(options_.platform, options_.launchNotification);
     urls_ = std::make_unique<UrlOpener>(trace_, options_.headless);
@@ -98,7 +112,7 @@ App::App(AppConfig config, AppOptions options)
     } else {
         tracking_ = std::make_unique<DesktopTrackingPrompt>();
     }
-    mixer_ = makeMixer(trace_, options_.headless);
+    mixer_ = makeMixer(trace_, options_.headless || !shown);
     alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
     stage_.setContentArea(static_cast<float>(config_.contentWidth),
                           static_cast<float>(config_.contentHeight));
@@ -176,6 +190,9 @@ bool App::start() {
 
 int App::run() {
     if (!started_ && !start()) return exitStatus_;
+    traceWindow();
+    // An option asked for a state the next run should keep too.
+    if (options_.fullscreen) rememberFullscreen();
     if (options_.frames && *options_.frames == 0) quit(0);
     VideoEvents events{[this] { quit(0); },
                        [this] {
@@ -287,7 +304,36 @@ const Letterbox& App::letterbox() const {
 }
 
 void App::toggleFullscreen() {
+    if (options_.headless) return;
     backend_->video.toggleFullscreen();
+    rememberFullscreen();
+    traceWindow();
+}
+
+bool App::fullscreen() const {
+    return backend_->video.fullscreen();
+}
+
+void App::rememberFullscreen() {
+    if (options_.headless) return;
+    const bool on = backend_->video.fullscreen();
+    const auto stored = files_->readJson(Folder::Documents, kWindowFile);
+    if (stored && stored->is_object() && stored->value("fullscreen", !on) == on) return;
+    files_->writeAtomic(Folder::Documents, kWindowFile, nlohmann::json{{"fullscreen", on}}.dump());
+}
+
+void App::traceWindow() {
+    if (options_.headless) return;
+    const SdlVideo::Size size = backend_->video.windowSize();
+    trace_.write("window", {{"fullscreen", backend_->video.fullscreen()},
+                            {"width", size.width},
+                            {"height", size.height},
+                            {"pixelWidth", size.pixelWidth},
+                            {"pixelHeight", size.pixelHeight}});
+}
+
+void App::showErrorBox(const std::string& message) {
+    backend_->video.showErrorBox(config_.title, message);
 }
 
 void App::captureScreen(const std::string& path) {

@@ -39,6 +39,9 @@ struct AppConfig {
     std::string defaultResources = ".";    // resource folder when --resources is not given
     std::string appFolder = "engine-app";  // name of the documents folder
     std::string windowIcon;  // PNG in the resource folder for the window's icon, "" none
+    // Faces of texts that name no font, relative to the resource folder.
+    std::string uiFont = "data/font/DejaVuSans.ttf";
+    std::string uiBoldFont = "data/font/DejaVuSans-Bold.ttf";
 };
 
 struct FrameEvent {
@@ -110,7 +113,13 @@ public:
     // The letterbox of the current window and the part of the logical space it shows.
     const Letterbox& letterbox() const;
     ScreenArea screenArea() const { return letterbox().visibleArea(); }
+    // F11. The state is kept in the documents folder (window.json) for the next run.
     void toggleFullscreen();
+    bool fullscreen() const;
+
+    // A native error box over the window, for a stop the game's own alerts cannot show
+    // (their font may be what is missing); nothing headless. Returns when it is closed.
+    void showErrorBox(const std::string& message);
 
     // Writes a PNG of the logical 640 x 960 screen once the current frame is drawn.
     void captureScreen(const std::string& path);
@@ -130,6 +139,8 @@ private:
     class ScriptDriver;
 
     void frameLogic();
+    void traceWindow();
+    void rememberFullscreen();
     void runFrameListeners();
     void draw();
 
@@ -138,13 +149,14 @@ private:
     std::string resourcesDir_;
     Clock clock_;
     Trace trace_;
+    // Before the window: it reads the full-screen state kept in the documents folder.
+    std::unique_ptr<Files> files_;
     // Before the stage: pictures must outlive the objects that show them.
     std::unique_ptr<Backend> backend_;
     Stage stage_;
     TimerManager timers_;
     TweenManager tweens_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<Files> files_;
     std::unique_ptr<Net> net_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<UrlOpener> urls_;

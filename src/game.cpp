@@ -1,6 +1,8 @@
 #include "game.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app.h"
 #include "engine/display/shapes.h"
@@ -16,6 +18,7 @@
 #include "modules/moduleNotification.h"
 #include "modules/moduleParticleSystem.h"
 #include "modules/modulePerson.h"
+#include "modules/sceneHelpers.h"
 #include "modules/spinner.h"
 
 namespace hangman {
@@ -23,6 +26,8 @@ namespace hangman {
 namespace {
 constexpr const char* kSaveFile = "GameData.json";
 constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
+// Where saves lived before the documents folder was named after the game.
+constexpr const char* kFormerDocumentsFolder = "engine-app";
 }  // namespace
 
 void LetterboxBands::recolor(int topR, int topG, int topB, int downR, int downG, int downB) {
@@ -75,8 +80,39 @@ void Game::RemoveGameData(const std::string& fileName) {
         debugMessage("SAVE STATE", "GAME DATA NOT EXIST [" + reason + "]");
 }
 
+std::vector<std::string> Game::loadContentChecked() {
+    content_ =
+        loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
+    std::vector<std::string> faults = content_.faults;
+    const auto& files = app_.files();
+    for (const char* font : {kGameFont, kUiFont, kUiBoldFont})
+        if (!files.readable(engine::Folder::Resources, font))
+            faults.push_back(std::string(font) + ": missing or unreadable");
+    for (const auto& code : languageCodes()) {
+        const std::string policy = privacyPolicyPath(code);
+        if (!files.readable(engine::Folder::Resources, policy))
+            faults.push_back(policy + ": missing or unreadable");
+    }
+    return faults;
+}
+
+void Game::adoptEngineAppSave() {
+    // Builds before the folder had the game's name kept the save in the engine's default.
+    if (!app_.options().documentsDir.empty()) return;
+    const std::string old = engine::Files::defaultDocuments(kFormerDocumentsFolder);
+    auto& files = app_.files();
+    if (files.exists(engine::Folder::Documents, kSaveFile) ||
+        old == files.folder(engine::Folder::Documents))
+        return;
+    if (!files.adopt(engine::Folder::Documents, kSaveFile, old + "/" + kSaveFile)) return;
+    files.adopt(engine::Folder::Documents, kSpecialKeysFile, old + "/" + kSpecialKeysFile);
+    std::error_code ec;
+    std::filesystem::remove(old, ec);  // only when nothing else is left in it
+    std::fprintf(stderr, "save: moved %s from %s to %s\n", kSaveFile, old.c_str(),
+                 files.folder(engine::Folder::Documents).c_str());
+}
+
 void Game::loadSaveState() {
-    content_ = loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
     data_ = makeDefaultGameData(content_);
     auto& files = app_.files();
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
@@ -227,6 +263,19 @@ void Game::installCaptureKeys() {
 
 namespace {
 
+std::string installFaultMessage(const std::string& resources,
+                                const std::vector<std::string>& faults) {
+    constexpr std::size_t kListed = 8;
+    std::string text = KEY_AppGameName +
+                       std::string(" cannot start: files of the game are missing or damaged in ") +
+                       resources + ":";
+    for (std::size_t i = 0; i < faults.size() && i < kListed; ++i) text += "\n  " + faults[i];
+    if (faults.size() > kListed)
+        text += "\n  and " + std::to_string(faults.size() - kListed) + " more";
+    text += "\nYour progress was not touched. Reinstall the game (or check --resources).";
+    return text;
+}
+
 std::string deriveAppVersion(Platform platform) {
     switch (platform) {
         case Platform::Android:
@@ -270,6 +319,15 @@ const std::pair<const char*, const char*> kSounds[] = {
 bool Game::start(std::string& error) {
     const std::optional<nlohmann::json> launchArgs = app_.device().launchArguments();
 
+    // A broken install stops before any write: merged against missing content, the save
+    // would lose that content's progress for good.
+    const std::vector<std::string> faults = loadContentChecked();
+    if (!faults.empty()) {
+        brokenInstall_ = true;
+        error = installFaultMessage(app_.resourcesDir(), faults);
+        return false;
+    }
+    adoptEngineAppSave();
     loadSaveState();
 
     // A save from a newer build must survive untouched, so the test runs before any write.

@@ -129,10 +129,16 @@ public:
     void usedMemory(const std::string& scene, const std::string& tag) const;
 
     // Runs the start-up sequence and asks for the splash. Returns false when start-up
-    // must stop (a save from a newer version): `error` then holds the message.
+    // must stop (a save from a newer version, a broken install): `error` then holds the
+    // message.
     bool start(std::string& error);
+    // Start-up stopped because files of the game are missing or damaged (nothing written).
+    bool brokenInstall() const { return brokenInstall_; }
 
 private:
+    // Reads the content; returns every file that is missing or damaged ("path: why").
+    std::vector<std::string> loadContentChecked();
+    void adoptEngineAppSave();
     void loadSaveState();
     void runConfig();
     void installCaptureKeys();
@@ -146,6 +152,7 @@ private:
     std::string appGameVersion_;
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
+    bool brokenInstall_ = false;
     LetterCollector letters_;  // fed while start-up reads the word lists
 
     std::unique_ptr<AudioManager> audioManager_;

@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
+#include "modules/sceneHelpers.h"
 #include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
         config.defaultResources = engine::findResourceFolder(
             engine::executablePath(), "quendo-hangman", "quendo-hangman.source");
     }
+    config.appFolder = "quendo-hangman";
+    config.uiFont = hangman::kUiFont;
+    config.uiBoldFont = hangman::kUiBoldFont;
     engine::App app(config, parsed.options);
     if (!app.start()) return app.exitStatus() ? app.exitStatus() : 1;
 
@@ -50,6 +54,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!game.start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        if (game.brokenInstall()) {
+            app.showErrorBox(error);
+            return 1;
+        }
         app.alerts().show("Quendo Hangman", error, {"OK"}, [&app](int) { app.quit(1); });
         return app.run() == 0 ? 1 : app.exitStatus();
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -17,6 +19,22 @@ bool parseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+const std::set<std::string_view> kValueOptions = {"--frames",
+                                                  "--script",
+                                                  "--trace",
+                                                  "--documents",
+                                                  "--temp",
+                                                  "--resources",
+                                                  "--seed",
+                                                  "--clock",
+                                                  "--platform",
+                                                  "--server",
+                                                  "--ads",
+                                                  "--start-scene",
+                                                  "--launch-notification"};
+const std::set<std::string_view> kFlagOptions = {
+    "--headless", "--dev", "--online", "--offline", "--fullscreen", "--window", "--help", "--version"};
 
 }  // namespace
 
@@ -41,9 +59,11 @@ std::string optionsHelp(const std::string& program) {
            "  --launch-notification JSON\n"
            "                             start as if launched from a notification\n"
            "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
+           "  --fullscreen | --window    start full screen or in a window (remembered)\n"
            "  --dev                      developer aids\n"
            "  --help                     this text\n"
-           "  --version                  the version of the program\n";
+           "  --version                  the version of the program\n"
+           "Every option with a value also takes the form --option=value.\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv) {
@@ -52,16 +72,33 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     const std::string program = argc > 0 ? argv[0] : "program";
     auto fail = [&](const std::string& message) {
         result.exitStatus = 2;
-        result.message = program + ": " + message + " (try --help)";
+        result.message = program + ": " + message + " (try --help)\n";
         return result;
     };
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        std::string_view arg = argv[i];
+        // "--name=value" is the same as "--name value".
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
         auto value = [&](std::string_view& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) return false;
             out = argv[++i];
             return true;
         };
+        const bool takesValue = kValueOptions.count(arg) > 0;
+        if (inlineValue && !takesValue) {
+            if (!kFlagOptions.count(arg)) return fail("unknown option " + std::string(arg));
+            return fail(std::string(arg) + " takes no value");
+        }
         std::string_view v;
         if (arg == "--version") {
             result.exitStatus = 0;
@@ -80,6 +117,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.online = true;
         } else if (arg == "--offline") {
             o.online = false;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--window") {
+            o.fullscreen = false;
         } else if (arg == "--frames") {
             std::int64_t n = 0;
             if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a count");

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string launchNotification;  // JSON text
     std::string ads;                 // "", "loaded" or "empty"
     bool dev = false;
+    std::optional<bool> fullscreen;  // --fullscreen / --window; unset: as the last run left it
 
     // Virtual time: --clock, or any automated run (--script or --headless).
     bool virtualClock() const { return clockEpoch.has_value() || headless || !scriptPath.empty(); }
@@ -33,7 +34,7 @@ struct OptionsResult {
     AppOptions options;
     // -1 to run; otherwise exit at once with this status (0 after --help, 2 on an error).
     int exitStatus = -1;
-    std::string message;   // the help text or the error, for stdout or stderr
+    std::string message;   // the help text or the error, each line ending in "\n"
     bool version = false;  // --version: the program prints its own version (exit status 0)
 };
 

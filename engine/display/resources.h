@@ -12,11 +12,11 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    std::string font;  // path relative to the resource folder, or "" for the system font
+    std::string font;  // path relative to the resource folder, or "" for the UI font (DejaVu Sans)
     float size = 24;
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0;  // 0: lines break only at "\n"
-    bool bold = false;    // the system font's bold face; other fonts are emboldened
+    bool bold = false;    // the UI font's bold face; other fonts are emboldened
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -26,12 +26,6 @@ std::string envOr(const char* name, std::string_view fallback) {
     return value && *value ? std::string(value) : std::string(fallback);
 }
 
-std::string defaultDocuments(std::string_view appFolder) {
-    std::string base = envOr("XDG_DATA_HOME", "");
-    if (base.empty()) base = envOr("HOME", ".") + "/.local/share";
-    return base + "/" + std::string(appFolder);
-}
-
 std::string makePrivateTemp() {
     std::string pattern = envOr("TMPDIR", "/tmp") + "/quendo-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -60,6 +54,34 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string Files::defaultDocuments(std::string_view appFolder) {
+    std::string base = envOr("XDG_DATA_HOME", "");
+    // The base directory rules allow only absolute paths; a relative one is ignored.
+    if (base.empty() || base.front() != '/') base = envOr("HOME", ".") + "/.local/share";
+    return base + "/" + std::string(appFolder);
+}
+
+bool Files::adopt(Folder which, std::string_view relPath, const std::string& fromPath) {
+    if (which == Folder::Resources) return false;
+    const auto path = fullPath(which, relPath);
+    std::error_code ec;
+    if (!path || fs::exists(*path, ec) || !fs::is_regular_file(fromPath, ec)) return false;
+    fs::create_directories(fs::path(*path).parent_path(), ec);
+    fs::rename(fromPath, *path, ec);
+    if (ec) {
+        // Another file system: copy, then remove the old one only once the copy is whole.
+        ec.clear();
+        fs::copy_file(fromPath, *path, ec);
+        if (ec) {
+            logLine("files: cannot move " + fromPath + " to " + *path + ": " + ec.message());
+            fs::remove(*path, ec);
+            return false;
+        }
+        fs::remove(fromPath, ec);
+    }
+    return true;
+}
 
 Files::Files(std::string_view appFolder, const FolderPaths& overrides)
     : resources_(overrides.resources.empty() ? "data" : overrides.resources),
@@ -125,6 +147,15 @@ bool Files::exists(Folder which, std::string_view relPath) const {
     const auto path = fullPath(which, relPath);
     std::error_code ec;
     return path && fs::exists(*path, ec);
+}
+
+bool Files::readable(Folder which, std::string_view relPath) const {
+    const auto path = fullPath(which, relPath);
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) return false;
+    std::ifstream in(*path, std::ios::binary);
+    char byte = 0;
+    return in && in.get(byte);
 }
 
 std::optional<std::string> Files::readText(Folder which, std::string_view relPath) const {

@@ -34,6 +34,8 @@ public:
     // Folder + relPath, or nothing when relPath is refused.
     std::optional<std::string> fullPath(Folder which, std::string_view relPath) const;
     bool exists(Folder which, std::string_view relPath) const;
+    // A regular file that opens for reading and is not empty.
+    bool readable(Folder which, std::string_view relPath) const;
 
     std::optional<std::string> readText(Folder which, std::string_view relPath) const;
     // Nothing when the file is missing or is not valid JSON; never throws.
@@ -51,6 +53,13 @@ public:
     // name is taken). Returns the new relative path.
     std::optional<std::string> renameAside(Folder which, std::string_view relPath,
                                            std::string_view suffix);
+
+    // Moves a file from outside the folders (an older install's) to relPath, only when
+    // nothing is there yet; false when nothing was moved.
+    bool adopt(Folder which, std::string_view relPath, const std::string& fromPath);
+
+    // $XDG_DATA_HOME/<appFolder>, or ~/.local/share/<appFolder> when it is unset or relative.
+    static std::string defaultDocuments(std::string_view appFolder);
 
     // No absolute path, no empty path, no ".." that climbs above the folder.
     static bool isSafeRelative(std::string_view relPath);

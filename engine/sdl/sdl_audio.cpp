@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
 #include <map>
@@ -185,6 +186,10 @@ private:
     std::unique_ptr<Mix_Music, MusicFree> music_;
 };
 
+// Without a sound card ALSA prints a screenful of configuration errors while SDL probes it;
+// the one line below says the same. SDL opens the same libasound, so the handler holds.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<Mixer> makeMixer(Trace& trace, bool headless) {
@@ -194,15 +199,16 @@ std::unique_ptr<Mixer> makeMixer(Trace& trace, bool headless) {
         logLine("audio: no SDL_mixer, playing silently: " + mix.error);
         return std::make_unique<SilentMixer>(trace);
     }
+    snd_lib_error_set_handler(quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logLine(std::string("audio: no audio device, playing silently: ") + SDL_GetError());
+        logLine(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         return std::make_unique<SilentMixer>(trace);
     }
     if ((mix.init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         logLine(std::string("audio: no MP3 decoder: ") + Mix_GetError());
     }
     if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logLine(std::string("audio: no audio device, playing silently: ") + Mix_GetError());
+        logLine(std::string("audio: no sound device, playing silently (") + Mix_GetError() + ")");
         mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<SilentMixer>(trace);

@@ -79,7 +79,8 @@ std::string systemFontPath(bool bold) {
     return {};
 }
 
-SdlResources::SdlResources(std::string root) : root_(std::move(root)) {
+SdlResources::SdlResources(std::string root, UiFonts uiFonts)
+    : root_(std::move(root)), uiFonts_(std::move(uiFonts)) {
     ttfReady_ = TTF_Init() == 0;  // counted: each TTF_Init has its TTF_Quit
     if (!ttfReady_) logLine(std::string("fonts unavailable: ") + TTF_GetError());
 }
@@ -123,22 +124,56 @@ const Texture* SdlResources::texture(const std::string& path) {
     return result;
 }
 
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string SdlResources::uiFontFile(bool bold) {
+    const std::string& rel = bold ? uiFonts_.bold : uiFonts_.regular;
+    const std::string file = rel.empty() ? std::string() : resolve(rel);
+    if (isFile(file)) return file;
+    // Named once: the texts still show when the system has the same face.
+    const std::string fallback = systemFontPath(bold);
+    if (!rel.empty() && uiFontMissingLogged_.insert(rel).second) {
+        logLine("missing font " + file + (fallback.empty() ? "" : ", using " + fallback));
+    }
+    return fallback;
+}
+
 TTF_Font* SdlResources::font(const std::string& path, int size, bool bold) {
-    // A bold system text takes the bold face; without one, or for a font file, FreeType
+    // A bold UI text takes the bold face; without one, or for a font file, FreeType
     // emboldens the regular outlines.
-    std::string file = path.empty() ? systemFontPath(bold) : resolve(path);
+    std::string file = path.empty() ? uiFontFile(bold) : resolve(path);
     bool synthetic = bold && !path.empty();
     if (file.empty() && bold && path.empty()) {
-        file = systemFontPath(false);
+        file = uiFontFile(false);
         synthetic = true;
     }
     const auto key = std::make_pair(file + (synthetic ? "#bold" : ""), size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = ttfReady_ && !file.empty() ? TTF_OpenFont(file.c_str(), size) : nullptr;
+    TTF_Font* f = nullptr;
+    std::string why;
+    if (!ttfReady_) {
+        why = "no font library";
+    } else if (!isFile(file)) {
+        why = "no such file";
+    } else {
+        SDL_ClearError();  // so the reason below is this open's, not an older call's
+        f = TTF_OpenFont(file.c_str(), size);
+        if (!f) why = TTF_GetError();
+    }
     if (f && synthetic) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (!f) {
-        logLine("missing font " + (path.empty() ? std::string("(system)") : path) + " (" +
-                TTF_GetError() + "): texts in it are drawn as nothing");
+        const std::string name = !file.empty()  ? file
+                                 : path.empty() ? (bold ? uiFonts_.bold : uiFonts_.regular)
+                                                : path;
+        logLine("missing font " + (name.empty() ? std::string("(none)") : name) + " (" + why +
+                "): texts in it are drawn as nothing");
     }
     fonts_[key] = f;
     return f;

@@ -52,12 +52,20 @@ private:
     std::size_t* liveBytes_ = nullptr;
 };
 
+// The system's own DejaVu Sans (or its bold), where a distribution keeps it; "" when absent.
 std::string systemFontPath(bool bold = false);
+
+// The faces of texts that name no font (alerts, the web view), relative to the resource
+// folder. When one is missing it is named in the log and the system's copy is used.
+struct UiFonts {
+    std::string regular = "data/font/DejaVuSans.ttf";
+    std::string bold = "data/font/DejaVuSans-Bold.ttf";
+};
 
 class SdlResources : public Resources {
 public:
     // root: the resource folder relative paths are read from.
-    explicit SdlResources(std::string root);
+    explicit SdlResources(std::string root, UiFonts uiFonts = {});
     ~SdlResources() override;
 
     const Texture* texture(const std::string& path) override;
@@ -69,10 +77,13 @@ public:
 
 private:
     TTF_Font* font(const std::string& path, int size, bool bold = false);
+    std::string uiFontFile(bool bold);
     // Small pictures that live as long as the resources share atlas pages.
     void pack(SdlTexture& texture);
 
     std::string root_;
+    UiFonts uiFonts_;
+    std::set<std::string> uiFontMissingLogged_;
     bool ttfReady_ = false;
     std::size_t liveBytes_ = 0;
     // Before the pictures: they are drawn from the pages.

@@ -59,8 +59,9 @@ std::string keyName(SDL_Keycode key) {
 
 SdlVideo::SdlVideo(VideoSettings settings)
     : settings_(std::move(settings)),
-      resources_(std::make_unique<SdlResources>(settings_.resourcesDir)),
-      layers_(std::make_unique<SdlLayerPool>()) {}
+      resources_(std::make_unique<SdlResources>(settings_.resourcesDir, settings_.uiFonts)),
+      layers_(std::make_unique<SdlLayerPool>()),
+      fullscreen_(settings_.fullscreen && !settings_.headless) {}
 
 SdlVideo::~SdlVideo() {
     layers_.reset();
@@ -76,6 +77,7 @@ SdlVideo::~SdlVideo() {
 
 bool SdlVideo::startSdl() {
     if (sdlReady_) return true;
+    if (sdlFailed_) return false;  // said once already
     if (settings_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -86,8 +88,24 @@ bool SdlVideo::startSdl() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, settings_.headless ? "0" : "1",
                             SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        logLine(std::string("no video: ") + SDL_GetError());
+        sdlFailed_ = true;
+        if (!settings_.headless && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+            logLine("no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+        } else {
+            logLine(std::string("no video: ") + SDL_GetError());
+        }
         return false;
+    }
+    if (!settings_.headless) {
+        // SDL falls back to drivers that show nothing: a window nobody sees would run forever.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver.empty() || driver == "dummy" || driver == "offscreen") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            sdlFailed_ = true;
+            logLine("no display (video driver \"" + driver +
+                    "\"): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+            return false;
+        }
     }
     sdlReady_ = true;
     // The hints were for this start only; a later window in the same process is real.
@@ -108,9 +126,10 @@ bool SdlVideo::showWindow() {
         h = w * ch / cw;
     }
     // A plain window: one made for GL would wait for Mesa to start before it shows.
-    window_ =
-        SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(w, 160), std::max(h, 240), SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         logLine(std::string("no window: ") + SDL_GetError());
         return false;
@@ -315,11 +334,25 @@ std::unique_ptr<Texture> SdlVideo::snapshot(Group& root, double nowMs, float w, 
     return std::make_unique<SdlTexture>(renderer_, picture, pw, ph);
 }
 
-void SdlVideo::toggleFullscreen() {
-    if (!window_) return;
+bool SdlVideo::toggleFullscreen() {
+    if (!window_) return fullscreen_;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     refreshLetterbox();
+    return fullscreen_;
+}
+
+SdlVideo::Size SdlVideo::windowSize() const {
+    Size size;
+    if (window_) SDL_GetWindowSize(window_, &size.width, &size.height);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &size.pixelWidth, &size.pixelHeight);
+    return size;
+}
+
+void SdlVideo::showErrorBox(const std::string& title, const std::string& message) {
+    if (settings_.headless || !sdlReady_) return;
+    // SDL's own box: it needs no font or renderer of ours, which may be what is missing.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
 }
 
 }  // namespace engine

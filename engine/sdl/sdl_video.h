@@ -24,6 +24,8 @@ struct VideoSettings {
     bool headless = false;  // dummy driver, software renderer on an off-screen surface
     std::string resourcesDir;
     std::string iconPath;  // relative to resourcesDir, "" for the system's default icon
+    UiFonts uiFonts;
+    bool fullscreen = false;  // the window starts full screen
 };
 
 // What the window tells the App besides input.
@@ -59,7 +61,17 @@ public:
     // A picture of the box (0,0)-(w,h) of a group's space at the window's scale, drawn on
     // opaque black; null when the renderer cannot draw off screen.
     std::unique_ptr<Texture> snapshot(Group& root, double nowMs, float w, float h);
-    void toggleFullscreen();
+    // Returns the new state.
+    bool toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Window size in screen units and the renderer's output in pixels (larger on a HiDPI
+    // screen); 0 x 0 headless.
+    struct Size {
+        int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    };
+    Size windowSize() const;
+    // A native message box over the window (nothing headless); returns when it is closed.
+    void showErrorBox(const std::string& title, const std::string& message);
 
     const Letterbox& letterbox() const { return drawBox_; }
     SdlResources& resources() { return *resources_; }
@@ -73,6 +85,7 @@ private:
 
     VideoSettings settings_;
     bool sdlReady_ = false;
+    bool sdlFailed_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;

@@ -33,18 +33,56 @@ std::string translationPath(const std::string& code) {
     return "data/json/translate/" + code + ".json";
 }
 
-std::vector<CategoryInfo> loadCategoryIndex(const TextReader& reader, const std::string& code) {
-    std::vector<CategoryInfo> out;
-    const auto index = LoadJson(reader, categoryIndexPath(code));
-    if (!index.is_object() || !index.contains("categories") || !index["categories"].is_array())
-        return out;
-    for (const auto& entry : index["categories"]) {
-        if (!entry.is_object()) continue;
-        CategoryInfo info;
-        if (entry.contains("name") && entry["name"].is_string()) info.name = entry["name"];
-        if (entry.contains("file") && entry["file"].is_string()) info.file = entry["file"];
-        out.push_back(std::move(info));
+namespace {
+
+// The file decoded, or null with the reason in `fault` (nothing is printed).
+nlohmann::json readContentJson(const TextReader& reader, const std::string& path,
+                               std::string& fault) {
+    const auto text = reader(path);
+    if (!text) {
+        fault = path + ": missing or unreadable";
+        return nullptr;
     }
+    // The parser also refuses bytes that are not UTF-8.
+    auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) {
+        fault = path + ": damaged (not valid JSON in UTF-8)";
+        return nullptr;
+    }
+    return value;
+}
+
+std::vector<CategoryInfo> categoriesOf(const nlohmann::json& index, const std::string& path,
+                                       std::string& fault) {
+    std::vector<CategoryInfo> out;
+    if (index.is_null()) return out;  // the fault is already set
+    if (!index.is_object() || !index.contains("categories") || !index["categories"].is_array()) {
+        fault = path + ": not a category index";
+        return out;
+    }
+    for (const auto& entry : index["categories"]) {
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string() ||
+            !entry.contains("name") || !entry["name"].is_string()) {
+            fault = path + ": a category without a name and a file";
+            return {};
+        }
+        out.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
+    }
+    if (out.empty()) fault = path + ": lists no categories";
+    return out;
+}
+
+}  // namespace
+
+std::string privacyPolicyPath(const std::string& code) {
+    return "data/privacy/" + code + ".txt";
+}
+
+std::vector<CategoryInfo> loadCategoryIndex(const TextReader& reader, const std::string& code) {
+    const std::string path = categoryIndexPath(code);
+    std::string fault;
+    auto out = categoriesOf(readContentJson(reader, path, fault), path, fault);
+    if (!fault.empty()) std::fprintf(stderr, "content: %s\n", fault.c_str());
     return out;
 }
 
@@ -61,20 +99,35 @@ std::vector<std::string> loadWordList(const TextReader& reader, const std::strin
 Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord) {
     Content content;
+    // Each fault is kept: the player is told every missing piece at once.
+    auto note = [&content](std::string& fault) {
+        if (!fault.empty()) content.faults.push_back(std::move(fault));
+        fault.clear();
+    };
+    std::string fault;
     for (const auto& code : languageCodes()) {
         LanguageContent lang;
-        lang.categories = loadCategoryIndex(reader, code);
+        const std::string indexPath = categoryIndexPath(code);
+        lang.categories = categoriesOf(readContentJson(reader, indexPath, fault), indexPath, fault);
+        note(fault);
         for (const auto& cat : lang.categories) {
             // Only the count matters at start, so the list is not kept.
-            const auto list = LoadJson(reader, wordListPath(code, cat.file));
+            const std::string listPath = wordListPath(code, cat.file);
+            const auto list = readContentJson(reader, listPath, fault);
+            if (fault.empty() && !list.is_array()) fault = listPath + ": not a word list";
+            note(fault);
             lang.wordCounts.push_back(list.is_array() ? static_cast<int>(list.size()) : 0);
             if (onWord && list.is_array())
                 for (const auto& w : list)
                     if (w.is_string()) onWord(w.get_ref<const std::string&>());
         }
         content.languages[code] = std::move(lang);
-        auto table = LoadJson(reader, translationPath(code));
-        content.translations[code] = table.is_object() ? std::move(table) : nlohmann::json::object();
+        const std::string tablePath = translationPath(code);
+        auto table = readContentJson(reader, tablePath, fault);
+        if (fault.empty() && !table.is_object()) fault = tablePath + ": not a translation table";
+        note(fault);
+        content.translations[code] =
+            table.is_object() ? std::move(table) : nlohmann::json::object();
     }
     return content;
 }

@@ -43,6 +43,9 @@ std::vector<std::string> loadWordList(const TextReader& reader, const std::strin
 // a mapping older saves and builds depend on.
 std::string translationPath(const std::string& code);
 
+// The privacy policy shipped with the game, plain text, shown when the maker's page is not.
+std::string privacyPolicyPath(const std::string& code);
+
 // What start-up learns from the content of one language: its categories and word counts.
 struct LanguageContent {
     std::vector<CategoryInfo> categories;
@@ -52,9 +55,13 @@ struct LanguageContent {
 struct Content {
     std::map<std::string, LanguageContent> languages;
     std::map<std::string, nlohmann::json> translations;
+    // Files that could not be read or have the wrong shape ("path: why"). Any fault is a
+    // broken install: merging a save against it would drop progress, so start-up stops.
+    std::vector<std::string> faults;
 };
 
-// Reads every index and word list once; `onWord`, when given, sees every word on the way.
+// Reads every index, word list and translation table once; `onWord`, when given, sees
+// every word on the way.
 Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord = {});
 

@@ -11,6 +11,9 @@ class Text;
 namespace hangman {
 
 inline constexpr const char* kGameFont = "data/font/YanoneKaffeesatz-Bold.ttf";
+// The faces of texts that name no font (alerts, the policy page), shipped in data/font.
+inline constexpr const char* kUiFont = "data/font/DejaVuSans.ttf";
+inline constexpr const char* kUiBoldFont = "data/font/DejaVuSans-Bold.ttf";
 
 // A white text at (x, y) over a black copy offset by 8 % of the size in one of eight
 // directions (1 below, 2 above, 3 right, 4 left, 5 right-below, 6 left-below, 7 right-above,

@@ -5,10 +5,12 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/platform/files.h"
 #include "engine/platform/webview.h"
 #include "engine/platform/webview_view.h"
 #include "game.h"
 #include "gameConfigKeys.h"
+#include "modules/content.h"
 #include "modules/moduleAudio.h"
 #include "modules/screenKit.h"
 #include "modules/spinner.h"
@@ -121,19 +123,26 @@ public:
             res, online ? texts.txtLoading : texts.txtErroLoading,
             engine::TextStyle{"", kMessageSize, engine::TextAlign::Center, kMessageBox});
         message.setPosition(kCenterX, 480);
+        // The policy shipped with the game stands in for a page that cannot be had, so the
+        // player never reads (or agrees to) an empty box.
+        shipped_ = app.files()
+                       .readText(engine::Folder::Resources, privacyPolicyPath(d.language))
+                       .value_or("");
+        page_ = std::make_unique<engine::WebViewView>(
+            view(), res, engine::ViewRect::centred(kCenterX, kPageY, kViewW, kViewH));
+        page_->setVisible(false);
         if (online) {
-            page_ = std::make_unique<engine::WebViewView>(
-                view(), res, engine::ViewRect::centred(kCenterX, kPageY, kViewW, kViewH));
-            page_->setVisible(false);
             fetch_ =
                 std::make_unique<engine::WebViewFetch>(app.net(), [this](const engine::WebPage& p) {
-                    // A failed load leaves the view empty, as a phone's web view would.
-                    if (p.ok && page_) page_->setText(p.text);
+                    showPage(p.ok && hasWords(p.text) ? p.text : shipped_);
                 });
             engine::HttpOptions options;
             options.maxBytes = kPageMaxBytes;
             options.timeoutMs = kPageTimeoutMs;
             fetch_->load(pageAddress(d.language), options);
+        } else {
+            // Offline the policy can be read but not accepted; the reason comes first.
+            showPage(std::string(texts.txtErroLoading) + "\n\n" + shipped_);
         }
 
         game_.spinner().update();
@@ -144,13 +153,16 @@ public:
         });
 
         app.timers().after(kShowPageMs, [this](const engine::TimerEvent&) {
-            if (page_) page_->setVisible(true);
+            pageDue_ = true;
+            if (page_ && pageReady_) page_->setVisible(true);
         });
         app.timers().after(kShowButtonsMs, [this](const engine::TimerEvent&) {
             if (game_.data().privacyPolicy) o_.back->setVisible(true);
             if (game_.online()) {
-                o_.confirm->setVisible(true);
-                o_.caption->setVisible(true);
+                // Agreeing is offered only over a policy on screen: a page still on its way
+                // brings the button with it.
+                buttonsDue_ = true;
+                if (pageReady_) showConfirm();
             } else {
                 o_.back->setVisible(true);
             }
@@ -174,6 +186,24 @@ private:
         if (server.empty()) server = kDefaultServer;
         while (!server.empty() && server.back() == '/') server.pop_back();
         return server + "/privacy/privacyPolice-" + language + ".html";
+    }
+
+    static bool hasWords(const std::string& text) {
+        return text.find_first_not_of(" \t\r\n") != std::string::npos;
+    }
+
+    void showPage(const std::string& text) {
+        if (!page_ || !hasWords(text)) return;
+        page_->setText(text);
+        pageReady_ = true;
+        if (pageDue_) page_->setVisible(true);
+        if (buttonsDue_) showConfirm();
+    }
+
+    void showConfirm() {
+        if (!game_.online() || leaving_) return;
+        o_.confirm->setVisible(true);
+        o_.caption->setVisible(true);
     }
 
     void back() { leave(); }
@@ -211,6 +241,10 @@ private:
     Objects o_;
     std::unique_ptr<engine::WebViewView> page_;
     std::unique_ptr<engine::WebViewFetch> fetch_;
+    std::string shipped_;
+    bool pageReady_ = false;   // the view holds a policy
+    bool pageDue_ = false;     // the view may be shown
+    bool buttonsDue_ = false;  // the confirm button waits for the policy
     bool leaving_ = false;
     int keyListener_ = 0;
 };

@@ -73,7 +73,10 @@ def main():
     with open(script_path, "w") as f:
         f.write(script)
     trace_path = os.path.join(out, "trace", "trace.jsonl")  # its folder is made by the run
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    # Runs without --documents use the default folder: under this home, never the real one.
+    home = os.path.join(out, "home")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home,
+               XDG_DATA_HOME=os.path.join(home, "data"))
     env.pop("DISPLAY", None)
     run = subprocess.run([demo, "--headless", "--script", script_path, "--trace", trace_path,
                           "--documents", os.path.join(out, "docs"), "--temp",
@@ -140,6 +143,8 @@ def main():
     last = [json.loads(l) for l in open(frames_trace)][-1]
     expect(run.returncode == 0 and last == {"frame": 4, "type": "quit"},
            "--frames 5 quits after frame 4: %s" % last)
+    expect(os.path.isdir(os.path.join(home, "data", "engine-demo")),
+           "the default documents folder follows XDG_DATA_HOME")
 
     for f in failures:
         print("FAIL:", f)

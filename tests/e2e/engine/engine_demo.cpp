@@ -80,7 +80,7 @@ public:
 int main(int argc, char** argv) {
     engine::OptionsResult parsed = engine::parseOptions(argc, argv);
     if (parsed.exitStatus >= 0) {
-        std::fputs((parsed.message + "\n").c_str(), parsed.exitStatus == 0 ? stdout : stderr);
+        std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
         return parsed.exitStatus;
     }
     engine::AppConfig config;

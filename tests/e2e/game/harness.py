@@ -94,8 +94,11 @@ class Sandbox:
         self.root = tempfile.mkdtemp(prefix="qh-e2e-")
         self.documents = os.path.join(self.root, "documents")
         self.temp = os.path.join(self.root, "temp")
+        # Every run gets this as its home, so nothing lands in the real one.
+        self.home = os.path.join(self.root, "home")
         os.makedirs(self.documents)
         os.makedirs(self.temp)
+        os.makedirs(self.home)
         self.resources = None
 
     def cleanup(self):
@@ -112,7 +115,7 @@ class Sandbox:
         data = os.path.join(res, "data")
         os.makedirs(os.path.join(data, "json", "categorias"))
         real = os.path.join(SOURCE, "data")
-        for sub in ("graphic", "audio", "font"):
+        for sub in ("graphic", "audio", "font", "privacy"):
             if os.path.exists(os.path.join(real, sub)):
                 os.symlink(os.path.join(real, sub), os.path.join(data, sub))
         for sub in ("translate", "level.json", "keySpecial.json"):
@@ -134,8 +137,21 @@ class Sandbox:
         self.resources = res
         return res
 
+    def env(self, **overrides):
+        """The environment of a run: the sandbox's home, no XDG folders of the real user;
+        a value of None removes a variable."""
+        env = dict(os.environ, HOME=self.home)
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"):
+            env.pop(name, None)
+        for name, value in overrides.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        return env
+
     def run(self, script="", start_scene=None, platform=None, frames=None, seed=1,
-            clock=EPOCH, extra=(), timeout=300):
+            clock=EPOCH, extra=(), timeout=300, documents=True, env=None):
         script_path = os.path.join(self.root, "script.txt")
         trace_path = os.path.join(self.root, "trace.jsonl")
         if os.path.exists(trace_path):
@@ -143,8 +159,9 @@ class Sandbox:
         with open(script_path, "w", encoding="utf-8") as f:
             f.write(script)
         args = [BINARY, "--headless", "--script", script_path, "--trace", trace_path,
-                "--documents", self.documents, "--temp", self.temp, "--seed", str(seed),
-                "--clock", str(clock)]
+                "--temp", self.temp, "--seed", str(seed), "--clock", str(clock)]
+        if documents:
+            args += ["--documents", self.documents]
         if self.resources:
             args += ["--resources", self.resources]
         if start_scene:
@@ -154,8 +171,17 @@ class Sandbox:
         if frames is not None:
             args += ["--frames", str(frames)]
         args += list(extra)
-        proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
-        return Run(proc, trace_path, self.documents)
+        proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                              env=env if env is not None else self.env())
+        return Run(proc, trace_path, self.documents if documents else self.default_documents(env))
+
+    def default_documents(self, env=None):
+        """Where a run without --documents keeps its save."""
+        env = env if env is not None else self.env()
+        base = env.get("XDG_DATA_HOME", "")
+        if not base.startswith("/"):
+            base = os.path.join(env["HOME"], ".local", "share")
+        return os.path.join(base, "quendo-hangman")
 
 
 class GameTest(unittest.TestCase):

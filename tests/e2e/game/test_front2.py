@@ -26,25 +26,43 @@ def player(**fields):
 read_png = harness.read_png
 
 
+SHIPPED_ROWS = range(560, 780)  # lower part of the page, blank under the served page's lines
+
+
+def dark_pixels(path, rows):
+    """Text pixels (dark on the page's white) in the page's rows."""
+    _, _, pixel = read_png(path)
+    return sum(1 for y in rows for x in range(60, 580, 2) if sum(pixel(x, y)) < 200)
+
+
 class PolicyServer:
     """The maker's server on 127.0.0.1: serves one policy page per language, notes each path."""
 
-    def __init__(self):
+    def __init__(self, page=None, hold=None):
+        """page: the policy page's bytes (default a short page, b"" an empty one, False a 404);
+        hold: an event the reply waits for."""
         paths = self.paths = []
+        if page is None:
+            page = ("<html><body><h1>Policy</h1><p>%s</p></body></html>" % PAGE_TEXT).encode()
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 paths.append(self.path)
-                if self.path.startswith("/privacy/privacyPolice-"):
-                    body = ("<html><body><h1>Policy</h1><p>%s</p></body></html>" % PAGE_TEXT).encode()
+                if hold is not None:
+                    hold.wait(30)
+                if self.path.startswith("/privacy/privacyPolice-") and page is not False:
+                    body = page
                     self.send_response(200)
                     self.send_header("Content-Type", "text/html")
                 else:
                     body = b"not here"
                     self.send_response(404)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                try:
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the game went first
 
             def log_message(self, *args):
                 pass
@@ -95,6 +113,7 @@ class PrivacyOnline(Front2Test):
         _, _, page = read_png(shots[1])
         self.assertLess(sum(loading(*PAGE_POINT)), 60)
         self.assertGreater(sum(page(*PAGE_POINT)), 700)
+        self.assertLess(dark_pixels(shots[1], SHIPPED_ROWS), 20, "the maker's page, not the shipped one")
         self.assertTrue(run.save()["privacyPolicy"])
         self.assertEqual(self.after(run, "gamePrivacityPolice")[:1], ["gameTitle"])
         self.assertIn("button", [s["id"] for s in run.of_type("sound")])
@@ -140,15 +159,62 @@ class PrivacyOffline(Front2Test):
         quits = run.of_type("quit")
         self.assertTrue(quits)
         self.assertLess(quits[0]["frame"], BUTTONS_FRAMES + 30)
-        # No web view: the box under the message stays black.
-        _, _, pixel = read_png(shot)
-        self.assertLess(sum(pixel(*PAGE_POINT)), 60)
+        # The policy shipped with the game fills the page, below the reason it cannot be
+        # accepted.
+        self.assertGreater(dark_pixels(shot, SHIPPED_ROWS), 500)
 
     def test_back_key_while_loading_ends_the_app(self):
         run = self.play("wait 30\nkey back\nwait 10\n", "gamePrivacityPolice",
                         player(privacyPolicy=False), extra=["--offline"])
         self.assertTrue(run.of_type("quit"))
         self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
+
+
+class PrivacyFallback(Front2Test):
+    """A page that cannot be had gives way to the policy shipped with the game."""
+
+    def test_failed_or_empty_pages_show_the_shipped_policy(self):
+        cases = [("404", False), ("empty page", b""),
+                 ("page with no words", b"<html><body> <p>&nbsp;</p> </body></html>"),
+                 ("server down", None)]
+        for name, page in cases:
+            with self.subTest(name):
+                self.box.cleanup()
+                self.box = harness.Sandbox()
+                server = None
+                if page is None:
+                    url = "http://127.0.0.1:9"  # discard port: nothing listens
+                else:
+                    server = PolicyServer(page)
+                    url = server.url
+                try:
+                    shot = os.path.join(self.box.root, "shipped.png")
+                    script = "wait %d\nshot %s\ntap %s\nwait 10\n" % (BUTTONS_FRAMES, shot, CONFIRM)
+                    run = self.play(script, "gamePrivacityPolice", player(privacyPolicy=False),
+                                    extra=["--server", url, "--online"])
+                    self.assertGreater(dark_pixels(shot, SHIPPED_ROWS), 500)
+                    self.assertTrue(run.save()["privacyPolicy"])
+                finally:
+                    if server:
+                        server.stop()
+
+    def test_no_agreeing_before_the_page_is_there(self):
+        hold = threading.Event()
+        server = PolicyServer(hold=hold)
+        try:
+            shot = os.path.join(self.box.root, "waiting.png")
+            script = "wait %d\nshot %s\ntap %s\nwait 30\ntap %s\nwait 10\n" % (
+                BUTTONS_FRAMES + 5, shot, CONFIRM, CONFIRM)
+            run = self.play(script, "gamePrivacityPolice", player(privacyPolicy=False),
+                            extra=["--server", server.url, "--online"])
+            self.assertFalse(run.save()["privacyPolicy"])
+            self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
+            # No empty white box either: the black box and its loading text stay.
+            _, _, pixel = read_png(shot)
+            self.assertLess(sum(pixel(*PAGE_POINT)), 60)
+        finally:
+            hold.set()
+            server.stop()
 
 
 class RatingPrompt(Front2Test):

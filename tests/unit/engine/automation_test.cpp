@@ -66,6 +66,23 @@ TEST(Options, EveryOptionLandsInItsField) {
     EXPECT_TRUE(o.virtualClock());
 }
 
+TEST(Options, EqualsFormMeansTheSame) {
+    const auto r =
+        parse({"--frames=30", "--documents=d=1", "--platform=ios", "--server=http://x?a=b",
+               "--window", "--seed=7", "--launch-notification={\"a\":1}"});
+    ASSERT_EQ(r.exitStatus, -1) << r.message;
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_EQ(r.options.documentsDir, "d=1") << "only the first = splits";
+    EXPECT_EQ(r.options.platform, "ios");
+    EXPECT_EQ(r.options.serverUrl, "http://x?a=b");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.launchNotification, "{\"a\":1}");
+    EXPECT_EQ(r.options.fullscreen, false);
+    EXPECT_EQ(parse({"--fullscreen"}).options.fullscreen, true);
+    EXPECT_FALSE(parse({}).options.fullscreen.has_value());
+    EXPECT_EQ(parse({"--window", "--fullscreen"}).options.fullscreen, true) << "the last one wins";
+}
+
 TEST(Options, DefaultsAndVirtualClockRule) {
     const auto plain = parse({});
     EXPECT_EQ(plain.exitStatus, -1);
@@ -79,13 +96,17 @@ TEST(Options, BadInputExitsWithStatusTwoAndHelpWithZero) {
     const std::vector<std::vector<const char*>> bad = {
         {"--what"},        {"--frames"},          {"--frames", "x"},  {"--frames", "-1"},
         {"--seed", "1.5"}, {"--platform", "web"}, {"--ads", "maybe"}, {"--clock", ""},
-        {"--script"},      {"--trace", ""},
+        {"--script"},      {"--trace", ""},       {"--frames="},      {"--script="},
+        {"--headless=1"},  {"--what=1"},          {"--frames=x"},     {"--ads=maybe"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
         EXPECT_EQ(r.exitStatus, 2) << args[0];
-        EXPECT_FALSE(r.message.empty());
+        ASSERT_FALSE(r.message.empty());
+        EXPECT_EQ(r.message.back(), '\n') << "an error line ends with a newline: " << r.message;
+        EXPECT_EQ(r.message.find('\n'), r.message.size() - 1) << "one line: " << r.message;
     }
+    EXPECT_NE(parse({"--headless=1"}).message.find("takes no value"), std::string::npos);
     const auto help = parse({"--frames", "3", "--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.message.find("--launch-notification"), std::string::npos);

@@ -153,4 +153,31 @@ TEST_F(FilesTest, DefaultFoldersFollowTheEnvironment) {
     ::unsetenv("TMPDIR");
 }
 
+TEST_F(FilesTest, RelativeDataHomeIsIgnored) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(Files::defaultDocuments("app"), (root_ / "home/.local/share/app").string());
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Files::defaultDocuments("app"), (root_ / "home/.local/share/app").string());
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(FilesTest, AdoptMovesOnlyIntoAnEmptyPlace) {
+    const fs::path old = root_ / "old";
+    fs::create_directories(old);
+    std::ofstream(old / "save.json") << "old save";
+    ASSERT_TRUE(files_->adopt(Folder::Documents, "save.json", (old / "save.json").string()));
+    EXPECT_EQ(*files_->readText(Folder::Documents, "save.json"), "old save");
+    EXPECT_FALSE(fs::exists(old / "save.json"));
+    // Something already there is never replaced.
+    std::ofstream(old / "save.json") << "older";
+    EXPECT_FALSE(files_->adopt(Folder::Documents, "save.json", (old / "save.json").string()));
+    EXPECT_EQ(*files_->readText(Folder::Documents, "save.json"), "old save");
+    EXPECT_TRUE(fs::exists(old / "save.json"));
+    EXPECT_FALSE(files_->adopt(Folder::Documents, "none.json", (old / "missing.json").string()));
+    EXPECT_FALSE(files_->adopt(Folder::Resources, "x.json", (old / "save.json").string()));
+}
+
 }  // namespace
