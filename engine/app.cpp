@@ -332,8 +332,8 @@ void App::traceWindow() {
                             {"pixelHeight", size.pixelHeight}});
 }
 
-void App::showErrorBox(const std::string& message) {
-    backend_->video.showErrorBox(config_.title, message);
+bool App::showErrorBox(const std::string& message) {
+    return backend_->video.showErrorBox(config_.title, message);
 }
 
 void App::captureScreen(const std::string& path) {

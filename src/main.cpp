@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "engine/app.h"
 #include "engine/platform/resource_folder.h"
@@ -15,6 +17,25 @@ hangman::Platform platformOf(const std::string& name) {
     if (name == "android") return hangman::Platform::Android;
     if (name == "ios") return hangman::Platform::IOS;
     return hangman::Platform::Desktop;
+}
+
+// An alert has room for a few lines: the first faults and the advice, the rest is on stderr.
+std::string alertText(const std::string& error) {
+    constexpr std::size_t kFaults = 3;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= error.size()) {
+        const std::size_t end = std::min(error.find('\n', start), error.size());
+        lines.push_back(error.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() <= kFaults + 2) return error;
+    std::string text = lines.front();
+    // The console's indent only breaks the alert's wrapping.
+    for (std::size_t i = 1; i <= kFaults; ++i)
+        text += "\n" + lines[i].substr(std::min(lines[i].find_first_not_of(' '), lines[i].size()));
+    text += "\n... and more on the console";
+    return text + "\n" + lines.back();
 }
 
 }  // namespace
@@ -54,11 +75,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!game.start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        if (game.brokenInstall()) {
-            app.showErrorBox(error);
-            return 1;
-        }
-        app.alerts().show("Quendo Hangman", error, {"OK"}, [&app](int) { app.quit(1); });
+        // Headless, the line above is all; in a window the player sees it too.
+        if (game.brokenInstall() && (options.headless || app.showErrorBox(error))) return 1;
+        app.alerts().show("Quendo Hangman", alertText(error), {"OK"},
+                          [&app](int) { app.quit(1); });
         return app.run() == 0 ? 1 : app.exitStatus();
     }
 

@@ -349,10 +349,12 @@ SdlVideo::Size SdlVideo::windowSize() const {
     return size;
 }
 
-void SdlVideo::showErrorBox(const std::string& title, const std::string& message) {
-    if (settings_.headless || !sdlReady_) return;
-    // SDL's own box: it needs no font or renderer of ours, which may be what is missing.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+bool SdlVideo::showErrorBox(const std::string& title, const std::string& message) {
+    if (settings_.headless || !sdlReady_) return false;
+    // SDL's own box needs no font or renderer of ours, which may be what is missing; not
+    // every SDL build has one.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    window_) == 0;
 }
 
 }  // namespace engine

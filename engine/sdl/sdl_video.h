@@ -70,8 +70,9 @@ public:
         int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
     };
     Size windowSize() const;
-    // A native message box over the window (nothing headless); returns when it is closed.
-    void showErrorBox(const std::string& title, const std::string& message);
+    // A native message box over the window; returns when it is closed, false when there is
+    // none (headless, or an SDL without one).
+    bool showErrorBox(const std::string& title, const std::string& message);
 
     const Letterbox& letterbox() const { return drawBox_; }
     SdlResources& resources() { return *resources_; }

@@ -168,6 +168,32 @@ class BrokenInstall(harness.GameTest):
         self.assertIn(empty, run.stderr)
         self.assertTrue(run.stderr.endswith("\n"))
 
+    def test_in_a_window_an_alert_says_it(self):
+        if not shutil.which("xvfb-run"):
+            self.skipTest("needs xvfb-run")
+        res = linked_resources(self.box.root)
+        replace(res, BR_INDEX, None)
+        save_path = os.path.join(self.box.documents, "GameData.json")
+        write_json(save_path, PROGRESS)
+        before = read_bytes(save_path)
+        script, trace = os.path.join(self.box.root, "s.txt"), os.path.join(self.box.root, "t.jsonl")
+        with open(script, "w") as f:
+            f.write("wait 10\nanswer 1\nwait 5\n")
+        runtime = os.path.join(self.box.root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        proc = subprocess.run(
+            ["xvfb-run", "-a", harness.BINARY, "--resources", res, "--documents",
+             self.box.documents, "--temp", self.box.temp, "--script", script, "--trace", trace],
+            env=self.box.env(SDL_VIDEODRIVER=None, SDL_AUDIODRIVER="dummy",
+                             XDG_RUNTIME_DIR=runtime),
+            capture_output=True, text=True, timeout=120)
+        self.assertEqual(proc.returncode, 1, proc.stderr)
+        with open(trace) as f:
+            alerts = [json.loads(l) for l in f if '"alert"' in l]
+        self.assertEqual(len(alerts), 1)
+        self.assertIn(BR_INDEX, alerts[0]["message"])
+        self.assertEqual(read_bytes(save_path), before)
+
     def test_a_readable_index_that_shrank_still_merges(self):
         res = linked_resources(self.box.root)
         index = load_json(os.path.join(harness.SOURCE, BR_INDEX))
