@@ -35,6 +35,14 @@ public:
     virtual const Texture* filtered(const Texture& source, const Filter& filter) = 0;
     // Sum of the loaded and rendered textures, for the memory overlay.
     virtual std::size_t textureBytes() const = 0;
+
+    // Pixels per logical unit that texts are rendered at (the screen's, on a HiDPI one), so
+    // they stay sharp; their logical size does not change.
+    float textDensity() const { return textDensity_; }
+    void setTextDensity(float density) { textDensity_ = density; }
+
+private:
+    float textDensity_ = 1;
 };
 
 }  // namespace engine

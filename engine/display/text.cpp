@@ -44,8 +44,9 @@ void Text::setWrapWidth(float width) {
 }
 
 void Text::ensureRendered() const {
-    if (!dirty_) return;
+    if (!dirty_ && density_ == resources_.textDensity()) return;
     dirty_ = false;
+    density_ = resources_.textDensity();
     texture_.reset();
     if (text_.empty()) return;
     texture_ = resources_.renderText(text_, style_);
@@ -55,7 +56,8 @@ void Text::ensureRendered() const {
 Size Text::size() const {
     ensureRendered();
     if (!texture_) return {0, 0};
-    Size s{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+    const float d = texture_->density();
+    Size s{static_cast<float>(texture_->width()) / d, static_cast<float>(texture_->height()) / d};
     // A wrapped text is as wide as its wrap width, so alignment stays inside that box.
     if (style_.wrapWidth > 0) s.width = style_.wrapWidth;
     return s;
@@ -66,14 +68,15 @@ void Text::drawSelf(Painter& painter, const DrawState& state) {
     if (!texture_) return;
     Color c = state.tint * color_;
     c.a *= state.alpha;
-    const float w = static_cast<float>(texture_->width());
-    const float h = static_cast<float>(texture_->height());
+    const float pw = static_cast<float>(texture_->width());
+    const float ph = static_cast<float>(texture_->height());
+    const float w = pw / texture_->density(), h = ph / texture_->density();
     float dx = 0;
     if (style_.wrapWidth > 0) {
         if (style_.align == TextAlign::Center) dx = (style_.wrapWidth - w) / 2;
         if (style_.align == TextAlign::Right) dx = style_.wrapWidth - w;
     }
-    painter.drawTexture(*texture_, {0, 0, w, h}, state.world * Matrix::translate(dx, 0), w, h, c,
+    painter.drawTexture(*texture_, {0, 0, pw, ph}, state.world * Matrix::translate(dx, 0), w, h, c,
                         state.blend);
 }
 

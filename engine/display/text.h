@@ -42,6 +42,7 @@ private:
     Color color_ = Color::white();
     mutable std::unique_ptr<Texture> texture_;
     mutable bool dirty_ = true;
+    mutable float density_ = 1;  // the resources' text density when it was rendered
     mutable int renderCount_ = 0;
 };
 

@@ -13,6 +13,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Pixels per logical unit: above 1 for a text drawn for a HiDPI screen.
+    float density() const { return density_; }
+    void setDensity(float density) { density_ = density; }
     // Four bytes a pixel, the estimate the memory overlay shows.
     std::size_t bytes() const { return static_cast<std::size_t>(width_) * height_ * 4; }
 
@@ -22,6 +25,7 @@ protected:
 private:
     int width_;
     int height_;
+    float density_ = 1;
 };
 
 }  // namespace engine

@@ -93,7 +93,7 @@ float WebViewView::measure(const std::string& text) {
         width = measure_(text);
     } else if (auto picture = resources_.renderText(
                    text, TextStyle{style_.font, style_.fontSize, TextAlign::Left, 0})) {
-        width = static_cast<float>(picture->width());
+        width = static_cast<float>(picture->width()) / picture->density();
     } else {
         // No font: a rough half-em a character keeps the wrapping sane.
         width = 0.5f * style_.fontSize * static_cast<float>(text.size());

@@ -182,14 +182,16 @@ TTF_Font* SdlResources::font(const std::string& path, int size, bool bold) {
 std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
                                                   const TextStyle& style) {
     if (text.empty()) return nullptr;
-    const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+    const float density = textDensity();
+    const int size = std::max(1, static_cast<int>(std::lround(style.size * density)));
     TTF_Font* f = font(style.font, size, style.bold);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                  : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    const Uint32 wrap = style.wrapWidth > 0 ? static_cast<Uint32>(style.wrapWidth) : 0;
+    const Uint32 wrap =
+        style.wrapWidth > 0 ? static_cast<Uint32>(std::lround(style.wrapWidth * density)) : 0;
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, wrap);
     if (!s) {
         logLine(std::string("text rendering failed: ") + TTF_GetError());
@@ -198,7 +200,9 @@ std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return nullptr;
-    return std::make_unique<SdlTexture>(argb, &liveBytes_);
+    auto texture = std::make_unique<SdlTexture>(argb, &liveBytes_);
+    texture->setDensity(density);
+    return texture;
 }
 
 namespace {

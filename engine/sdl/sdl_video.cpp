@@ -194,6 +194,10 @@ void SdlVideo::refreshLetterbox() {
     int ow = settings_.contentWidth, oh = settings_.contentHeight;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     drawBox_ = computeLetterbox(ow, oh, settings_.contentWidth, settings_.contentHeight);
+    // Texts are rasterised for the screen's pixels once they are clearly larger than the
+    // logical ones (a HiDPI screen, a large full screen); half steps spare re-rendering every
+    // text at each step of a resize.
+    resources_->setTextDensity(std::max(1.0f, std::round(drawBox_.scale * 2) / 2));
     int ww = ow, wh = oh;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     inputBox_ = computeLetterbox(ww, wh, settings_.contentWidth, settings_.contentHeight);

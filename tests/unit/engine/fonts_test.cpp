@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/display/text.h"
 #include "engine/sdl/sdl_resources.h"
 
 namespace {
@@ -45,6 +46,26 @@ TEST(Fonts, AMissingFontIsNamedInTheLog) {
     // Asked again, nothing more is said.
     EXPECT_EQ(renderAndLog(res, {"data/font/Game.ttf", 20}, drawn), "");
     fs::remove_all(empty);
+}
+
+TEST(Fonts, TextsRenderAtTheScreensDensityAndKeepTheirSize) {
+    engine::SdlResources res(QUENDO_SOURCE_DIR);
+    engine::Text text(res, "Sharp on a HiDPI screen", {"", 24});
+    const engine::Size plain = text.size();
+    ASSERT_GT(plain.width, 0);
+    EXPECT_EQ(text.renderCount(), 1);
+    res.setTextDensity(2);
+    const engine::Size dense = text.size();
+    EXPECT_EQ(text.renderCount(), 2) << "a new density renders the text again";
+    // Twice the pixels, the same place on the logical screen (within hinting: 2 %).
+    EXPECT_NEAR(dense.width, plain.width, 0.02 * plain.width);
+    EXPECT_NEAR(dense.height, plain.height, 0.02 * plain.height + 1);
+    text.size();
+    EXPECT_EQ(text.renderCount(), 2);
+    auto picture = res.renderText("Sharp on a HiDPI screen", {"", 24});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->density(), 2);
+    EXPECT_NEAR(picture->width(), 2 * plain.width, 0.04 * plain.width);
 }
 
 }  // namespace
