@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "engine/app.h"
 #include "engine/platform/resource_folder.h"
@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         // Headless, the line above is all; in a window the player sees it too.
         if (game.brokenInstall() && (options.headless || app.showErrorBox(error))) return 1;
-        app.alerts().show("Quendo Hangman", alertText(error), {"OK"},
-                          [&app](int) { app.quit(1); });
+        app.alerts().show("Quendo Hangman", alertText(error), {"OK"}, [&app](int) { app.quit(1); });
         return app.run() == 0 ? 1 : app.exitStatus();
     }
 

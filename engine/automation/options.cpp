@@ -33,8 +33,9 @@ const std::set<std::string_view> kValueOptions = {"--frames",
                                                   "--ads",
                                                   "--start-scene",
                                                   "--launch-notification"};
-const std::set<std::string_view> kFlagOptions = {
-    "--headless", "--dev", "--online", "--offline", "--fullscreen", "--window", "--help", "--version"};
+const std::set<std::string_view> kFlagOptions = {"--headless", "--dev",        "--online",
+                                                 "--offline",  "--fullscreen", "--window",
+                                                 "--help",     "--version"};
 
 }  // namespace
 

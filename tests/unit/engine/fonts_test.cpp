@@ -10,8 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string renderAndLog(engine::SdlResources& res, const engine::TextStyle& style,
-                         bool& drawn) {
+std::string renderAndLog(engine::SdlResources& res, const engine::TextStyle& style, bool& drawn) {
     testing::internal::CaptureStderr();
     drawn = res.renderText("Ok", style) != nullptr;
     return testing::internal::GetCapturedStderr();
@@ -39,9 +38,9 @@ TEST(Fonts, AMissingFontIsNamedInTheLog) {
     // A font file of the game's own has no stand-in: named, with the real reason.
     const std::string own = renderAndLog(res, {"data/font/Game.ttf", 20}, drawn);
     EXPECT_FALSE(drawn);
-    EXPECT_NE(own.find("missing font " + (empty / "data/font/Game.ttf").string() +
-                       " (no such file)"),
-              std::string::npos)
+    EXPECT_NE(
+        own.find("missing font " + (empty / "data/font/Game.ttf").string() + " (no such file)"),
+        std::string::npos)
         << own;
     // Asked again, nothing more is said.
     EXPECT_EQ(renderAndLog(res, {"data/font/Game.ttf", 20}, drawn), "");
