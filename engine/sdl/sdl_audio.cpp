@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef QUENDO_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#endif
 #include <dlfcn.h>
 
 #include <map>
@@ -186,9 +188,11 @@ private:
     std::unique_ptr<Mix_Music, MusicFree> music_;
 };
 
+#ifdef QUENDO_HAVE_ALSA
 // Without a sound card ALSA prints a screenful of configuration errors while SDL probes it;
 // the one line below says the same. SDL opens the same libasound, so the handler holds.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 }  // namespace
 
@@ -199,7 +203,9 @@ std::unique_ptr<Mixer> makeMixer(Trace& trace, bool headless) {
         logLine("audio: no SDL_mixer, playing silently: " + mix.error);
         return std::make_unique<SilentMixer>(trace);
     }
+#ifdef QUENDO_HAVE_ALSA
     snd_lib_error_set_handler(quietAlsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logLine(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         return std::make_unique<SilentMixer>(trace);
