@@ -1,11 +1,13 @@
 #include "engine/app.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/automation/screenshot.h"
 #include "engine/automation/script.h"
 #include "engine/display/image.h"
+#include "engine/display/layout_check.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_time.h"
@@ -80,6 +82,7 @@ public:
         if (!fake || !fake->inject(event)) logLine("script: ad " + event + " found no ad on show");
     }
     void scriptShot(const std::string& file) override { app_.captureScreen(file); }
+    void scriptLayout() override { app_.layoutCheckDue_ = true; }
 
     ScriptRunner runner;
 
@@ -240,6 +243,7 @@ void App::runFrame() {
 
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
     draw();
+    if (layoutCheckDue_) traceLayout();
 
     if (options_.frames && static_cast<std::int64_t>(frame_) + 1 >= *options_.frames) quit(0);
     if (script_ && script_->runner.finished() && !options_.frames) {
@@ -258,6 +262,22 @@ void App::draw() {
     auto shots = std::move(pendingShots_);
     pendingShots_.clear();
     for (const std::string& path : shots) backend_->video.capture(stage_, clock_.runningMs(), path);
+}
+
+void App::traceLayout() {
+    layoutCheckDue_ = false;
+    const LayoutReport report = checkLayout(stage_, static_cast<float>(config_.contentWidth),
+                                            static_cast<float>(config_.contentHeight));
+    nlohmann::json faults = nlohmann::json::array();
+    for (const LayoutFault& f : report.faults) {
+        faults.push_back({{"kind", f.kind},
+                          {"text", f.text},
+                          {"other", f.other},
+                          {"box",
+                           {std::lround(f.bounds.xMin), std::lround(f.bounds.yMin),
+                            std::lround(f.bounds.xMax), std::lround(f.bounds.yMax)}}});
+    }
+    trace_.write("layout", {{"texts", report.texts}, {"faults", faults}});
 }
 
 void App::quit(int status) {

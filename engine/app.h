@@ -144,6 +144,8 @@ private:
     void rememberFullscreen();
     void runFrameListeners();
     void draw();
+    // Walks the display tree as drawn this frame and writes a `layout` trace line.
+    void traceLayout();
 
     AppConfig config_;
     AppOptions options_;
@@ -180,6 +182,7 @@ private:
     int nextListenerId_ = 1;
     bool walkingListeners_ = false;
     std::vector<std::string> pendingShots_;
+    bool layoutCheckDue_ = false;
     std::uint64_t frame_ = 0;
     std::int64_t framesAfterScript_ = -1;
     bool quitting_ = false;

@@ -59,15 +59,18 @@ ScriptParse parseScript(std::string_view source) {
             c.kind = K::Wait;
         } else if (verb == "tap" || verb == "press" || verb == "move" || verb == "release") {
             if (args != 2 || !points(2)) return bad(verb + " X Y");
-            c.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : verb == "move" ? K::Move
-                                                                                       : K::Release;
+            c.kind = verb == "tap"     ? K::Tap
+                     : verb == "press" ? K::Press
+                     : verb == "move"  ? K::Move
+                                       : K::Release;
         } else if (verb == "drag") {
             if (args != 5 || !points(4) || !toCount(w[5], c.count) || c.count < 1) {
                 return bad("drag X1 Y1 X2 Y2 F");
             }
             c.kind = K::Drag;
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            if (args != 1 || !validKey(w[1])) return bad(verb + " NAME (back, enter, left, right, f11, f12, a-z)");
+            if (args != 1 || !validKey(w[1]))
+                return bad(verb + " NAME (back, enter, left, right, f11, f12, a-z)");
             c.kind = verb == "key" ? K::Key : verb == "keydown" ? K::KeyDown : K::KeyUp;
             c.text = w[1];
         } else if (verb == "answer") {
@@ -83,6 +86,9 @@ ScriptParse parseScript(std::string_view source) {
             if (args != 1) return bad("shot FILE");
             c.kind = K::Shot;
             c.text = w[1];
+        } else if (verb == "layout") {
+            if (args != 0) return bad("layout");
+            c.kind = K::Layout;
         } else {
             return bad("unknown command");
         }
@@ -103,10 +109,17 @@ void ScriptRunner::step(ScriptHost& host) {
             continue;
         }
         switch (p.kind) {
-            case K::Move: host.scriptMove(p.x, p.y); break;
-            case K::Release: host.scriptRelease(p.x, p.y); break;
-            case K::KeyUp: host.scriptKeyUp(p.name); break;
-            default: break;
+            case K::Move:
+                host.scriptMove(p.x, p.y);
+                break;
+            case K::Release:
+                host.scriptRelease(p.x, p.y);
+                break;
+            case K::KeyUp:
+                host.scriptKeyUp(p.name);
+                break;
+            default:
+                break;
         }
     }
     std::erase_if(pending_, [](const Pending& p) { return p.inFrames <= 0; });
@@ -116,14 +129,22 @@ void ScriptRunner::step(ScriptHost& host) {
     while (next_ < commands_.size() && pending_.empty() && waitFrames_ == 0) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
-            case K::Wait: waitFrames_ = c.count; break;
+            case K::Wait:
+                waitFrames_ = c.count;
+                break;
             case K::Tap:
                 host.scriptPress(c.x1, c.y1);
                 pending_.push_back({1, K::Release, c.x1, c.y1, {}});
                 break;
-            case K::Press: host.scriptPress(c.x1, c.y1); break;
-            case K::Move: host.scriptMove(c.x1, c.y1); break;
-            case K::Release: host.scriptRelease(c.x1, c.y1); break;
+            case K::Press:
+                host.scriptPress(c.x1, c.y1);
+                break;
+            case K::Move:
+                host.scriptMove(c.x1, c.y1);
+                break;
+            case K::Release:
+                host.scriptRelease(c.x1, c.y1);
+                break;
             case K::Drag:
                 host.scriptPress(c.x1, c.y1);
                 for (std::int64_t f = 1; f <= c.count; ++f) {
@@ -137,11 +158,24 @@ void ScriptRunner::step(ScriptHost& host) {
                 host.scriptKeyDown(c.text);
                 pending_.push_back({1, K::KeyUp, 0, 0, c.text});
                 break;
-            case K::KeyDown: host.scriptKeyDown(c.text); break;
-            case K::KeyUp: host.scriptKeyUp(c.text); break;
-            case K::Answer: host.scriptAnswer(static_cast<int>(c.count)); break;
-            case K::Ad: host.scriptAd(c.text); break;
-            case K::Shot: host.scriptShot(c.text); break;
+            case K::KeyDown:
+                host.scriptKeyDown(c.text);
+                break;
+            case K::KeyUp:
+                host.scriptKeyUp(c.text);
+                break;
+            case K::Answer:
+                host.scriptAnswer(static_cast<int>(c.count));
+                break;
+            case K::Ad:
+                host.scriptAd(c.text);
+                break;
+            case K::Shot:
+                host.scriptShot(c.text);
+                break;
+            case K::Layout:
+                host.scriptLayout();
+                break;
         }
     }
 }

@@ -8,7 +8,21 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Answer, Ad, Shot };
+    enum class Kind {
+        Wait,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Key,
+        KeyDown,
+        KeyUp,
+        Answer,
+        Ad,
+        Shot,
+        Layout
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -36,6 +50,8 @@ public:
     virtual void scriptAnswer(int button) = 0;
     virtual void scriptAd(const std::string& event) = 0;
     virtual void scriptShot(const std::string& file) = 0;
+    // Checks the layout of the frame being drawn and traces what it found.
+    virtual void scriptLayout() = 0;
 };
 
 // Runs the commands against the frames: step() once at the start of every frame does what
@@ -46,7 +62,9 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);
     void step(ScriptHost& host);
-    bool finished() const { return next_ >= commands_.size() && pending_.empty() && waitFrames_ == 0; }
+    bool finished() const {
+        return next_ >= commands_.size() && pending_.empty() && waitFrames_ == 0;
+    }
 
 private:
     struct Pending {

@@ -37,7 +37,7 @@ struct CoinFlip {
     float perspective = 0.25f;
     float darkness = 0.75f;
     float brightness = 0.25f;  // kept for callers; shading only darkens
-    bool showBack = true;  // past 90 degrees the mirrored picture shows; else nothing
+    bool showBack = true;      // past 90 degrees the mirrored picture shows; else nothing
 };
 
 // Properties a tween can drive by name.
@@ -108,6 +108,11 @@ public:
     const CoinFlip& coinFlip() const { return flip_; }
     void setCoinFlip(CoinFlip flip) { flip_ = flip; }
     void setFlipAngle(float degrees) { flip_.angle = degrees; }
+
+    // Decoration (a flower, the sun, a spinner) that must keep clear of texts and controls;
+    // the layout walk reports any overlap.
+    bool decoration() const { return decoration_; }
+    void setDecoration(bool decoration) { decoration_ = decoration; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -184,6 +189,7 @@ private:
     float alpha_ = 1;
     bool visible_ = true;
     bool removalPending_ = false;
+    bool decoration_ = false;
     Color tint_ = Color::white();
     BlendMode blend_ = BlendMode::Normal;
     Filter filter_;

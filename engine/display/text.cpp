@@ -63,6 +63,37 @@ Size Text::size() const {
     return s;
 }
 
+void Text::setFitBox(const DisplayObject& box, float inset) {
+    fitBox_ = &box;
+    fitBoxAlive_ = box.alive();
+    fitInset_ = inset;
+}
+
+const DisplayObject* Text::fitBox() const {
+    return fitBoxAlive_.expired() ? nullptr : fitBox_;
+}
+
+float Text::alignOffset() const {
+    if (!texture_ || style_.wrapWidth <= 0) return 0;
+    const float w = static_cast<float>(texture_->width()) / texture_->density();
+    if (style_.align == TextAlign::Center) return (style_.wrapWidth - w) / 2;
+    if (style_.align == TextAlign::Right) return style_.wrapWidth - w;
+    return 0;
+}
+
+Bounds Text::inkBounds() const {
+    ensureRendered();
+    if (!texture_) return {};
+    const Texture::Ink ink = texture_->ink();
+    if (ink.width <= 0 || ink.height <= 0) return {};
+    // Ink is measured in the picture's pixels; the box is in logical units.
+    const float d = texture_->density();
+    const Matrix m =
+        worldMatrix() * Matrix::translate(alignOffset() + static_cast<float>(ink.x) / d,
+                                          static_cast<float>(ink.y) / d);
+    return m.mapBox(static_cast<float>(ink.width) / d, static_cast<float>(ink.height) / d);
+}
+
 void Text::drawSelf(Painter& painter, const DrawState& state) {
     ensureRendered();
     if (!texture_) return;
@@ -71,13 +102,8 @@ void Text::drawSelf(Painter& painter, const DrawState& state) {
     const float pw = static_cast<float>(texture_->width());
     const float ph = static_cast<float>(texture_->height());
     const float w = pw / texture_->density(), h = ph / texture_->density();
-    float dx = 0;
-    if (style_.wrapWidth > 0) {
-        if (style_.align == TextAlign::Center) dx = (style_.wrapWidth - w) / 2;
-        if (style_.align == TextAlign::Right) dx = style_.wrapWidth - w;
-    }
-    painter.drawTexture(*texture_, {0, 0, pw, ph}, state.world * Matrix::translate(dx, 0), w, h, c,
-                        state.blend);
+    painter.drawTexture(*texture_, {0, 0, pw, ph},
+                        state.world * Matrix::translate(alignOffset(), 0), w, h, c, state.blend);
 }
 
 }  // namespace engine

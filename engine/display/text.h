@@ -27,6 +27,15 @@ public:
     const Color& color() const { return color_; }
     void setColor(Color color) { color_ = color; }
 
+    // The box the drawn text must stay inside (a plate, a sign, a button), checked by the
+    // layout walk; `inset` keeps it off the box's rim. Without one only the screen counts.
+    void setFitBox(const DisplayObject& box, float inset = 0);
+    // Null when no box was set or the box is gone.
+    const DisplayObject* fitBox() const;
+    float fitInset() const { return fitInset_; }
+    // Where the glyphs are drawn, in stage coordinates; empty for an empty text.
+    Bounds inkBounds() const;
+
     // How many times a picture of the text has been rendered.
     int renderCount() const { return renderCount_; }
 
@@ -35,6 +44,8 @@ public:
 
 private:
     void ensureRendered() const;
+    // Where a wrapped line block sits inside the wrap width.
+    float alignOffset() const;
 
     Resources& resources_;
     std::string text_;
@@ -44,6 +55,9 @@ private:
     mutable bool dirty_ = true;
     mutable float density_ = 1;  // the resources' text density when it was rendered
     mutable int renderCount_ = 0;
+    const DisplayObject* fitBox_ = nullptr;
+    std::weak_ptr<void> fitBoxAlive_;
+    float fitInset_ = 0;
 };
 
 }  // namespace engine

@@ -35,8 +35,8 @@ void SdlTexture::placeInAtlas(AtlasPage* page, int x, int y) {
 
 SdlTexture::Bound SdlTexture::bind(SDL_Renderer* renderer) const {
     if (page_) {
-        return {page_->native(renderer), &page_->state, atlasX_, atlasY_, AtlasPage::kSide,
-                AtlasPage::kSide};
+        return {page_->native(renderer), &page_->state,   atlasX_, atlasY_,
+                AtlasPage::kSide,        AtlasPage::kSide};
     }
     if (!surface_)
         return {owner_ == renderer ? native_ : nullptr, &state_, 0, 0, width(), height()};
@@ -179,8 +179,30 @@ TTF_Font* SdlResources::font(const std::string& path, int size, bool bold) {
     return f;
 }
 
-std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
-                                                  const TextStyle& style) {
+namespace {
+
+// The box of the pixels a reader sees (alpha above a faint edge), for layout checks.
+Texture::Ink inkOf(SDL_Surface* s) {
+    constexpr Uint32 kFaint = 64u << 24;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    const auto* px = static_cast<const Uint32*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            if ((px[y * pitch + x] & 0xff000000u) < kFaint) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+std::unique_ptr<Texture> SdlResources::renderText(const std::string& text, const TextStyle& style) {
     if (text.empty()) return nullptr;
     const float density = textDensity();
     const int size = std::max(1, static_cast<int>(std::lround(style.size * density)));
@@ -200,8 +222,10 @@ std::unique_ptr<Texture> SdlResources::renderText(const std::string& text,
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return nullptr;
+    const Texture::Ink ink = inkOf(argb);
     auto texture = std::make_unique<SdlTexture>(argb, &liveBytes_);
     texture->setDensity(density);
+    texture->setInk(ink);
     return texture;
 }
 
@@ -212,7 +236,8 @@ std::uint8_t clampByte(float v) {
 }
 
 SDL_Surface* applyFilter(SDL_Surface* src, const Filter& filter) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_LockSurface(src);
     SDL_LockSurface(out);
@@ -246,7 +271,8 @@ SDL_Surface* applyFilter(SDL_Surface* src, const Filter& filter) {
                     const float cs = std::cos(turn), sn = std::sin(turn);
                     const int sx = static_cast<int>(cx + dx * cs - dy * sn);
                     const int sy = static_cast<int>(cy + dx * sn + dy * cs);
-                    if (sx >= 0 && sy >= 0 && sx < src->w && sy < src->h) value = in[sy * inPitch + sx];
+                    if (sx >= 0 && sy >= 0 && sx < src->w && sy < src->h)
+                        value = in[sy * inPitch + sx];
                 } else {
                     value = in[y * inPitch + x];
                 }

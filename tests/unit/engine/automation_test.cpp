@@ -137,9 +137,9 @@ TEST(Script, ParsesEveryCommand) {
     const auto p = engine::parseScript(
         "# comment\n\nwait 3\ntap 10 20\npress 1 2\nmove 3.5 4\nrelease 5 6\n"
         "drag 0 0 100 50 5\nkey back\nkeydown a\nkeyup z\nanswer 2\nad completed\nshot "
-        "out/a.png\r\n");
+        "out/a.png\r\nlayout\n");
     ASSERT_TRUE(p.ok()) << p.error;
-    ASSERT_EQ(p.commands.size(), 12u);
+    ASSERT_EQ(p.commands.size(), 13u);
     using K = engine::ScriptCommand::Kind;
     EXPECT_EQ(p.commands[0].kind, K::Wait);
     EXPECT_EQ(p.commands[0].line, 3);
@@ -149,16 +149,24 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(p.commands[6].text, "back");
     EXPECT_EQ(p.commands[9].count, 2);
     EXPECT_EQ(p.commands[11].text, "out/a.png");
+    EXPECT_EQ(p.commands[12].kind, K::Layout);
 }
 
 TEST(Script, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\njump 3\n", "line 2"}, {"tap 1\n", "line 1"},
-        {"wait\n", "line 1"},           {"wait -2\n", "line 1"},
-        {"\n\nkey escape\n", "line 3"}, {"key F11\n", "line 1"},
-        {"drag 1 2 3 4 0\n", "line 1"}, {"answer 0\n", "line 1"},
-        {"ad clicked\n", "line 1"},     {"shot\n", "line 1"},
-        {"tap 1 2 3\n", "line 1"},      {"wait 1\nwait 1\nmove a b\n", "line 3"},
+        {"wait 1\njump 3\n", "line 2"},
+        {"tap 1\n", "line 1"},
+        {"wait\n", "line 1"},
+        {"wait -2\n", "line 1"},
+        {"\n\nkey escape\n", "line 3"},
+        {"key F11\n", "line 1"},
+        {"drag 1 2 3 4 0\n", "line 1"},
+        {"answer 0\n", "line 1"},
+        {"ad clicked\n", "line 1"},
+        {"shot\n", "line 1"},
+        {"layout now\n", "line 1"},
+        {"tap 1 2 3\n", "line 1"},
+        {"wait 1\nwait 1\nmove a b\n", "line 3"},
     };
     for (const auto& [text, line] : cases) {
         const auto p = engine::parseScript(text);
@@ -182,6 +190,7 @@ public:
     void scriptAnswer(int b) override { add("answer " + std::to_string(b)); }
     void scriptAd(const std::string& e) override { add("ad " + e); }
     void scriptShot(const std::string& f) override { add("shot " + f); }
+    void scriptLayout() override { add("layout"); }
 
 private:
     static std::string xy(float x, float y) {

@@ -1,0 +1,131 @@
+#include "engine/display/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/group.h"
+#include "engine/display/text.h"
+
+namespace engine {
+
+namespace {
+
+// Anti-aliased edges and rounding: a pixel either way is not a fault.
+constexpr float kSlack = 1.0f;
+// Hardly visible objects (mid-fade) are not judged.
+constexpr float kMinAlpha = 0.05f;
+// Touchable objects larger than this share of the screen are backdrops that catch stray
+// touches, not controls.
+constexpr float kMaxControlShare = 0.25f;
+
+struct Seen {
+    const DisplayObject* object;
+    Bounds bounds;
+    int layer;
+};
+
+struct Walk {
+    std::vector<Seen> texts, decorations, controls;
+    float screenArea;
+
+    void visit(const DisplayObject& o, float alpha, int layer) {
+        if (!o.visible() || o.removalPending()) return;
+        alpha *= o.alpha();
+        if (alpha < kMinAlpha) return;
+        if (o.decoration()) decorations.push_back({&o, o.contentBounds(), layer});
+        if (o.isGroup()) {
+            const auto& g = static_cast<const Group&>(o);
+            for (int i = 0; i < g.numChildren(); ++i) visit(g.child(i), alpha, layer);
+            return;
+        }
+        if (const auto* t = dynamic_cast<const Text*>(&o)) {
+            const Bounds ink = t->inkBounds();
+            if (!ink.empty()) texts.push_back({t, ink, layer});
+            return;
+        }
+        if (o.hasTouchHandler()) {
+            const Bounds b = o.contentBounds();
+            if (b.width() * b.height() < kMaxControlShare * screenArea) {
+                controls.push_back({&o, b, layer});
+            }
+        }
+    }
+};
+
+bool inside(const Bounds& inner, const Bounds& outer) {
+    return inner.xMin >= outer.xMin - kSlack && inner.yMin >= outer.yMin - kSlack &&
+           inner.xMax <= outer.xMax + kSlack && inner.yMax <= outer.yMax + kSlack;
+}
+
+bool cross(const Bounds& a, const Bounds& b) {
+    const float w = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+    const float h = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+    return w > kSlack && h > kSlack;
+}
+
+const std::string& textOf(const Seen& s) {
+    return static_cast<const Text*>(s.object)->text();
+}
+
+std::string nameOf(const DisplayObject& o, const char* fallback) {
+    return o.name().empty() ? fallback : o.name();
+}
+
+}  // namespace
+
+LayoutReport checkLayout(const Group& root, float width, float height) {
+    Walk walk{{}, {}, {}, width * height};
+    for (int i = 0; i < root.numChildren(); ++i) walk.visit(root.child(i), root.alpha(), i);
+
+    LayoutReport report;
+    report.texts = static_cast<int>(walk.texts.size());
+    const Bounds screen{0, 0, width, height};
+    auto fault = [&](const char* kind, const std::string& text, std::string other,
+                     const Bounds& b) {
+        report.faults.push_back({kind, text, std::move(other), b});
+    };
+
+    std::vector<Seen> shown;
+    for (const Seen& s : walk.texts) {
+        if (!cross(s.bounds, screen)) continue;  // wholly off screen: a page waiting aside
+        shown.push_back(s);
+        const auto& text = *static_cast<const Text*>(s.object);
+        if (!inside(s.bounds, screen)) fault("screen", text.text(), "", s.bounds);
+        const DisplayObject* box = text.fitBox();
+        if (!box) continue;
+        Bounds area = box->contentBounds();
+        const float in = text.fitInset();
+        area.xMin += in, area.yMin += in, area.xMax -= in, area.yMax -= in;
+        if (!inside(s.bounds, area)) fault("box", text.text(), nameOf(*box, "its box"), s.bounds);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Seen &a = shown[i], &b = shown[j];
+            if (a.layer != b.layer || !cross(a.bounds, b.bounds)) continue;
+            if (textOf(a) == textOf(b)) {
+                // A shadow: fine while it is the same size as the text it follows.
+                if (std::abs(a.bounds.width() - b.bounds.width()) > kSlack ||
+                    std::abs(a.bounds.height() - b.bounds.height()) > kSlack) {
+                    fault("shadow", textOf(a), textOf(b), a.bounds);
+                }
+                continue;
+            }
+            fault("overlap", textOf(a), textOf(b), a.bounds);
+        }
+    }
+    for (const Seen& d : walk.decorations) {
+        const std::string name = nameOf(*d.object, "decoration");
+        // A text or control of a higher layer (an alert) is drawn over the decoration.
+        for (const Seen& t : shown) {
+            if (t.layer <= d.layer && cross(d.bounds, t.bounds))
+                fault("decoration", textOf(t), name, d.bounds);
+        }
+        for (const Seen& c : walk.controls) {
+            if (c.object == d.object || c.layer > d.layer || !cross(d.bounds, c.bounds)) continue;
+            fault("decoration", "", name + " over " + nameOf(*c.object, "a control"), d.bounds);
+        }
+    }
+    return report;
+}
+
+}  // namespace engine

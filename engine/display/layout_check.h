@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/display/geometry.h"
+
+namespace engine {
+
+class Group;
+
+// One thing a player would call broken in a still picture.
+struct LayoutFault {
+    // "screen": a text leaves the screen; "box": a text leaves the box it declared;
+    // "overlap": two texts cross; "shadow": a text and its copy are drawn at different sizes;
+    // "decoration": a decoration covers a text or a control.
+    std::string kind;
+    std::string text;
+    std::string other;  // the other text, the box's name or the decoration's name
+    Bounds bounds;      // the offending text's (or decoration's) drawn box
+};
+
+struct LayoutReport {
+    int texts = 0;  // visible texts looked at
+    std::vector<LayoutFault> faults;
+};
+
+// Walks what would be drawn now under root (each direct child of root is a layer: texts of
+// different layers may cover each other, as an alert covers its screen) and reports texts
+// that leave the width x height screen or their fit box, texts that overlap, and
+// decorations over texts or controls. A text laid exactly over a copy of itself is a
+// shadow, which must match the text's size. Texts wholly off screen are not drawn and not
+// looked at.
+LayoutReport checkLayout(const Group& root, float width, float height);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/display/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include "display_fakes.h"
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+
+namespace {
+
+using engine::Group;
+using engine::Rect;
+using engine::Text;
+
+// Fake texts are 10 units a character and as tall as their size, anchored at the centre.
+class LayoutCheck : public ::testing::Test {
+protected:
+    Text& text(Group& g, const std::string& s, float x, float y, float size = 20) {
+        auto& t = g.add<Text>(fonts, s, engine::TextStyle{"", size});
+        t.setPosition(x, y);
+        return t;
+    }
+    std::vector<std::string> kinds() {
+        std::vector<std::string> out;
+        for (const auto& f : engine::checkLayout(root, 640, 960).faults)
+            out.push_back(f.kind + ":" + f.text);
+        return out;
+    }
+    enginetest::FakeResources fonts;
+    Group root;
+    Group& scene = root.add<Group>();
+    Group& overlay = root.add<Group>();
+};
+
+TEST_F(LayoutCheck, TidyScreenPasses) {
+    auto& plate = scene.add<Rect>(200, 60);
+    plate.setPosition(320, 100);
+    text(scene, "PLAY", 320, 100).setFitBox(plate, 4);
+    text(scene, "SHADOW", 320, 300);
+    text(scene, "SHADOW", 322, 302);    // its shadow, the same size
+    text(scene, "OFFPAGE", 1000, 300);  // a page waiting aside is not drawn
+    text(overlay, "ALERT", 320, 300);   // an alert covers its screen
+    auto& hidden = text(scene, "HIDDEN", 320, 300);
+    hidden.setAlpha(0);
+    const auto report = engine::checkLayout(root, 640, 960);
+    EXPECT_TRUE(report.faults.empty()) << report.faults.front().kind;
+    EXPECT_EQ(report.texts, 5);
+}
+
+TEST_F(LayoutCheck, ReportsEveryKindOfFault) {
+    auto& plate = scene.add<Rect>(60, 40);
+    plate.setPosition(320, 100);
+    text(scene, "TOO LONG", 320, 100).setFitBox(plate);  // 80 wide on a 60-wide plate
+    text(scene, "EDGE", 630, 500);
+    text(scene, "ONE", 320, 700);
+    text(scene, "TWO", 330, 705);
+    text(scene, "NAME", 320, 800, 20);
+    text(scene, "NAME", 322, 802, 30);  // a shadow left at the old size
+    auto& flower = scene.add<Rect>(30, 30);
+    flower.setPosition(100, 900);
+    flower.setDecoration(true);
+    text(scene, "CREDIT", 100, 900);
+    auto& button = scene.add<Rect>(40, 40);
+    button.setPosition(500, 900);
+    button.setTouchHandler([](const engine::TouchEvent&) { return true; });
+    auto& sun = overlay.add<Rect>(40, 40);
+    sun.setPosition(510, 900);
+    sun.setDecoration(true);
+    const std::vector<std::string> expected = {"box:TOO LONG", "screen:EDGE",       "overlap:ONE",
+                                               "shadow:NAME",  "decoration:CREDIT", "decoration:"};
+    EXPECT_EQ(kinds(), expected);
+}
+
+}  // namespace
