@@ -5,8 +5,8 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench assets contact-sheet check-content format clean \
-        install package
+.PHONY: all deps configure build run test bench assets contact-sheet check-content screens format \
+        clean install package
 
 all: build
 
@@ -47,6 +47,10 @@ bench: build
 
 check-content: build
 	tools/check-content
+
+# Every screen in every state and language: out/screens/LANG/NAME.png and LANG.png sheets.
+screens: build
+	BUILD=$(BUILD) tools/screens
 
 # Rebuilds data/graphic and data/audio from the sources in art/.
 assets:

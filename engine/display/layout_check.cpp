@@ -94,8 +94,8 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
         const DisplayObject* box = text.fitBox();
         if (!box) continue;
         Bounds area = box->contentBounds();
-        const float in = text.fitInset();
-        area.xMin += in, area.yMin += in, area.xMax -= in, area.yMax -= in;
+        const float ix = text.fitInsetX(), iy = text.fitInsetY();
+        area.xMin += ix, area.yMin += iy, area.xMax -= ix, area.yMax -= iy;
         if (!inside(s.bounds, area)) fault("box", text.text(), nameOf(*box, "its box"), s.bounds);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {

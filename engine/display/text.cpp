@@ -63,10 +63,11 @@ Size Text::size() const {
     return s;
 }
 
-void Text::setFitBox(const DisplayObject& box, float inset) {
+void Text::setFitBox(const DisplayObject& box, float insetX, float insetY) {
     fitBox_ = &box;
     fitBoxAlive_ = box.alive();
-    fitInset_ = inset;
+    fitInsetX_ = insetX;
+    fitInsetY_ = insetY;
 }
 
 const DisplayObject* Text::fitBox() const {

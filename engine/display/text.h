@@ -28,11 +28,13 @@ public:
     void setColor(Color color) { color_ = color; }
 
     // The box the drawn text must stay inside (a plate, a sign, a button), checked by the
-    // layout walk; `inset` keeps it off the box's rim. Without one only the screen counts.
-    void setFitBox(const DisplayObject& box, float inset = 0);
+    // layout walk; the insets (stage units) keep it off the box's rim. Without one only the
+    // screen counts.
+    void setFitBox(const DisplayObject& box, float insetX = 0, float insetY = 0);
     // Null when no box was set or the box is gone.
     const DisplayObject* fitBox() const;
-    float fitInset() const { return fitInset_; }
+    float fitInsetX() const { return fitInsetX_; }
+    float fitInsetY() const { return fitInsetY_; }
     // Where the glyphs are drawn, in stage coordinates; empty for an empty text.
     Bounds inkBounds() const;
 
@@ -57,7 +59,7 @@ private:
     mutable int renderCount_ = 0;
     const DisplayObject* fitBox_ = nullptr;
     std::weak_ptr<void> fitBoxAlive_;
-    float fitInset_ = 0;
+    float fitInsetX_ = 0, fitInsetY_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,12 @@
 #include "modules/screenKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/input/input.h"
 #include "modules/moduleParallax.h"
 
@@ -12,6 +17,56 @@ engine::Image& picture(engine::Group& group, engine::Resources& resources,
     auto& img = group.add<engine::Image>(resources, kHi + relPath);
     img.setPosition(x, y);
     return img;
+}
+
+namespace {
+
+// Shrinking a line more than this reads as a different size: wrap instead.
+constexpr float kLineShrinkFloor = 0.7f;
+// A wrapped text may shrink this far before it is allowed to overflow.
+constexpr float kWrapShrinkFloor = 0.45f;
+constexpr float kShrinkStep = 0.95f;
+
+}  // namespace
+
+void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets insets,
+             engine::Text* shadow) {
+    text.setFitBox(box, insets.x, insets.y);
+    const engine::Bounds area = box.contentBounds();
+    // Text sizes are in the text's own units; the box is measured on screen.
+    const float scale = std::abs(text.worldMatrix().a);
+    if (scale <= 0) return;
+    // A centred text grows both ways from where it stands, which need not be the middle.
+    const engine::Point at =
+        text.contentToStage({text.width() * text.anchorX(), text.height() * text.anchorY()});
+    auto room = [](float lo, float hi, float at, float anchor) {
+        if (anchor != 0.5f) return hi - lo;
+        return 2 * std::min(at - lo, hi - at);
+    };
+    const float w = room(area.xMin + insets.x, area.xMax - insets.x, at.x, text.anchorX()) / scale;
+    const float h = room(area.yMin + insets.y, area.yMax - insets.y, at.y, text.anchorY()) / scale;
+    const float base = text.style().size;
+    auto fits = [&] {
+        const engine::Bounds ink = text.inkBounds();
+        return ink.width() / scale <= w && ink.height() / scale <= h;
+    };
+    text.setWrapWidth(0);
+    for (float f = 1; f >= kLineShrinkFloor; f *= kShrinkStep) {
+        text.setFontSize(base * f);
+        if (fits()) break;
+    }
+    if (!fits()) {
+        text.setWrapWidth(std::max(1.0f, w));
+        for (float f = 1; f >= kWrapShrinkFloor; f *= kShrinkStep) {
+            text.setFontSize(base * f);
+            if (fits()) break;
+        }
+    }
+    if (shadow) {
+        shadow->setStyle(text.style());
+        // A wrapped text is as wide as its wrap width: keep the copy's offset from the text.
+        shadow->setAnchor(text.anchorX(), text.anchorY());
+    }
 }
 
 int onBackKey(engine::Input& input, std::function<void()> f) {
@@ -31,9 +86,34 @@ std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& r
     return clouds;
 }
 
+engine::Image& titleBackground(engine::Group& group, engine::Resources& resources) {
+    auto& bg = picture(group, resources, "gameTitle/backGround.png", 320, 480);
+    // Where the picture has them (art/gen/scenery.py): the sun with its rays, the flowers
+    // with their stems.
+    struct Spot {
+        const char* name;
+        float x, y, w, h;
+    };
+    constexpr Spot kSpots[] = {
+        {"the sun", 560, 345, 150, 150}, {"a flower", 60, 762, 22, 26},
+        {"a flower", 150, 852, 22, 26},  {"a flower", 250, 782, 22, 26},
+        {"a flower", 400, 882, 22, 26},  {"a flower", 510, 772, 22, 26},
+        {"a flower", 590, 862, 22, 26},  {"a flower", 330, 902, 22, 26},
+        {"a flower", 470, 832, 22, 26},
+    };
+    for (const Spot& s : kSpots) {
+        auto& mark = group.add<engine::Rect>(s.w, s.h);
+        mark.setPosition(s.x, s.y);
+        mark.setVisible(false);
+        mark.setDecoration(true);
+        mark.setName(s.name);
+    }
+    return bg;
+}
+
 std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,
                                         float y) {
-    picture(group, resources, "gameTitle/backGround.png", 320, 480);
+    titleBackground(group, resources);
     return titleClouds(group, resources, y);
 }
 

@@ -12,6 +12,7 @@ class Group;
 class Image;
 class Input;
 class Resources;
+class Text;
 }  // namespace engine
 
 namespace hangman {
@@ -23,6 +24,16 @@ inline constexpr const char* kHi = "data/graphic/hi/";
 // A picture from kHi placed by its centre.
 engine::Image& picture(engine::Group& group, engine::Resources& resources,
                        const std::string& relPath, float x, float y);
+
+// Fits a text into a box (its plate, sign or button) whatever the language: the size
+// shrinks a little first, then the text wraps within the box's width, still shrinking until
+// the lines fit its height. The insets (screen units) keep it off the box's rim; a shadow
+// copy follows the text's size and lines. The box is declared to the layout check.
+struct FitInsets {
+    float x = 0, y = 0;
+};
+void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {},
+             engine::Text* shadow = nullptr);
 
 // Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
 template <class F>
@@ -49,6 +60,10 @@ int onBackKey(engine::Input& input, std::function<void()> f);
 
 // The title screen's cloud band at height y, drifting left; the owner advances it.
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y);
+
+// The title screen's meadow picture, its sun and flowers declared as decoration to keep
+// texts and controls clear of them.
+engine::Image& titleBackground(engine::Group& group, engine::Resources& resources);
 
 // The title screen's sky under its cloud band at height y.
 std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,

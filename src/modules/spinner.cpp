@@ -6,7 +6,7 @@
 namespace hangman {
 
 namespace {
-constexpr double kTurnMs = 15;      // one step of the turn
+constexpr double kTurnMs = 15;  // one step of the turn
 constexpr float kTurnDegrees = 5;
 }  // namespace
 
@@ -23,6 +23,8 @@ void Spinner::update() {
     picture_->setPosition(320, 480);
     picture_->setScale(0.8f, 0.8f);
     picture_->setAlpha(0.6f);
+    picture_->setDecoration(true);  // texts move out of its way
+    picture_->setName("the spinner");
     turn();
 }
 

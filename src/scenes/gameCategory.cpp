@@ -584,17 +584,16 @@ private:
 
     void alert(PendingAlert which) {
         pending_ = which;
-        std::vector<std::string> buttons{"OK", "CANCELAR"};
+        std::vector<std::string> buttons{text("bt_Ok"), text("bt_Cancel")};
         std::string message = game_.data().text(kScene, "mensagem", "1");
         switch (which) {
             case PendingAlert::NoPadlock:
-                buttons = {text("bt_Ok"), text("bt_Cancel")};
                 break;
             case PendingAlert::LockedNoKeys:
                 break;
             case PendingAlert::LockedWithKeys:
                 message = game_.data().text(kScene, "mensagem", "2");
-                buttons = {"OK"};
+                buttons = {text("bt_Ok")};
                 break;
             case PendingAlert::NoLives:
                 message = game_.data().text(kScene, "mensagem", "3");

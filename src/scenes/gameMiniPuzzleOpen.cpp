@@ -86,7 +86,7 @@ private:
 
     void build() {
         const auto& d = game_.data();
-        picture(view(), res(), "gameTitle/backGround.png", 320, 480);
+        titleBackground(view(), res());
         clouds_ = std::make_unique<Parallax>(view(), res());
         clouds_->Orientation("horizontal");
         clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");

@@ -26,14 +26,19 @@ constexpr float kStripY = 90, kStripW = 640, kStripH = 60;
 constexpr float kStripAlpha = 0.5f;
 constexpr float kPageY = 500;
 constexpr float kFrameXScale = 1.35f;  // the frame is drawn wider than its picture
-constexpr float kBoxW = 550, kBoxH = 600;
-constexpr float kViewW = 540, kViewH = 590;
+// The black box covers the frame's dark inset exactly (its rim included), so no second
+// dark edge shows; the page sits inside it.
+constexpr float kBoxY = 495, kBoxW = 518, kBoxH = 614;
+constexpr float kViewW = 500, kViewH = 596;
 constexpr float kTitleSize = 36;
-constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black text
+constexpr float kTitleClear = 80;  // the heading keeps clear of the back button
+constexpr float kCopyOffset = 3;   // the white copy sits up and left of the black text
 constexpr float kBackX = 40, kBackScale = 0.7f;
 constexpr float kConfirmY = 900, kConfirmXScale = 0.6f, kConfirmYScale = 0.8f;
 constexpr float kCaptionSize = 32, kCaptionLift = 8;
+constexpr float kCaptionRimX = 24, kCaptionRimY = 10;  // the button's rounded ends and shade
 constexpr float kMessageSize = 35, kMessageBox = 400;
+constexpr float kLoadingY = 580;  // below the spinner in the middle of the screen
 constexpr double kShowPageMs = 2000;
 constexpr double kShowButtonsMs = 2200;
 // A policy page is a few kilobytes; anything far larger is not a policy page.
@@ -50,15 +55,15 @@ struct PolicyTexts {
 // The screen carries its own texts: it can be shown before the translations matter.
 PolicyTexts policyTexts(const std::string& language) {
     if (language == "ES")
-        return {"POLÍTICA DE PRIVACIDAD", "Estoy de acuerdo", "Cargando ...",
+        return {"POLÍTICA DE PRIVACIDAD", "Acepto", "Cargando ...",
                 "Sin conexión: el contenido solicitado requiere acceso a Internet. Verifique la "
                 "conexión de su teléfono celular y vuelva a intentarlo."};
     if (language == "FR")
-        return {"POLITIQUE DE CONFIDENTIALITÉ", "Je suis d'accord", "Chargement ...",
+        return {"POLITIQUE DE CONFIDENTIALITÉ", "J'accepte", "Chargement ...",
                 "Pas de connexion : le contenu demandé nécessite un accès Internet. Veuillez "
                 "vérifier la connexion de votre téléphone portable et réessayer."};
     if (language == "IT")
-        return {"POLITICA SULLA RISERVATEZZA", "Concordo", "Caricamento ...",
+        return {"INFORMATIVA SULLA PRIVACY", "Accetto", "Caricamento ...",
                 "Nessuna connessione: il contenuto richiesto richiede l'accesso a Internet. "
                 "Controlla la connessione del tuo cellulare e riprova."};
     if (language == "US")
@@ -97,6 +102,7 @@ public:
         shade.setColor(engine::Color::black());
         auto& title = view().add<engine::Text>(res, texts.titulo, heading);
         title.setPosition(kCenterX - kCopyOffset, kStripY - kCopyOffset);
+        fitText(title, strip, {kTitleClear, kCopyOffset}, &shade);
 
         o_.back = &view().add<engine::Image>(res, "data/graphic/privacity/btBack.png");
         o_.back->setPosition(kBackX, kStripY);
@@ -112,24 +118,26 @@ public:
             res, texts.btConfirma,
             engine::TextStyle{"", kCaptionSize, engine::TextAlign::Center, 0});
         o_.caption->setPosition(kCenterX, kConfirmY - kCaptionLift);
+        fitText(*o_.caption, *o_.confirm, {kCaptionRimX, kCaptionRimY});
         o_.caption->setVisible(false);
 
         auto& box = view().add<engine::Rect>(kBoxW, kBoxH);
-        box.setPosition(kCenterX, kPageY);
+        box.setPosition(kCenterX, kBoxY);
         box.setFillColor(engine::Color::black());
 
         const bool online = game_.online();
-        auto& message = view().add<engine::Text>(
+        o_.message = &view().add<engine::Text>(
             res, online ? texts.txtLoading : texts.txtErroLoading,
             engine::TextStyle{"", kMessageSize, engine::TextAlign::Center, kMessageBox});
-        message.setPosition(kCenterX, 480);
+        o_.message->setPosition(kCenterX, online ? kLoadingY : 480);
+        o_.message->setFitBox(box);
         // The policy shipped with the game stands in for a page that cannot be had, so the
         // player never reads (or agrees to) an empty box.
         shipped_ = app.files()
                        .readText(engine::Folder::Resources, privacyPolicyPath(d.language))
                        .value_or("");
         page_ = std::make_unique<engine::WebViewView>(
-            view(), res, engine::ViewRect::centred(kCenterX, kPageY, kViewW, kViewH));
+            view(), res, engine::ViewRect::centred(kCenterX, kBoxY, kViewW, kViewH));
         page_->setVisible(false);
         if (online) {
             fetch_ =
@@ -154,7 +162,7 @@ public:
 
         app.timers().after(kShowPageMs, [this](const engine::TimerEvent&) {
             pageDue_ = true;
-            if (page_ && pageReady_) page_->setVisible(true);
+            if (pageReady_) revealPage();
         });
         app.timers().after(kShowButtonsMs, [this](const engine::TimerEvent&) {
             if (game_.data().privacyPolicy) o_.back->setVisible(true);
@@ -196,8 +204,15 @@ private:
         if (!page_ || !hasWords(text)) return;
         page_->setText(text);
         pageReady_ = true;
-        if (pageDue_) page_->setVisible(true);
+        if (pageDue_) revealPage();
         if (buttonsDue_) showConfirm();
+    }
+
+    // The page covers the box; "Loading ..." stays only while there is none.
+    void revealPage() {
+        if (!page_) return;
+        page_->setVisible(true);
+        o_.message->setVisible(false);
     }
 
     void showConfirm() {
@@ -235,6 +250,7 @@ private:
         engine::Image* back = nullptr;
         engine::Image* confirm = nullptr;
         engine::Text* caption = nullptr;
+        engine::Text* message = nullptr;
     };
 
     Game& game_;

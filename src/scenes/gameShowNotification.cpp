@@ -5,6 +5,7 @@
 
 #include "engine/app.h"
 #include "engine/display/image.h"
+#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
 #include "modules/moduleGA.h"
@@ -27,8 +28,9 @@ constexpr float kButtonOutside = 15;  // the ok button sticks out of the sign's 
 constexpr float kButtonBody = 62;     // the caption sits on the top part of the button
 constexpr float kOkSize = 56;
 constexpr int kShadow = 5;
-constexpr float kPictureY = 500;
-constexpr float kMessageY = 580, kMessageBox = 450, kMessageSize = 64, kLifeSizeBR = 55;
+constexpr float kPictureY = 440;  // above the middle, leaving the lower half to the message
+constexpr float kMessageBox = 440, kMessageSize = 64;
+constexpr float kMessageGap = 6;  // between the picture and the message
 constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black message
 constexpr float kSparkleY = 480;
 constexpr double kSparkleMs = 1000;
@@ -79,7 +81,6 @@ public:
             message = d.text(kScene, "life");
             picture = game_.personFolder() + "salvo.png";
             pictureScale = 0.3f;
-            if (d.language == "BR") messageSize = kLifeSizeBR;
         } else if (action == "2words") {
             label = "2words";
             message = d.text(kScene, "words") + "  " + std::to_string(value);
@@ -125,8 +126,7 @@ private:
                float pictureScale) {
         auto& res = game_.app().resources();
         const auto& d = game_.data();
-        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
-        bg.setPosition(kCenterX, 480);
+        titleBackground(view(), res);
 
         auto& sign = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/placa.png");
         sign.setPosition(kCenterX, kSignY);
@@ -151,13 +151,19 @@ private:
         reward.setPosition(kCenterX, kPictureY);
         reward.setScale(pictureScale, pictureScale);
 
-        const engine::TextStyle style{kGameFont, messageSize, engine::TextAlign::Center,
-                                      kMessageBox};
+        // The message has the sign below the picture, clear of the ok button and the rim.
+        const float top = kPictureY + reward.height() * pictureScale / 2 + kMessageGap;
+        const float bottom = ok.y() - ok.height() / 2;
+        auto& area = view().add<engine::Rect>(kMessageBox, bottom - top);
+        area.setPosition(kCenterX, (top + bottom) / 2);
+        area.setVisible(false);
+        const engine::TextStyle style{kGameFont, messageSize, engine::TextAlign::Center, 0};
         auto& shade = view().add<engine::Text>(res, message, style);
-        shade.setPosition(kCenterX, kMessageY);
+        shade.setPosition(kCenterX, area.y());
         shade.setColor(engine::Color::black());
         auto& text = view().add<engine::Text>(res, message, style);
-        text.setPosition(kCenterX - kCopyOffset, kMessageY - kCopyOffset);
+        text.setPosition(kCenterX - kCopyOffset, area.y() - kCopyOffset);
+        fitText(text, area, {kCopyOffset, kCopyOffset}, &shade);
     }
 
     void leave() {

@@ -37,6 +37,7 @@ constexpr double kEyesClosedMs = 300;
 constexpr double kTrackingEveryMs = 1500;
 constexpr int kTrackingTries = 10;  // the platform shows its dialog once at most
 
+constexpr float kCreditY = 938, kCreditSize = 46;
 constexpr float kButtonX = 535;
 constexpr float kButtonScale = 0.8f;
 constexpr float kButtonTextSize = 40;
@@ -102,7 +103,8 @@ private:
         picture(view(), res(), "gameTitle/gameTitle.png", kLogoX, kLogoY);
 
         const int year = engine::Clock::utc(app_.clock().wallSeconds()).year;
-        outlined("Tolvane Works " + std::to_string(year), 320, 920, 60, 2, 2);
+        // Low on the meadow, under the flowers of the background.
+        outlined("Tolvane Works " + std::to_string(year), 320, kCreditY, kCreditSize, 2, 2);
         // The desktop's derived version is empty; it shows the build's own then.
         const std::string& version = game_.appGameVersion();
         outlined("V" + (version.empty() ? std::string(kAppVersion) : version), 587, 285, 30, 3, 5);

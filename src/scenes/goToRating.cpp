@@ -16,12 +16,16 @@ namespace {
 
 constexpr const char* kScene = "goToRating";
 constexpr float kCenterX = 320;
-constexpr float kMessageY = 250, kMessageSize = 80;
-constexpr float kStarsLeft = 70, kStarsGap = 100, kStarsTop = 320;  // top-left corners
+// The sky holds the message, the stars sit below the background's sun, the buttons on the
+// grass, so the screen is filled from top to bottom.
+constexpr float kMessageY = 200, kMessageSize = 80, kMessageMargin = 24;
+constexpr float kStarsLeft = 70, kStarsGap = 100, kStarsTop = 460;  // top-left corners
 constexpr int kStars = 5;
-constexpr float kRateY = 490, kLaterY = 630;
+constexpr float kRateY = 660, kLaterY = 800;
+
 constexpr float kPlateXScale = 0.8f, kPlateYScale = 1.2f;
 constexpr float kButtonTextSize = 60;
+constexpr float kPlateRim = 14;  // the plate's dark border and its nails
 constexpr double kBackFadeMs = 400;
 
 struct RatingTexts {
@@ -31,11 +35,12 @@ struct RatingTexts {
 };
 
 RatingTexts ratingTexts(const std::string& language) {
-    if (language == "ES") return {"VALORAR NUESTRO JUEGO", "EVALUAR", "ENTONCES"};
-    if (language == "FR") return {"ÉVALUER NOTRE JEU !!", "ÉVALUER", "PUIS"};
-    if (language == "IT") return {"VOTA IL NOSTRO GIOCO", "VALUTARE", "POI"};
-    if (language == "US") return {"RATE OUR GAME !!", "EVALUATE", "LATER"};
-    return {"AVALIE NOSSO JOGO !!", "AVALIAR", "DEPOIS"};
+    if (language == "ES") return {"¡VALORA NUESTRO JUEGO!", "VALORAR", "MÁS TARDE"};
+    // French sets a non-breaking space before "!".
+    if (language == "FR") return {"NOTEZ NOTRE JEU\u00a0!", "NOTER", "PLUS TARD"};
+    if (language == "IT") return {"VOTA IL NOSTRO GIOCO!", "VOTA", "PIÙ TARDI"};
+    if (language == "US") return {"RATE OUR GAME!", "RATE", "LATER"};
+    return {"AVALIE NOSSO JOGO!", "AVALIAR", "DEPOIS"};
 }
 
 class GoToRating : public engine::Scene {
@@ -48,11 +53,12 @@ public:
         const RatingTexts texts = ratingTexts(game_.data().language);
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
 
-        picture(view(), res, "gameTitle/backGround.png", kCenterX, 480);
+        auto& bg = titleBackground(view(), res);
         auto& message = view().add<engine::Text>(
             res, texts.message,
             engine::TextStyle{kGameFont, kMessageSize, engine::TextAlign::Center, 0});
         message.setPosition(kCenterX, kMessageY);
+        fitText(message, bg, {kMessageMargin, 0});
 
         // Every star rates: there is no choice of a number of stars.
         for (int i = 0; i < kStars; ++i) {
@@ -98,6 +104,7 @@ private:
         auto& caption = view().add<engine::Text>(
             res, text, engine::TextStyle{kGameFont, kButtonTextSize, engine::TextAlign::Center, 0});
         caption.setPosition(kCenterX, y);
+        fitText(caption, plate, {kPlateRim, kPlateRim});
     }
 
     void rate() {

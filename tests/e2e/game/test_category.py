@@ -184,13 +184,13 @@ class SignAlerts(CategoryTest):
         full = [[1] * n for n in SIZES]
         cases = [
             # (what, save, message key, buttons, click, scene after answer 1)
-            ("locked, no keys", player(selectX=-PAGE, cadeado=0), "1", ["OK", "CANCELAR"],
+            ("locked, no keys", player(selectX=-PAGE, cadeado=0), "1", ["OK", "Cancelar"],
              ["BTOpenCategory - NO KEYS"], "gameShop"),
             ("locked, keys held", player(selectX=-PAGE, cadeado=3), "2", ["OK"], [], None),
-            ("no lives", player(life=0), "3", ["OK", "CANCELAR"], ["BTPlay - NO LIVES"], "gameShop"),
+            ("no lives", player(life=0), "3", ["OK", "Cancelar"], ["BTPlay - NO LIVES"], "gameShop"),
             ("complete without lives", player(life=0, linguagem=record(check=full)), "3",
-             ["OK", "CANCELAR"], ["BTPlay - NO LIVES"], "gameShop"),
-            ("complete", player(linguagem=record(check=full)), "4", ["OK", "CANCELAR"],
+             ["OK", "Cancelar"], ["BTPlay - NO LIVES"], "gameShop"),
+            ("complete", player(linguagem=record(check=full)), "4", ["OK", "Cancelar"],
              ["BTResetCategory - animais"], None),
         ]
         texts = {

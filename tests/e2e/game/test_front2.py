@@ -221,10 +221,10 @@ class RatingPrompt(Front2Test):
     def test_answers(self):
         # (name, script, rated, countRating, maxCountRating, event label or None, store opened)
         cases = [
-            ("rate button", "tap 320 490\n", True, 0, 5, "RATED", True),
-            ("first star", "tap 118 366\n", True, 0, 5, "RATED", True),
-            ("last star", "tap 518 366\n", True, 0, 5, "RATED", True),
-            ("later", "tap 320 630\n", False, 0, 6, "Desisted", False),
+            ("rate button", "tap 320 660\n", True, 0, 5, "RATED", True),
+            ("first star", "tap 118 506\n", True, 0, 5, "RATED", True),
+            ("last star", "tap 518 506\n", True, 0, 5, "RATED", True),
+            ("later", "tap 320 800\n", False, 0, 6, "Desisted", False),
             ("back key", "key back\n", False, 5, 5, None, False),  # no counter changes
         ]
         for name, tap, rated, count, most, label, opened in cases:

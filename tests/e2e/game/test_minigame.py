@@ -90,7 +90,7 @@ class Abandon(MiniGameTest):
         run = self.start(script, RACE, kmPercorrido=40, kmPercorridoUltimoJogo=30, money=100)
         alerts = run.of_type("alert")
         self.assertEqual(len(alerts), 2)
-        self.assertEqual(alerts[0]["buttons"], ["OK", "CANCELAR"])
+        self.assertEqual(alerts[0]["buttons"], ["OK", "Cancelar"])
         self.assertEqual(alerts[0]["title"], "Sair da corrida?")
         self.assertEqual(run.scenes(), [RACE, LOBBY])
         self.assertIn((RACE, "MiniGame-01", "ABANDONED"), run.events())

@@ -1,0 +1,225 @@
+"""Every screen in every state a player can reach, as scripted runs of the binary.
+
+`make screens` renders each state in each language into out/screens/LANG/NAME.png; the
+layout test runs the same states with a `layout` line instead of a shot. A state is a
+start scene, a save, a script that reaches the state, and the resources it needs.
+"""
+import concurrent.futures
+import json
+import os
+
+import harness
+
+EPOCH = harness.EPOCH
+LANGUAGES = ("BR", "ES", "FR", "IT", "US")
+SPLASH = "wait 310\n"      # four seconds of logo and the fade
+SETTLED = "wait 40\n"      # past every screen's tap guard and entry fade
+GUARD = "wait 40\n"        # the match takes keys after 20 frames
+TO_RESULT = "wait 200\n"   # the closing pause and the fade
+TO_BUTTON = "wait 60\n"    # the result's button shows after 700 ms
+
+# Every category of the small fixture has words made of A and B (won by "a", "b") and one
+# single-word category, so wins and losses are known whatever is drawn.
+WIN = "key a\nkey b\n"
+MISSES = "".join("key %s\n" % k for k in "cdghij")
+
+
+def content(code):
+    with open(os.path.join(harness.SOURCE, "data", "json", "categorias", code,
+                           "categorias.json"), encoding="utf-8") as f:
+        index = json.load(f)["categories"]
+    words = {}
+    for c in index:
+        with open(os.path.join(harness.SOURCE, "data", "json", "categorias", code,
+                               c["file"] + ".json"), encoding="utf-8") as f:
+            words[c["file"]] = json.load(f)
+    return index, words
+
+
+def longest(code):
+    """The longest category name and the longest word of a language's content."""
+    index, words = content(code)
+    name = max((c["name"] for c in index), key=len)
+    word = max((w for ws in words.values() for w in ws), key=len)
+    return name, word
+
+
+def small_fixture():
+    cats = {}
+    for code in LANGUAGES:
+        name, _ = longest(code)
+        cats[code] = [(name, "pairs", ["AB", "BA"]), ("Single", "single", ["AB"])]
+    return cats
+
+
+def long_fixture():
+    cats = {}
+    for code in LANGUAGES:
+        name, word = longest(code)
+        cats[code] = [(name, "longest", [word]), (name[:12], "second", [word])]
+    return cats
+
+
+def player(code, **fields):
+    save = {"languageSelected": code, "language": code, "privacyPolicy": True, "version": "",
+            "timerRecover": EPOCH, "idCategory": 1, "money": 200}
+    save.update(fields)
+    return save
+
+
+def level_record(code, **fields):
+    return {code: dict({"level": {"id": 0, "count": 4, "destino": 5}}, **fields)}
+
+
+class State:
+    def __init__(self, name, scene=None, script="", save=None, fixture=None, extra=(),
+                 server=None, platform=None, frames_after=3):
+        self.name = name
+        self.scene = scene
+        self.script = script
+        self.save = save or (lambda code: player(code))
+        self.fixture = fixture  # None: the real content; "small" or "long"
+        self.extra = tuple(extra)
+        self.server = server    # "policy": a local policy page server
+        self.platform = platform
+        self.frames_after = frames_after
+
+
+PHONE = dict(platform="android", extra=("--ads", "loaded"))
+PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
+
+STATES = [
+    State("splash", None, "wait 60\n", save=lambda c: player(c, privacyPolicy=False)),
+    State("language", "gameLanguageSelector", SETTLED),
+    State("privacy-loading", "gamePrivacityPolice", "wait 20\n", server="policy",
+          extra=("--online",)),
+    State("privacy-online", "gamePrivacityPolice", "wait 200\n", server="policy",
+          extra=("--online",)),
+    State("privacy-offline", "gamePrivacityPolice", "wait 200\n", extra=("--offline",)),
+    State("title", "gameTitle", "wait 60\n"),
+    State("settings", "gameSettings", SETTLED),
+    State("settings-notifications-off", "gameSettings", SETTLED + "tap 100 755\nwait 5\n"),
+    State("statistics", "gameStatus", SETTLED),
+    State("rating", "goToRating", SETTLED),
+    State("category", "gameCategory", SETTLED),
+    State("category-long", "gameCategory", SETTLED, fixture="long"),
+    State("category-locked", "gameCategory", SETTLED + "tap 598 420\nwait 80\n",
+          save=lambda c: player(c, cadeado=0), fixture="small"),
+    State("alert-no-keys", "gameCategory", SETTLED + "tap 598 420\nwait 80\n"
+          "press 320 445\nwait 2\nrelease 320 445\nwait 5\n",
+          save=lambda c: player(c, cadeado=0), fixture="small"),
+    State("alert-no-lives", "gameCategory", SETTLED + "tap 200 300\nwait 5\n",
+          save=lambda c: player(c, life=0), fixture="small"),
+    State("alert-reset", "gameCategory", SETTLED + "tap 200 300\nwait 5\n",
+          save=lambda c: player(c, linguagem={c: {"check": [[1, 1], [0]]}}), fixture="small"),
+    State("match", "gamePlay", GUARD, fixture="small"),
+    State("match-long", "gamePlay", GUARD, fixture="long"),
+    State("match-hints", "gamePlay", GUARD + "tap 448 248\nwait 30\n", fixture="small",
+          save=lambda c: player(c, allLetter=3, allWord=2, allTimer=1)),
+    State("match-hint-letter", "gamePlay", GUARD + "tap 448 248\nwait 30\ntap 572 362\n"
+          "wait 30\n", fixture="long", save=lambda c: player(c, allLetter=3)),
+    State("match-hint-clock", "gamePlay", GUARD + "tap 448 248\nwait 30\ntap 572 558\n"
+          "wait 30\n", fixture="small", save=lambda c: player(c, allTimer=2)),
+    State("match-hint-word", "gamePlay", GUARD + "tap 448 248\nwait 30\ntap 572 460\n"
+          "wait 60\n", fixture="long", save=lambda c: player(c, allWord=2)),
+    State("match-leave", "gamePlay", GUARD + "key a\nwait 5\nkey back\nwait 20\n",
+          fixture="small"),
+    State("win", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON, fixture="small"),
+    State("loss", "gamePlay", GUARD + MISSES + TO_RESULT + TO_BUTTON, fixture="long",
+          save=lambda c: player(c, life=3)),
+    State("time-out", "gamePlay", "wait 3900\n" + TO_RESULT + TO_BUTTON, fixture="long"),
+    State("level-up", "gamePlay", GUARD + WIN + TO_RESULT + "key back\nwait 90\n",
+          fixture="small", save=lambda c: player(c, linguagem=level_record(c))),
+    State("cleared", "gameClearCategory", "wait 90\n", fixture="small",
+          save=lambda c: player(c, idCategory=2,
+                                linguagem={c: {"check": [[0, 0], [1]], "textTrofeu": [0, 3]}})),
+    State("shop", "gameShop", SETTLED),
+    State("shop-no-coins", "gameShop", SETTLED, save=lambda c: player(c, money=0)),
+    State("shop-no-coins-tap", "gameShop", SETTLED + "tap 100 292\nwait 5\n",
+          save=lambda c: player(c, money=0)),
+    State("shop-video-offer", "gameShop", SETTLED + "tap 100 292\nwait 5\n",
+          save=lambda c: player(c, money=0), **PHONE),
+    State("shop-no-video", "gameShop", SETTLED + "tap 100 292\nwait 5\n",
+          save=lambda c: player(c, money=0), **PHONE_EMPTY),
+    State("shop-full-lives", "gameShop", SETTLED + "tap 100 804\nwait 5\n"),
+    State("shop-countdown", "gameShop", SETTLED, save=lambda c: player(c, life=0, money=0)),
+    State("characters", "gameShopPerson", SETTLED, save=lambda c: player(c, money=5000)),
+    State("characters-no-coins", "gameShopPerson", SETTLED + "tap 320 335\nwait 5\n",
+          save=lambda c: player(c, money=0)),
+    State("lobby", "gameMiniPuzzleOpen", SETTLED,
+          save=lambda c: player(c, kmPercorrido=60, kmPercorridoUltimoJogo=40)),
+    State("race-start", "gameMiniPuzzle", "wait 25\n", fixture="small", extra=("--offline",)),
+    State("race-solve", "gameMiniPuzzle", "wait 25\n" + WIN + "wait 30\n", fixture="small",
+          extra=("--offline",)),
+    State("race-leave", "gameMiniPuzzle", "wait 25\nkey back\nwait 10\n", fixture="small",
+          extra=("--offline",)),
+    State("race-time-out", "gameMiniPuzzle", "wait 3700\n", fixture="long",
+          extra=("--offline",)),
+    State("reward-lives", None, SPLASH + "wait 90\n",
+          extra=("--launch-notification", json.dumps({"action": "restoreLifes"}))),
+    State("reward-words", None, SPLASH + "wait 90\n",
+          extra=("--launch-notification", json.dumps({"action": "2words", "value": 2}))),
+    State("reward-coins", None, SPLASH + "wait 90\n",
+          extra=("--launch-notification", json.dumps({"action": "getCoins", "value": 500}))),
+    State("banner", "showBannerZarn", SETTLED, extra=("--offline",)),
+]
+
+
+class PolicyServer:
+    """One local policy page server for a whole gallery run."""
+
+    def __init__(self):
+        import http.server
+        import threading
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body = ("<html><body><h1>Privacy</h1><p>%s</p></body></html>"
+                        % ("Your progress stays on this phone. " * 12)).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def run_state(state, code, tail, server=None):
+    """Runs one state in one language with `tail` (a shot or a layout line) at its end."""
+    box = harness.Sandbox()
+    try:
+        if state.fixture == "small":
+            box.fixture_resources(small_fixture())
+        elif state.fixture == "long":
+            box.fixture_resources(long_fixture())
+        box.write_save(state.save(code))
+        extra = list(state.extra)
+        if state.server and server:
+            extra += ["--server", server.url]
+        script = state.script + tail + "wait %d\n" % state.frames_after
+        return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra)
+    finally:
+        box.cleanup()
+
+
+def run_all(tail_for, jobs=None, languages=LANGUAGES, states=None):
+    """{(state name, language): Run} for every state and language, in parallel."""
+    server = PolicyServer()
+    try:
+        work = [(s, c) for s in (states or STATES) for c in languages]
+        with concurrent.futures.ThreadPoolExecutor(jobs or os.cpu_count()) as pool:
+            runs = pool.map(lambda sc: run_state(sc[0], sc[1], tail_for(sc[0], sc[1]), server), work)
+            return {(s.name, c): r for (s, c), r in zip(work, runs)}
+    finally:
+        server.stop()

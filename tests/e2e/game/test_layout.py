@@ -1,0 +1,47 @@
+"""No text leaves its box or the screen, and no two texts cross, on any screen of the
+gallery, in any language, with the longest category names and words of the content."""
+import json
+import os
+
+import gallery
+import harness
+
+# The loader reads the French texts from IT.json and the Italian ones from FR.json.
+TABLE = {"BR": "BR", "ES": "ES", "FR": "IT", "IT": "FR", "US": "US"}
+
+
+class Layout(harness.GameTest):
+    def test_every_screen_in_every_language(self):
+        runs = gallery.run_all(lambda state, code: "layout\n")
+        problems = []
+        for (name, code), run in sorted(runs.items()):
+            lines = run.of_type("layout")
+            if run.returncode != 0 or len(lines) != 1:
+                problems.append("%s %s: no layout line (exit %d) %s"
+                                % (code, name, run.returncode, run.stderr.strip()[-200:]))
+                continue
+            if lines[0]["texts"] == 0 and name != "splash":
+                problems.append("%s %s: no text on screen" % (code, name))
+            for f in lines[0]["faults"]:
+                problems.append("%s %s: %s %r / %r at %s"
+                                % (code, name, f["kind"], f["text"], f["other"], f["box"]))
+        self.assertEqual(problems, [], "\n" + "\n".join(problems))
+
+
+    def test_alert_buttons_speak_the_language(self):
+        scenes = {"alert-no-keys": "gameCategory", "alert-no-lives": "gameCategory",
+                  "alert-reset": "gameCategory", "race-leave": "gameMiniPuzzle"}
+        states = [s for s in gallery.STATES if s.name in scenes]
+        runs = gallery.run_all(lambda state, code: "", states=states)
+        for (name, code), run in sorted(runs.items()):
+            with open(os.path.join(harness.SOURCE, "data", "json", "translate",
+                                   TABLE[code] + ".json"), encoding="utf-8") as f:
+                texts = json.load(f)[scenes[name]]
+            with self.subTest(state=name, language=code):
+                alerts = run.of_type("alert")
+                self.assertEqual(len(alerts), 1)
+                self.assertEqual(alerts[0]["buttons"], [texts["bt_Ok"], texts["bt_Cancel"]])
+
+
+if __name__ == "__main__":
+    harness.main()
