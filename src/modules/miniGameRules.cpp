@@ -21,7 +21,8 @@ std::optional<CheckpointPrize> checkpointPrize(double bestKm, double lastCheckPo
 }
 
 std::string kmText(double km) {
-    return std::to_string(std::llround(km)) + " Kms";
+    // A no-break space: the number never ends a line without its unit.
+    return std::to_string(std::llround(km)) + "\u00a0Kms";
 }
 
 // --- Race content -------------------------------------------------------------------------

@@ -23,9 +23,9 @@ constexpr bool kBannerUserConsent = false;
 constexpr bool kVideoUserConsent = true;
 }  // namespace
 
-BannerManager::BannerManager(Game& game, engine::BannerNetwork& banner,
-                             engine::VideoNetwork& video, std::string unityGameId,
-                             std::string admobUnitId, bool testMode, bool debugMode)
+BannerManager::BannerManager(Game& game, engine::BannerNetwork& banner, engine::VideoNetwork& video,
+                             std::string unityGameId, std::string admobUnitId, bool testMode,
+                             bool debugMode)
     : game_(game),
       banner_(banner),
       video_(video),
@@ -105,6 +105,10 @@ engine::BannerLoadOptions BannerManager::bannerLoadOptions() const {
 void BannerManager::RewardedVideoReset() {
     rewardedVideoStarted_ = false;
     rewardedVideoPlayed_ = false;
+}
+
+bool BannerManager::RewardedVideoAvailable() const {
+    return !simulated_ && video_.isLoaded(kRewarded);
 }
 
 std::optional<bool> BannerManager::Show(const std::string& kind, const std::string& position) {

@@ -26,6 +26,8 @@ constexpr float kLineShrinkFloor = 0.7f;
 // A wrapped text may shrink this far before it is allowed to overflow.
 constexpr float kWrapShrinkFloor = 0.45f;
 constexpr float kShrinkStep = 0.95f;
+// Past this a text is unreadable on a phone: it is left to overflow and the check to tell.
+constexpr float kLastShrinkFloor = 0.3f;
 
 }  // namespace
 
@@ -44,11 +46,12 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
         return 2 * std::min(at - lo, hi - at);
     };
     const float w = room(area.xMin + insets.x, area.xMax - insets.x, at.x, text.anchorX()) / scale;
-    const float h = room(area.yMin + insets.y, area.yMax - insets.y, at.y, text.anchorY()) / scale;
     const float base = text.style().size;
+    // Judged as the layout check judges: the drawn glyphs inside the box.
     auto fits = [&] {
         const engine::Bounds ink = text.inkBounds();
-        return ink.width() / scale <= w && ink.height() / scale <= h;
+        return ink.xMin >= area.xMin + insets.x && ink.xMax <= area.xMax - insets.x &&
+               ink.yMin >= area.yMin + insets.y && ink.yMax <= area.yMax - insets.y;
     };
     text.setWrapWidth(0);
     for (float f = 1; f >= kLineShrinkFloor; f *= kShrinkStep) {
@@ -62,11 +65,29 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
             if (fits()) break;
         }
     }
+    if (!fits()) {
+        // A low box takes no second line: one smaller line it is.
+        text.setWrapWidth(0);
+        for (float f = kLineShrinkFloor; f >= kLastShrinkFloor; f *= kShrinkStep) {
+            text.setFontSize(base * f);
+            if (fits()) break;
+        }
+    }
     if (shadow) {
         shadow->setStyle(text.style());
         // A wrapped text is as wide as its wrap width: keep the copy's offset from the text.
         shadow->setAnchor(text.anchorX(), text.anchorY());
     }
+}
+
+void fitShadowed(engine::Text& text, const engine::DisplayObject& box, FitInsets insets) {
+    engine::Text* copy = nullptr;
+    if (engine::Group* g = text.parent()) {
+        const int i = g->indexOf(text);
+        if (i > 0) copy = dynamic_cast<engine::Text*>(&g->child(i - 1));
+        if (copy && copy->text() != text.text()) copy = nullptr;
+    }
+    fitText(text, box, insets, copy);
 }
 
 int onBackKey(engine::Input& input, std::function<void()> f) {

@@ -35,6 +35,9 @@ struct FitInsets {
 void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {},
              engine::Text* shadow = nullptr);
 
+// fitText for a text made by Shadow(): its copy, drawn just before it, follows.
+void fitShadowed(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {});
+
 // Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
 template <class F>
 void onTouch(engine::DisplayObject& o, engine::TouchPhase phase, F f, bool consume = true) {

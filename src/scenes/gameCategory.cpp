@@ -23,6 +23,8 @@ namespace hangman {
 
 namespace {
 
+// The sign's and the green button's dark rims.
+constexpr float kSignRim = 26, kButtonRim = 8;
 constexpr const char* kScene = "gameCategory";
 constexpr double kFadeMs = 400;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
@@ -313,6 +315,7 @@ private:
         p.name =
             shadowed(g, res(), Captilization(categories_[static_cast<std::size_t>(i - 1)].name),
                      320, kNameY, kNameSize, kNameYellow);
+        fitText(*p.name.text, *p.sign, {kSignRim, kSignRim}, p.name.copy);
 
         p.gauge = std::make_unique<Gauge>(g, res());
         p.gauge->create(320 - kGaugeW / 2, kGaugeY, kGaugeW, kGaugeH);
@@ -341,8 +344,11 @@ private:
 
         p.reset = &g.add<engine::Group>();
         p.reset->setY(kRowY);
-        p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
-        shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
+        auto& again =
+            p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
+        const Shadowed caption =
+            shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
+        fitText(*caption.text, again, {kButtonRim, kButtonRim}, caption.copy);
 
         p.complete = shadowed(g, res(), text("completo"), 320, kCompleteY, 64, kTitleYellow);
         p.complete.text->setRotation(-6);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -49,6 +50,19 @@ const engine::Color kPanelFill = engine::Color::rgb255(250, 244, 220);
 
 float flagX(int flag) {
     return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
+}
+
+// The groove of barra_horizontal.png, 480 x 20 centred on the panel: x 7 to 473, 6 px high.
+constexpr float kGrooveLeft = 320 - 240 + 7, kGrooveRight = 320 - 240 + 473, kGrooveH = 6;
+const engine::Color kReached = engine::Color::rgb255(86, 178, 72);
+
+// Where the best distance has got to along the groove: the flags mark each 100 km.
+float reachedX(double km) {
+    const double perFlag = kMiniCheckpointKm;
+    const double x = km < perFlag ? kGrooveLeft + (flagX(1) - kGrooveLeft) * km / perFlag
+                                  : flagX(1) + kFlagPitch * (km - perFlag) / perFlag;
+    return static_cast<float>(
+        std::clamp(x, static_cast<double>(kGrooveLeft), static_cast<double>(kGrooveRight)));
 }
 
 class GameMiniPuzzleOpen : public engine::Scene {
@@ -127,6 +141,13 @@ private:
         panel.setStrokeColor(engine::Color::black());
         panel.setStrokeWidth(2);
         picture(view(), res(), "itens/barra_horizontal.png", 320, kBarLineY);
+        const float reached = reachedX(d.kmPercorrido) - kGrooveLeft;
+        if (reached > 0) {
+            auto& fill = view().add<engine::Rect>(reached, kGrooveH);
+            fill.setAnchor(0, 0.5f);
+            fill.setPosition(kGrooveLeft, kBarLineY);
+            fill.setFillColor(kReached);
+        }
         for (int i = 1; i <= kMiniCheckpoints; ++i)
             label(std::to_string(kMiniCheckpointKm * i), flagX(i), kBarLineY + 24, 22, kDark);
 

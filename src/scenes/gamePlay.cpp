@@ -18,6 +18,7 @@
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -37,7 +38,7 @@ constexpr float kGallowsTop = 206;
 constexpr float kHookX = kGallowsLeft + 215 * kGallowsScale;  // hook at (215, 50) of forca.png
 constexpr float kHookY = kGallowsTop + 50 * kGallowsScale;
 constexpr float kShadowY = kGallowsTop + 396 - 20;  // on the top of the gallows' mound
-constexpr float kSwayStep = 0.02f;  // degrees a frame
+constexpr float kSwayStep = 0.02f;                  // degrees a frame
 constexpr float kSwayLow = -1, kSwayHigh = 10;
 
 // Right column: countdown, help, and the three items one under the other.
@@ -51,16 +52,11 @@ constexpr float kItemScale = 0.85f;
 constexpr float kPanelX = 290, kPanelY = 468, kPanelScale = 0.8f;
 constexpr float kPanelHidden = -1100;
 
-const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
+// The plaque's planks inside its dark rim and nails; the help board's sides.
+constexpr float kPlateRimX = 28, kPlateRimY = 8;
+constexpr float kBoardRimX = 60;
 
-// A text no wider than `maxWidth`: long names get a smaller font instead of spilling over.
-void fitWidth(engine::Text& text, float maxWidth) {
-    float size = text.style().size;
-    while (text.width() > maxWidth && size > 12) {
-        size -= 2;
-        text.setFontSize(size);
-    }
-}
+const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
 
 class GamePlay : public engine::Scene {
 public:
@@ -169,7 +165,8 @@ void GamePlay::create(const nlohmann::json&) {
 
     frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
     lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
-    keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    keyListener_ =
+        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 bool GamePlay::drawWord() {
@@ -211,8 +208,8 @@ void GamePlay::build() {
     ui_.shadow->setVisible(false);
     auto frames = frameStrip(res, game_.personFolder() + "/personagem.png", 150, 304,
                              {"1", "2", "3", "4", "5", "6", "7"});
-    ui_.person = &v.add<engine::Sprite>(frames, std::vector<engine::SpriteSequence>{
-                                                    {"all", {1, 2, 3, 4, 5, 6, 7}, 0, 0}});
+    ui_.person = &v.add<engine::Sprite>(
+        frames, std::vector<engine::SpriteSequence>{{"all", {1, 2, 3, 4, 5, 6, 7}, 0, 0}});
     ui_.person->setAnchor(0.5f, 0);  // sways about the rope's top
     ui_.person->setScale(kGallowsScale, kGallowsScale);
     ui_.person->setPosition(kHookX, kHookY);
@@ -225,8 +222,8 @@ void GamePlay::build() {
 
     auto& clock = v.add<engine::Image>(res, "data/graphic/hi/interface/circleTime.png");
     clock.setPosition(kClockX, kClockY);
-    ui_.countdown = &v.add<engine::Text>(res, std::to_string(rules_.limit()),
-                                         engine::TextStyle{kGameFont, 46});
+    ui_.countdown =
+        &v.add<engine::Text>(res, std::to_string(rules_.limit()), engine::TextStyle{kGameFont, 46});
     ui_.countdown->setColor(kInk);
     ui_.countdown->setPosition(kClockX, kClockY + 1);  // the face's centre is (55, 56)
 
@@ -283,10 +280,10 @@ void GamePlay::buildTop() {
     plate.setPosition(320, 142);
     const auto& cats = game_.categories();
     const int c = game_.data().idCategory;
-    const std::string name =
-        c >= 1 && c <= static_cast<int>(cats.size()) ? cats[static_cast<std::size_t>(c - 1)].name : "";
-    auto& title = Shadow(v, res, name, 320, 140, kGameFont, 44, 1);
-    fitWidth(title, 300);  // inside the plaque's planks
+    const std::string name = c >= 1 && c <= static_cast<int>(cats.size())
+                                 ? cats[static_cast<std::size_t>(c - 1)].name
+                                 : "";
+    fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});
 }
 
 void GamePlay::buildKeyboard() {
@@ -360,8 +357,9 @@ void GamePlay::buildPanel() {
     board.setTouchHandler([](const engine::TouchEvent&) { return true; });
 
     const auto& d = game_.data();
-    auto& title = Shadow(p, res, d.text("gamePlay", "titulo"), kPanelX, kPanelY - 215, kGameFont, 60, 1);
-    fitWidth(title, 380);
+    auto& title =
+        Shadow(p, res, d.text("gamePlay", "titulo"), kPanelX, kPanelY - 215, kGameFont, 60, 1);
+    fitShadowed(title, board, {kBoardRimX, 0});
     const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
                                               "data/graphic/hi/itens/liberaPalavra.png",
                                               "data/graphic/hi/itens/clock.png"};
@@ -478,8 +476,10 @@ void GamePlay::syncCountdown() {
     auto& timers = app_.timers();
     if (!timers.isActive(tickTimer_)) return;
     const bool paused = timers.isPaused(tickTimer_);
-    if (rules_.countdownPaused() && !paused) timers.pause(tickTimer_);
-    else if (!rules_.countdownPaused() && paused) timers.resume(tickTimer_);
+    if (rules_.countdownPaused() && !paused)
+        timers.pause(tickTimer_);
+    else if (!rules_.countdownPaused() && paused)
+        timers.resume(tickTimer_);
 }
 
 // --- Input --------------------------------------------------------------------------------
@@ -536,9 +536,15 @@ void GamePlay::useItem(int item) {
     --count;
     ui_.items[static_cast<std::size_t>(item)].count->setText(std::to_string(count));
     switch (item) {
-        case 0: rules_.useRevealLetter(); break;
-        case 1: rules_.useRevealWord(); break;
-        default: rules_.useExtraTime(); break;
+        case 0:
+            rules_.useRevealLetter();
+            break;
+        case 1:
+            rules_.useRevealWord();
+            break;
+        default:
+            rules_.useExtraTime();
+            break;
     }
     refresh();
 }
@@ -578,6 +584,8 @@ void GamePlay::destroy() {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeGamePlay(Game& game) { return std::make_unique<GamePlay>(game); }
+std::unique_ptr<engine::Scene> makeGamePlay(Game& game) {
+    return std::make_unique<GamePlay>(game);
+}
 
 }  // namespace hangman

@@ -53,10 +53,14 @@ def small_fixture():
 
 
 def long_fixture():
+    """The longest word under a name longer than any of the content: two names joined."""
     cats = {}
     for code in LANGUAGES:
-        name, word = longest(code)
-        cats[code] = [(name, "longest", [word]), (name[:12], "second", [word])]
+        index, _ = content(code)
+        names = sorted((c["name"] for c in index), key=len)
+        _, word = longest(code)
+        cats[code] = [(names[-1] + " & " + names[-2], "longest", [word]),
+                      (names[-1], "second", [word])]
     return cats
 
 

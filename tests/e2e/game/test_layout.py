@@ -2,6 +2,7 @@
 gallery, in any language, with the longest category names and words of the content."""
 import json
 import os
+import re
 
 import gallery
 import harness
@@ -41,6 +42,32 @@ class Layout(harness.GameTest):
                 alerts = run.of_type("alert")
                 self.assertEqual(len(alerts), 1)
                 self.assertEqual(alerts[0]["buttons"], [texts["bt_Ok"], texts["bt_Cancel"]])
+
+
+    def test_numbers_keep_their_units_on_the_line(self):
+        # A no-break space ties a number to its unit ("100 km"), and French ties "!", "?",
+        # ":" and ";" to the word before them.
+        loose = re.compile(r"\d [^\W\d_]")
+        french = re.compile(r" [!?:;]")
+        for code, table in sorted(TABLE.items()):
+            with open(os.path.join(harness.SOURCE, "data", "json", "translate",
+                                   table + ".json"), encoding="utf-8") as f:
+                texts = json.load(f)
+            found = [t for t in strings(texts) if loose.search(t) or
+                     (code == "FR" and french.search(t))]
+            with self.subTest(language=code):
+                self.assertEqual(found, [])
+
+
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
 
 
 if __name__ == "__main__":

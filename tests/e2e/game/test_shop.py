@@ -94,7 +94,7 @@ class ShortOfCoins(ShopTest):
     def test_no_lives_and_too_few_coins_show_the_countdown_that_offers_the_life_video(self):
         # The last life went 100 s ago: the next one is 11:20 away.
         save = player(money=1999, life=0, timerRecover=EPOCH - 100)
-        run = self.play(taps(COUNTDOWN) + "answer 2\nwait 3\n", save)
+        run = self.play(taps(COUNTDOWN) + "answer 2\nwait 3\n", save, **PHONE)
         self.assertEqual(run.of_type("alert")[-1]["message"], SHOP["mensagem"]["6"])
 
     def test_a_life_coming_back_replans_the_reminders_and_says_so(self):
@@ -107,6 +107,16 @@ class ShortOfCoins(ShopTest):
         self.assertIn("---------------[ recover timer ]---------------\nlife(s) 1/5\n\n"
                       "===================[ gameShop init notification ]"
                       "=======================\n", run.stdout)
+
+    def test_no_video_to_offer_says_so_in_one_line(self):
+        # A desktop has no video network; a phone may have none loaded.
+        for how in ({}, dict(platform="android", extra=["--ads", "empty"])):
+            with self.subTest(**how):
+                run = self.play(taps(ROWS[2]) + "answer 1\nwait 3\n", player(money=0), **how)
+                alerts = run.of_type("alert")
+                self.assertEqual([(a["message"], a["buttons"]) for a in alerts],
+                                 [(SHOP["semVideo"], [SHOP["bt_Ok"]])])
+                self.assertFalse([t for t in run.of_type("ad") if t["kind"] == "rewardedVideo"])
 
     def test_no_lives_and_enough_coins_buy_the_refill(self):
         run = self.play(taps(ROWS[5]), player(money=2000, life=0, timerRecover=EPOCH - 100))

@@ -1,12 +1,12 @@
+#include "modules/miniGameRules.h"
+
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "modules/matchRules.h"
-#include "modules/miniGameRules.h"
 
 namespace hangman {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 // --- Lobby --------------------------------------------------------------------------------
 
 TEST(MiniLobby, CheckpointIsTheWholeHundredsCappedAtTen) {
-    const std::pair<double, int> cases[] = {{0, 0},    {99, 0},   {100, 1},  {399, 3},
-                                            {999, 9},  {1000, 10}, {1400, 10}, {-5, 0}};
+    const std::pair<double, int> cases[] = {{0, 0},   {99, 0},    {100, 1},   {399, 3},
+                                            {999, 9}, {1000, 10}, {1400, 10}, {-5, 0}};
     for (const auto& [km, c] : cases) EXPECT_EQ(checkpointOf(km), c) << km;
 }
 
@@ -25,13 +25,10 @@ TEST(MiniLobby, PrizePaysTheHighestNewCheckpointOnce) {
         int checkpoint, coins;  // 0 coins: no prize
     };
     const Case cases[] = {
-        {0, 0, 0, 0},       // a new player
-        {100, 0, 1, 50},
-        {100, 1, 0, 0},     // already paid
-        {350, 0, 3, 150},   // skipped checkpoints are not paid separately
-        {520, 3, 5, 250},
-        {1000, 9, 10, 500},
-        {1000, 10, 0, 0},
+        {0, 0, 0, 0},                      // a new player
+        {100, 0, 1, 50},  {100, 1, 0, 0},  // already paid
+        {350, 0, 3, 150},                  // skipped checkpoints are not paid separately
+        {520, 3, 5, 250}, {1000, 9, 10, 500}, {1000, 10, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
@@ -41,8 +38,8 @@ TEST(MiniLobby, PrizePaysTheHighestNewCheckpointOnce) {
         EXPECT_EQ(prize->checkpoint, c.checkpoint);
         EXPECT_EQ(prize->coins, c.coins);
     }
-    EXPECT_EQ(kmText(250), "250 Kms");
-    EXPECT_EQ(kmText(0), "0 Kms");
+    EXPECT_EQ(kmText(250), "250\u00a0Kms");  // no line break inside
+    EXPECT_EQ(kmText(0), "0\u00a0Kms");
 }
 
 // --- Letter table -------------------------------------------------------------------------
@@ -65,7 +62,9 @@ TEST(MiniLetterTable, FoldsAccentsOfBothCasesAndShowsAccentedCapitals) {
 
 // --- Race ---------------------------------------------------------------------------------
 
-int key(char letter) { return keyIndexOf(letter); }
+int key(char letter) {
+    return keyIndexOf(letter);
+}
 
 std::vector<std::string> form(const std::string& word) {
     return makeWordForms(word, SpecialKeys{}).key;
@@ -203,7 +202,8 @@ TEST_F(Race, DangerBlinkShowsThirtyFramesThenFifteenHiddenFifteenShown) {
         race.frame();
         seen.push_back(race.subVisible());
     }
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i < 29 || (i >= 44 && i < 59)) << i;
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)], i < 29 || (i >= 44 && i < 59)) << i;
 }
 
 TEST_F(Race, LetterBoostPushesTheSubmarineAndItDriftsBack) {
