@@ -21,6 +21,7 @@
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -40,7 +41,9 @@ constexpr int kBubbleCount = 10;
 constexpr float kBarY = 44;
 constexpr float kFaceX = 142, kLivesX = 170;
 constexpr float kCoinX = 462, kCoinTextX = 494;
-constexpr float kCategoryX = 16, kCategoryY = 120;
+// The category name has the strip between the top bar and the flags' tips.
+constexpr float kCategoryX = 16, kCategoryY = 113, kCategoryTop = 92, kCategoryBottom = 134;
+constexpr float kCategorySize = 34;
 
 // Progress bar: the red fill starts at the groove's left end.
 constexpr float kProgressY = 180;
@@ -90,6 +93,7 @@ private:
         engine::Image* coin = nullptr;
         engine::Text* category = nullptr;
         engine::Text* categoryShadow = nullptr;
+        engine::Rect* categoryBox = nullptr;
         engine::Text* lives = nullptr;
         engine::Text* countdown = nullptr;
         engine::Rect* fill = nullptr;
@@ -240,11 +244,14 @@ void GameMiniPuzzle::buildTop() {
     ui_.money->setPosition(kCoinTextX, kBarY);
 
     // Left-aligned, so the Shadow helper's centred pair is built here by hand.
-    const engine::TextStyle style{kGameFont, 34, engine::TextAlign::Left};
+    const engine::TextStyle style{kGameFont, kCategorySize, engine::TextAlign::Left};
+    ui_.categoryBox = &v.add<engine::Rect>(640 - 2 * kCategoryX, kCategoryBottom - kCategoryTop);
+    ui_.categoryBox->setPosition(320, (kCategoryTop + kCategoryBottom) / 2);
+    ui_.categoryBox->setVisible(false);
     ui_.categoryShadow = &v.add<engine::Text>(res, "", style);
     ui_.categoryShadow->setColor(engine::Color::black());
     ui_.categoryShadow->setAnchor(0, 0.5f);
-    ui_.categoryShadow->setPosition(kCategoryX, kCategoryY + 34 * 0.08f);
+    ui_.categoryShadow->setPosition(kCategoryX, kCategoryY + kCategorySize * 0.08f);
     ui_.category = &v.add<engine::Text>(res, "", style);
     ui_.category->setAnchor(0, 0.5f);
     ui_.category->setPosition(kCategoryX, kCategoryY);
@@ -308,6 +315,8 @@ bool GameMiniPuzzle::newWord() {
     const std::string shownName = engine::utf8::upper(d.selected);
     ui_.category->setText(shownName);
     ui_.categoryShadow->setText(shownName);
+    ui_.category->setFontSize(kCategorySize);  // each name is fitted from the full size
+    fitText(*ui_.category, *ui_.categoryBox, {}, ui_.categoryShadow);
 
     const std::string& word =
         words[static_cast<std::size_t>(drawIndex(static_cast<int>(words.size()), game_.rng()))];

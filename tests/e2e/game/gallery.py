@@ -9,6 +9,7 @@ import json
 import os
 
 import harness
+import test_results
 
 EPOCH = harness.EPOCH
 LANGUAGES = ("BR", "ES", "FR", "IT", "US")
@@ -93,7 +94,7 @@ PHONE = dict(platform="android", extra=("--ads", "loaded"))
 PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
 
 STATES = [
-    State("splash", None, "wait 60\n", save=lambda c: player(c, privacyPolicy=False)),
+    State("splash", None, "wait 150\n", save=lambda c: player(c, privacyPolicy=False)),
     State("language", "gameLanguageSelector", SETTLED),
     State("privacy-loading", "gamePrivacityPolice", "wait 20\n", server="policy",
           extra=("--online",)),
@@ -165,7 +166,9 @@ STATES = [
           extra=("--launch-notification", json.dumps({"action": "2words", "value": 2}))),
     State("reward-coins", None, SPLASH + "wait 90\n",
           extra=("--launch-notification", json.dumps({"action": "getCoins", "value": 500}))),
-    State("banner", "showBannerZarn", SETTLED, extra=("--offline",)),
+    State("banner", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON + "tap 320 770\nwait 120\n",
+          fixture="small", server="banner", extra=("--online",),
+          save=lambda c: player(c, **test_results.DUE_HOUSE_BANNER)),
 ]
 
 
@@ -199,7 +202,7 @@ class PolicyServer:
         self.httpd.server_close()
 
 
-def run_state(state, code, tail, server=None):
+def run_state(state, code, tail, servers):
     """Runs one state in one language with `tail` (a shot or a layout line) at its end."""
     box = harness.Sandbox()
     try:
@@ -209,8 +212,8 @@ def run_state(state, code, tail, server=None):
             box.fixture_resources(long_fixture())
         box.write_save(state.save(code))
         extra = list(state.extra)
-        if state.server and server:
-            extra += ["--server", server.url]
+        if state.server:
+            extra += ["--server", servers[state.server].url]
         script = state.script + tail + "wait %d\n" % state.frames_after
         return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra)
     finally:
@@ -219,11 +222,13 @@ def run_state(state, code, tail, server=None):
 
 def run_all(tail_for, jobs=None, languages=LANGUAGES, states=None):
     """{(state name, language): Run} for every state and language, in parallel."""
-    server = PolicyServer()
+    servers = {"policy": PolicyServer(), "banner": test_results.BannerServer(test_results.RECORD)}
     try:
         work = [(s, c) for s in (states or STATES) for c in languages]
         with concurrent.futures.ThreadPoolExecutor(jobs or os.cpu_count()) as pool:
-            runs = pool.map(lambda sc: run_state(sc[0], sc[1], tail_for(sc[0], sc[1]), server), work)
+            runs = pool.map(lambda sc: run_state(sc[0], sc[1], tail_for(sc[0], sc[1]), servers),
+                            work)
             return {(s.name, c): r for (s, c), r in zip(work, runs)}
     finally:
-        server.stop()
+        for server in servers.values():
+            server.stop()
