@@ -78,7 +78,7 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
     for (int i = 0; i < root.numChildren(); ++i) walk.visit(root.child(i), root.alpha(), i);
 
     LayoutReport report;
-    report.texts = static_cast<int>(walk.texts.size());
+    for (const Seen& t : walk.texts) report.texts.push_back(textOf(t));
     const Bounds screen{0, 0, width, height};
     auto fault = [&](const char* kind, const std::string& text, std::string other,
                      const Bounds& b) {

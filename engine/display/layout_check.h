@@ -21,7 +21,7 @@ struct LayoutFault {
 };
 
 struct LayoutReport {
-    int texts = 0;  // visible texts looked at
+    std::vector<std::string> texts;  // the visible texts looked at, in drawing order
     std::vector<LayoutFault> faults;
 };
 

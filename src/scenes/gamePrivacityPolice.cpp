@@ -60,7 +60,7 @@ PolicyTexts policyTexts(const std::string& language) {
                 "conexión de su teléfono celular y vuelva a intentarlo."};
     if (language == "FR")
         return {"POLITIQUE DE CONFIDENTIALITÉ", "J'accepte", "Chargement ...",
-                "Pas de connexion : le contenu demandé nécessite un accès Internet. Veuillez "
+                "Pas de connexion\u00a0: le contenu demandé nécessite un accès Internet. Veuillez "
                 "vérifier la connexion de votre téléphone portable et réessayer."};
     if (language == "IT")
         return {"INFORMATIVA SULLA PRIVACY", "Accetto", "Caricamento ...",

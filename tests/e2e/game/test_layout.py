@@ -6,6 +6,7 @@ import re
 
 import gallery
 import harness
+import test_front2
 
 # The loader reads the French texts from IT.json and the Italian ones from FR.json.
 TABLE = {"BR": "BR", "ES": "ES", "FR": "IT", "IT": "FR", "US": "US"}
@@ -21,7 +22,7 @@ class Layout(harness.GameTest):
                 problems.append("%s %s: no layout line (exit %d) %s"
                                 % (code, name, run.returncode, run.stderr.strip()[-200:]))
                 continue
-            if lines[0]["texts"] == 0 and name != "splash":
+            if not lines[0]["texts"] and name != "splash":
                 problems.append("%s %s: no text on screen" % (code, name))
             for f in lines[0]["faults"]:
                 problems.append("%s %s: %s %r / %r at %s"
@@ -57,6 +58,33 @@ class Layout(harness.GameTest):
                      (code == "FR" and french.search(t))]
             with self.subTest(language=code):
                 self.assertEqual(found, [])
+
+    def test_rating_screen_speaks_each_language(self):
+        expected = {"BR": ("AVALIAR", "DEPOIS"), "ES": ("VALORAR", "MÁS TARDE"),
+                    "FR": ("NOTER", "PLUS TARD"), "IT": ("VOTA", "PIÙ TARDI"),
+                    "US": ("RATE", "LATER")}
+        states = [s for s in gallery.STATES if s.name == "rating"]
+        runs = gallery.run_all(lambda state, code: "layout\n", states=states)
+        for (name, code), run in sorted(runs.items()):
+            with self.subTest(language=code):
+                self.assertEqual(run.of_type("layout")[0]["texts"][1:], list(expected[code]))
+
+    def test_pictures(self):
+        # (state, point, colour, why)
+        cases = [
+            ("privacy-offline", (320, 194), (0, 0, 0), "the black box covers the frame's inset"),
+            ("privacy-offline", (320, 799), (0, 0, 0), "the black box covers the frame's inset"),
+            ("lobby", (100, 650), (86, 178, 72), "60 km fill the bar towards the first flag"),
+        ]
+        names = {c[0] for c in cases}
+        shots = {n: os.path.join(self.box.root, n + ".png") for n in names}
+        states = [s for s in gallery.STATES if s.name in names]
+        gallery.run_all(lambda state, code: "shot %s\n" % shots[state.name], states=states,
+                        languages=("US",))
+        for name, point, colour, why in cases:
+            with self.subTest(state=name, point=point):
+                _, _, pixel = test_front2.read_png(shots[name])
+                self.assertEqual(pixel(*point), colour, why)
 
 
 def strings(value):

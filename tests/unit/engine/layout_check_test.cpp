@@ -45,7 +45,8 @@ TEST_F(LayoutCheck, TidyScreenPasses) {
     hidden.setAlpha(0);
     const auto report = engine::checkLayout(root, 640, 960);
     EXPECT_TRUE(report.faults.empty()) << report.faults.front().kind;
-    EXPECT_EQ(report.texts, 5);
+    const std::vector<std::string> seen = {"PLAY", "SHADOW", "SHADOW", "OFFPAGE", "ALERT"};
+    EXPECT_EQ(report.texts, seen);
 }
 
 TEST_F(LayoutCheck, ReportsEveryKindOfFault) {
