@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/display/group.h"
 #include "engine/display/text.h"
@@ -22,17 +23,28 @@ struct Seen {
     const DisplayObject* object;
     Bounds bounds;
     int layer;
+    int order = 0;  // place in the drawing order
 };
 
+// Pictures this large hide what they are drawn over (a board, a plate, a button).
+constexpr float kMinCoverArea = 1500;
+
 struct Walk {
-    std::vector<Seen> texts, decorations, controls;
+    std::vector<Seen> texts, decorations, controls, covers;
     float screenArea;
+    int order = 0;
 
     void visit(const DisplayObject& o, float alpha, int layer) {
         if (!o.visible() || o.removalPending()) return;
         alpha *= o.alpha();
         if (alpha < kMinAlpha) return;
-        if (o.decoration()) decorations.push_back({&o, o.contentBounds(), layer});
+        ++order;
+        if (o.decoration()) {
+            decorations.push_back({&o, o.contentBounds(), layer, order});
+        } else if (!o.isGroup() && alpha >= 1 && !dynamic_cast<const Text*>(&o)) {
+            const Bounds b = o.contentBounds();
+            if (b.width() * b.height() >= kMinCoverArea) covers.push_back({&o, b, layer, order});
+        }
         if (o.isGroup()) {
             const auto& g = static_cast<const Group&>(o);
             for (int i = 0; i < g.numChildren(); ++i) visit(g.child(i), alpha, layer);
@@ -40,13 +52,13 @@ struct Walk {
         }
         if (const auto* t = dynamic_cast<const Text*>(&o)) {
             const Bounds ink = t->inkBounds();
-            if (!ink.empty()) texts.push_back({t, ink, layer});
+            if (!ink.empty()) texts.push_back({t, ink, layer, order});
             return;
         }
         if (o.hasTouchHandler()) {
             const Bounds b = o.contentBounds();
             if (b.width() * b.height() < kMaxControlShare * screenArea) {
-                controls.push_back({&o, b, layer});
+                controls.push_back({&o, b, layer, order});
             }
         }
     }
@@ -63,6 +75,15 @@ bool cross(const Bounds& a, const Bounds& b) {
     return w > kSlack && h > kSlack;
 }
 
+// The part of `d` under `t` is hidden by a picture drawn between the two.
+bool covered(const Walk& walk, const Seen& d, const Seen& t) {
+    const Bounds r{std::max(d.bounds.xMin, t.bounds.xMin), std::max(d.bounds.yMin, t.bounds.yMin),
+                   std::min(d.bounds.xMax, t.bounds.xMax), std::min(d.bounds.yMax, t.bounds.yMax)};
+    return std::any_of(walk.covers.begin(), walk.covers.end(), [&](const Seen& c) {
+        return c.order > d.order && c.order < t.order && inside(r, c.bounds);
+    });
+}
+
 const std::string& textOf(const Seen& s) {
     return static_cast<const Text*>(s.object)->text();
 }
@@ -74,7 +95,7 @@ std::string nameOf(const DisplayObject& o, const char* fallback) {
 }  // namespace
 
 LayoutReport checkLayout(const Group& root, float width, float height) {
-    Walk walk{{}, {}, {}, width * height};
+    Walk walk{{}, {}, {}, {}, width * height};
     for (int i = 0; i < root.numChildren(); ++i) walk.visit(root.child(i), root.alpha(), i);
 
     LayoutReport report;
@@ -113,15 +134,36 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
             fault("overlap", textOf(a), textOf(b), a.bounds);
         }
     }
+    // Texts on a plate (and their shadows) and the plates themselves cover what lies under
+    // them; only free texts and controls (an icon, a star) stand on the decoration's ground.
+    std::set<const DisplayObject*> plates;
+    std::vector<const Seen*> free;
+    for (const Seen& t : shown) {
+        if (const DisplayObject* box = static_cast<const Text*>(t.object)->fitBox())
+            plates.insert(box);
+    }
+    for (const Seen& t : shown) {
+        const bool onPlate = std::any_of(shown.begin(), shown.end(), [&](const Seen& o) {
+            return static_cast<const Text*>(o.object)->fitBox() && textOf(o) == textOf(t) &&
+                   cross(o.bounds, t.bounds);
+        });
+        if (!onPlate) free.push_back(&t);
+    }
     for (const Seen& d : walk.decorations) {
         const std::string name = nameOf(*d.object, "decoration");
         // A text or control of a higher layer (an alert) is drawn over the decoration.
-        for (const Seen& t : shown) {
-            if (t.layer <= d.layer && cross(d.bounds, t.bounds))
-                fault("decoration", textOf(t), name, d.bounds);
+        for (const Seen* t : free) {
+            if (t->layer <= d.layer && cross(d.bounds, t->bounds) && !covered(walk, d, *t))
+                fault("decoration", textOf(*t), name, d.bounds);
         }
         for (const Seen& c : walk.controls) {
+            if (plates.count(c.object)) continue;
             if (c.object == d.object || c.layer > d.layer || !cross(d.bounds, c.bounds)) continue;
+            // Drawn under a control, a decoration smaller than it peeks out behind it, which
+            // is fine; a larger one (the sun behind a star) crowds it.
+            const float dArea = d.bounds.width() * d.bounds.height();
+            const float cArea = c.bounds.width() * c.bounds.height();
+            if (d.order < c.order && (dArea <= cArea || covered(walk, d, c))) continue;
             fault("decoration", "", name + " over " + nameOf(*c.object, "a control"), d.bounds);
         }
     }

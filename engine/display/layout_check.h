@@ -28,9 +28,9 @@ struct LayoutReport {
 // Walks what would be drawn now under root (each direct child of root is a layer: texts of
 // different layers may cover each other, as an alert covers its screen) and reports texts
 // that leave the width x height screen or their fit box, texts that overlap, and
-// decorations over texts or controls. A text laid exactly over a copy of itself is a
-// shadow, which must match the text's size. Texts wholly off screen are not drawn and not
-// looked at.
+// decorations under free texts or over free controls (on no plate). A text laid exactly over a copy
+// of itself is a shadow, which must match the text's size. Texts wholly off screen are not drawn
+// and not looked at.
 LayoutReport checkLayout(const Group& root, float width, float height);
 
 }  // namespace engine

@@ -43,6 +43,8 @@ constexpr float kFlagFirstX = 320 - kFlagPitch * 4.5f;
 constexpr float kFlagPoleX = 7;  // the pole's place in flag_*.png
 
 constexpr float kPlayY = 880;
+constexpr float kPlayRimX = 30, kPlayRimY = 6;  // the pill's round ends and its shade
+constexpr float kBoardRim = 30;                 // the board's frame
 
 const engine::Color kGold = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(58, 36, 22);
@@ -106,7 +108,7 @@ private:
         clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
         clouds_->SetPosition(0, 0);
         clouds_->SetSpeed(0);
-        picture(view(), res(), "gameFinish/placa_final.png", 320, kBoardY);
+        auto& board = picture(view(), res(), "gameFinish/placa_final.png", 320, kBoardY);
 
         picture(view(), res(), "gamePlay/top.png", 320, 50);
         auto& backButton = picture(view(), res(), "gamePlay/btBack.png", 52, kBarY);
@@ -132,6 +134,7 @@ private:
                 engine::TextStyle{kGameFont, kTextSize, engine::TextAlign::Center, kTextWidth});
             t.setAnchor(0.5f, 0);
             t.setPosition(320, kParagraphTop[i]);
+            t.setFitBox(board, kBoardRim, kBoardRim);
         }
 
         picture(view(), res(), "interface/placa_reta.png", 320, kPanelY).setScale(1.f, 0.6f);
@@ -157,7 +160,8 @@ private:
             return true;
         });
         // The button's body is its top 70 px, so the caption sits a little above centre.
-        label(d.text(kScene, "playButton"), 320, kPlayY - 6, 44, engine::Color::black());
+        fitText(label(d.text(kScene, "playButton"), 320, kPlayY - 6, 44, engine::Color::black()),
+                play, {kPlayRimX, kPlayRimY});
     }
 
     void payPrize() {

@@ -38,10 +38,12 @@ constexpr double kTrackingEveryMs = 1500;
 constexpr int kTrackingTries = 10;  // the platform shows its dialog once at most
 
 constexpr float kCreditY = 938, kCreditSize = 46;
+constexpr float kVersionX = 596, kVersionY = 903;
 constexpr float kButtonX = 535;
 constexpr float kButtonScale = 0.8f;
 constexpr float kButtonTextSize = 40;
 constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
+constexpr float kButtonRimX = 16, kButtonRimY = 4;
 constexpr float kTestRowX = 40, kTestGap = 30;
 
 class GameTitle : public engine::Scene {
@@ -107,7 +109,9 @@ private:
         outlined("Tolvane Works " + std::to_string(year), 320, kCreditY, kCreditSize, 2, 2);
         // The desktop's derived version is empty; it shows the build's own then.
         const std::string& version = game_.appGameVersion();
-        outlined("V" + (version.empty() ? std::string(kAppVersion) : version), 587, 285, 30, 3, 5);
+        // Bottom right on the meadow, clear of the sun, the drifting clouds and the flowers.
+        outlined("V" + (version.empty() ? std::string(kAppVersion) : version), kVersionX, kVersionY,
+                 30, 3, 5);
 
         mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
         mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");
@@ -123,6 +127,7 @@ private:
             view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
         t.setColor(engine::Color::black());
         t.setPosition(kButtonX, y + kButtonBodyDy);
+        fitText(t, b, {kButtonRimX, kButtonRimY});
         onPress(b,
                 [this, label = std::move(label), next = std::move(next)] { leave(label, next); });
     }

@@ -34,9 +34,19 @@ protected:
 };
 
 TEST_F(LayoutCheck, TidyScreenPasses) {
+    auto& flower = scene.add<Rect>(30, 30);  // drawn first: the board and plate hide it
+    flower.setPosition(320, 100);
+    flower.setDecoration(true);
     auto& plate = scene.add<Rect>(200, 60);
     plate.setPosition(320, 100);
     text(scene, "PLAY", 320, 100).setFitBox(plate, 4);
+    auto& board = scene.add<Rect>(200, 100);
+    board.setPosition(320, 600);
+    auto& bush = scene.add<Rect>(30, 30);  // under a board, under a free text
+    bush.setPosition(320, 600);
+    bush.setDecoration(true);
+    bush.toBack();
+    text(scene, "FREE", 320, 600);
     text(scene, "SHADOW", 320, 300);
     text(scene, "SHADOW", 322, 302);    // its shadow, the same size
     text(scene, "OFFPAGE", 1000, 300);  // a page waiting aside is not drawn
@@ -45,7 +55,7 @@ TEST_F(LayoutCheck, TidyScreenPasses) {
     hidden.setAlpha(0);
     const auto report = engine::checkLayout(root, 640, 960);
     EXPECT_TRUE(report.faults.empty()) << report.faults.front().kind;
-    const std::vector<std::string> seen = {"PLAY", "SHADOW", "SHADOW", "OFFPAGE", "ALERT"};
+    const std::vector<std::string> seen = {"PLAY", "FREE", "SHADOW", "SHADOW", "OFFPAGE", "ALERT"};
     EXPECT_EQ(report.texts, seen);
 }
 
