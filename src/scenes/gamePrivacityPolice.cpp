@@ -29,7 +29,7 @@ constexpr float kFrameXScale = 1.35f;  // the frame is drawn wider than its pict
 // The black box covers the frame's dark inset exactly (its rim included), so no second
 // dark edge shows; the page sits inside it.
 constexpr float kBoxY = 495, kBoxW = 518, kBoxH = 614;
-constexpr float kViewW = 500, kViewH = 596;
+constexpr float kViewW = 506, kViewH = 600;
 constexpr float kTitleSize = 36;
 constexpr float kTitleClear = 80;  // the heading keeps clear of the back button
 constexpr float kCopyOffset = 3;   // the white copy sits up and left of the black text

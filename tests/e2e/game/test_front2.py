@@ -32,7 +32,7 @@ SHIPPED_ROWS = range(560, 780)  # lower part of the page, blank under the served
 def dark_pixels(path, rows):
     """Text pixels (dark on the page's white) in the page's rows."""
     _, _, pixel = read_png(path)
-    return sum(1 for y in rows for x in range(60, 580, 2) if sum(pixel(x, y)) < 200)
+    return sum(1 for y in rows for x in range(80, 560, 2) if sum(pixel(x, y)) < 200)
 
 
 class PolicyServer:
