@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,8 @@ App::App(AppConfig config, AppOptions options)
           config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir})),
       backend_(std::make_unique<Backend>(config_, options_, resourcesDir_,
                                          startFullscreen(options_, *files_))) {
+    // Every frame drawn whole, changed or not: the reference the skipped frames are held to.
+    if (const char* all = std::getenv("QUENDO_FULL_REDRAW")) fullRedraw_ = *all && *all != '0';
     // The window goes on screen first; the sound device and GL start after it. Without one
     // start() fails, so the sound device is not even tried.
     const bool shown = backend_->video.showWindow();
@@ -255,10 +258,18 @@ void App::runFrame() {
 
 void App::draw() {
     if (!backend_->opened || !drawEnabled_) return;
-    SdlTimeSource time;  // the draw cost is a measurement, not game time
-    const double t0 = time.monotonicMs();
-    backend_->video.draw(stage_, clock_.runningMs());
-    lastDrawMs_ = time.monotonicMs() - t0;
+    SdlVideo& video = backend_->video;
+    const bool exposed = video.takeExposed();
+    const bool changed = stage_.takeChanged() || exposed || fullRedraw_;
+    if (changed && !video.presentable()) {
+        stage_.markChanged();  // drawn once the window shows again
+    } else if (changed) {
+        SdlTimeSource time;  // the draw cost is a measurement, not game time
+        const double t0 = time.monotonicMs();
+        if (video.draw(stage_, clock_.runningMs())) stage_.markChanged();
+        lastDrawMs_ = time.monotonicMs() - t0;
+        ++framesDrawn_;
+    }
     auto shots = std::move(pendingShots_);
     pendingShots_.clear();
     for (const std::string& path : shots) backend_->video.capture(stage_, clock_.runningMs(), path);

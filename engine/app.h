@@ -55,7 +55,8 @@ using FrameListener = std::function<void(const FrameEvent&)>;
 // Owns everything a run needs and runs the loop. Each frame, in this order: poll input ->
 // deliver touch and key events -> due timers -> tweens -> per-frame listeners -> network
 // replies and alert answers -> scene changes and transitions -> draw. Nothing in a frame
-// blocks; in a window the loop sleeps to the next 1/60 s, headless it runs flat out.
+// blocks; in a window the loop sleeps to the next 1/60 s, headless it runs flat out. A frame
+// in which nothing on screen changed is not drawn: only its logic runs.
 class App {
 public:
     App(AppConfig config, AppOptions options);
@@ -72,6 +73,11 @@ public:
     void runFrame();
     // Off: frames run their logic but draw nothing (measuring the logic alone).
     void setDrawEnabled(bool on) { drawEnabled_ = on; }
+    // On: every frame is drawn and presented, changed or not (QUENDO_FULL_REDRAW=1 sets it).
+    // Off, a frame in which nothing on screen changed is neither drawn nor presented.
+    void setFullRedraw(bool on) { fullRedraw_ = on; }
+    // Frames drawn and presented since start.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Ends the loop after the current frame; traced as "quit".
     void quit(int status = 0);
     bool quitting() const { return quitting_; }
@@ -188,6 +194,8 @@ private:
     bool quitting_ = false;
     bool started_ = false;
     bool drawEnabled_ = true;
+    bool fullRedraw_ = false;
+    std::uint64_t framesDrawn_ = 0;
     int exitStatus_ = 0;
     double lastDrawMs_ = 0;
 };

@@ -9,9 +9,12 @@ namespace engine {
 
 bool Filter::isIdentity() const {
     switch (kind) {
-        case FilterKind::None: return true;
-        case FilterKind::Contrast: return amount == 1;
-        case FilterKind::Swirl: return amount == 0;
+        case FilterKind::None:
+            return true;
+        case FilterKind::Contrast:
+            return amount == 1;
+        case FilterKind::Swirl:
+            return amount == 0;
     }
     return true;
 }
@@ -20,36 +23,71 @@ DisplayObject::DisplayObject() : alive_(std::make_shared<int>(0)) {}
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void DisplayObject::setAlpha(float alpha) {
+    assign(alpha_, std::clamp(alpha, 0.0f, 1.0f));
+}
+
+void DisplayObject::markChanged() {
+    DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    top->changed_ = true;
+}
 
 void DisplayObject::setSize(float, float) {}
 
 float DisplayObject::property(Property p) const {
     switch (p) {
-        case Property::X: return x_;
-        case Property::Y: return y_;
-        case Property::XScale: return xScale_;
-        case Property::YScale: return yScale_;
-        case Property::Rotation: return rotation_;
-        case Property::Alpha: return alpha_;
-        case Property::Width: return width();
-        case Property::Height: return height();
-        case Property::FlipAngle: return flip_.angle;
+        case Property::X:
+            return x_;
+        case Property::Y:
+            return y_;
+        case Property::XScale:
+            return xScale_;
+        case Property::YScale:
+            return yScale_;
+        case Property::Rotation:
+            return rotation_;
+        case Property::Alpha:
+            return alpha_;
+        case Property::Width:
+            return width();
+        case Property::Height:
+            return height();
+        case Property::FlipAngle:
+            return flip_.angle;
     }
     return 0;
 }
 
 void DisplayObject::setProperty(Property p, float value) {
     switch (p) {
-        case Property::X: x_ = value; break;
-        case Property::Y: y_ = value; break;
-        case Property::XScale: xScale_ = value; break;
-        case Property::YScale: yScale_ = value; break;
-        case Property::Rotation: rotation_ = value; break;
-        case Property::Alpha: setAlpha(value); break;
-        case Property::Width: setWidth(value); break;
-        case Property::Height: setHeight(value); break;
-        case Property::FlipAngle: flip_.angle = value; break;
+        case Property::X:
+            setX(value);
+            break;
+        case Property::Y:
+            setY(value);
+            break;
+        case Property::XScale:
+            setXScale(value);
+            break;
+        case Property::YScale:
+            setYScale(value);
+            break;
+        case Property::Rotation:
+            setRotation(value);
+            break;
+        case Property::Alpha:
+            setAlpha(value);
+            break;
+        case Property::Width:
+            setWidth(value);
+            break;
+        case Property::Height:
+            setHeight(value);
+            break;
+        case Property::FlipAngle:
+            setFlipAngle(value);
+            break;
     }
 }
 
@@ -88,7 +126,9 @@ Bounds DisplayObject::contentBounds() const {
     return worldMatrix().mapBox(box.width, box.height);
 }
 
-Point DisplayObject::contentToStage(Point p) const { return worldMatrix().apply(p); }
+Point DisplayObject::contentToStage(Point p) const {
+    return worldMatrix().apply(p);
+}
 
 bool DisplayObject::stageToContent(Point stage, Point& out) const {
     Matrix inverse;

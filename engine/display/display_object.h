@@ -38,6 +38,7 @@ struct CoinFlip {
     float darkness = 0.75f;
     float brightness = 0.25f;  // kept for callers; shading only darkens
     bool showBack = true;      // past 90 degrees the mirrored picture shows; else nothing
+    bool operator==(const CoinFlip&) const = default;
 };
 
 // Properties a tween can drive by name.
@@ -68,24 +69,24 @@ public:
 
     float x() const { return x_; }
     float y() const { return y_; }
-    void setX(float x) { x_ = x; }
-    void setY(float y) { y_ = y; }
-    void setPosition(float x, float y) { x_ = x, y_ = y; }
-    void translate(float dx, float dy) { x_ += dx, y_ += dy; }
+    void setX(float x) { assign(x_, x); }
+    void setY(float y) { assign(y_, y); }
+    void setPosition(float x, float y) { assign(x_, x), assign(y_, y); }
+    void translate(float dx, float dy) { assign(x_, x_ + dx), assign(y_, y_ + dy); }
 
     float anchorX() const { return anchorX_; }
     float anchorY() const { return anchorY_; }
-    void setAnchor(float ax, float ay) { anchorX_ = ax, anchorY_ = ay; }
+    void setAnchor(float ax, float ay) { assign(anchorX_, ax), assign(anchorY_, ay); }
 
     float xScale() const { return xScale_; }
     float yScale() const { return yScale_; }
-    void setScale(float sx, float sy) { xScale_ = sx, yScale_ = sy; }
-    void setXScale(float s) { xScale_ = s; }
-    void setYScale(float s) { yScale_ = s; }
+    void setScale(float sx, float sy) { assign(xScale_, sx), assign(yScale_, sy); }
+    void setXScale(float s) { assign(xScale_, s); }
+    void setYScale(float s) { assign(yScale_, s); }
 
     float rotation() const { return rotation_; }  // degrees, clockwise on screen
-    void setRotation(float degrees) { rotation_ = degrees; }
-    void rotate(float degrees) { rotation_ += degrees; }
+    void setRotation(float degrees) { assign(rotation_, degrees); }
+    void rotate(float degrees) { assign(rotation_, rotation_ + degrees); }
 
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
@@ -93,21 +94,21 @@ public:
     // Hidden objects are neither drawn nor touched. Objects with alpha 0 are not drawn but
     // still take touches, as on the phone engines the game was written for.
     bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { assign(visible_, visible); }
 
     // Multiplied into the picture's colours.
     const Color& tint() const { return tint_; }
-    void setTint(Color tint) { tint_ = tint; }
+    void setTint(Color tint) { assign(tint_, tint); }
 
     BlendMode blendMode() const { return blend_; }
-    void setBlendMode(BlendMode blend) { blend_ = blend; }
+    void setBlendMode(BlendMode blend) { assign(blend_, blend); }
 
     const Filter& filter() const { return filter_; }
-    void setFilter(Filter filter) { filter_ = filter; }
+    void setFilter(Filter filter) { assign(filter_, filter); }
 
     const CoinFlip& coinFlip() const { return flip_; }
-    void setCoinFlip(CoinFlip flip) { flip_ = flip; }
-    void setFlipAngle(float degrees) { flip_.angle = degrees; }
+    void setCoinFlip(CoinFlip flip) { assign(flip_, flip); }
+    void setFlipAngle(float degrees) { assign(flip_.angle, degrees); }
 
     // Decoration (a flower, the sun, a spinner) that must keep clear of texts and controls;
     // the layout walk reports any overlap.
@@ -179,6 +180,24 @@ public:
     // Whether the world bounds of leaves are tested against the window before drawing.
     virtual bool cullable() const { return true; }
 
+    // Anything that may change the picture calls this: it flags the top of the tree, so a
+    // frame in which nothing was flagged need not be drawn again.
+    void markChanged();
+    // On the top of a tree: whether something in it changed since the last call; clears it.
+    bool takeChanged() {
+        const bool was = changed_;
+        changed_ = false;
+        return was;
+    }
+
+protected:
+    template <class T>
+    void assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
+
 private:
     friend class Group;
 
@@ -190,6 +209,7 @@ private:
     bool visible_ = true;
     bool removalPending_ = false;
     bool decoration_ = false;
+    bool changed_ = true;  // read on the top of a tree only
     Color tint_ = Color::white();
     BlendMode blend_ = BlendMode::Normal;
     Filter filter_;

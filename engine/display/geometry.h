@@ -11,6 +11,7 @@ struct Point {
 
 struct Size {
     float width = 0, height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 // Axis-aligned box; empty() when nothing was added.
@@ -23,7 +24,9 @@ struct Bounds {
     void add(Point p);
     void add(const Bounds& b);
     bool intersects(const Bounds& b) const;
-    bool contains(Point p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+    bool contains(Point p) const {
+        return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax;
+    }
 };
 
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Group::Group() { setAnchor(0, 0); }
+Group::Group() {
+    setAnchor(0, 0);
+}
 
 Group::~Group() {
     // Children first learn they have no parent, so their destructors never reach back.
@@ -23,6 +25,7 @@ DisplayObject& Group::insert(std::unique_ptr<DisplayObject> child, int index) {
     } else {
         children_.insert(children_.begin() + index, std::move(child));
     }
+    markChanged();
     return ref;
 }
 
@@ -44,6 +47,7 @@ std::unique_ptr<DisplayObject> Group::release(DisplayObject& child) {
     children_.erase(it);
     own->parent_ = nullptr;
     own->removalPending_ = false;
+    markChanged();
     return own;
 }
 
@@ -60,6 +64,7 @@ void Group::remove(DisplayObject& child) {
         if (!child.removalPending_) {
             child.removalPending_ = true;
             top.pendingRemovals_.emplace_back(child.alive(), &child);
+            markChanged();
         }
         return;
     }
@@ -75,6 +80,7 @@ void Group::clear() {
     auto old = std::move(children_);
     children_.clear();
     for (auto& c : old) c->parent_ = nullptr;
+    if (!old.empty()) markChanged();
 }
 
 void Group::flushRemovals() {
@@ -86,7 +92,9 @@ void Group::flushRemovals() {
     }
 }
 
-Group::RemovalGuard::RemovalGuard(Group& root) : root_(root.topGroup()) { ++root_.guardDepth_; }
+Group::RemovalGuard::RemovalGuard(Group& root) : root_(root.topGroup()) {
+    ++root_.guardDepth_;
+}
 
 Group::RemovalGuard::~RemovalGuard() {
     if (--root_.guardDepth_ == 0) root_.flushRemovals();
@@ -96,8 +104,10 @@ void Group::reorder(DisplayObject& child, bool front) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return;
+    if (front ? it + 1 == children_.end() : it == children_.begin()) return;
     auto own = std::move(*it);
     children_.erase(it);
+    markChanged();
     if (front) {
         children_.push_back(std::move(own));
     } else {

@@ -51,7 +51,10 @@ public:
 
     // Children are drawn only inside this box of the group's space (in the stage, the
     // upright box around it). Touches are not clipped.
-    void setClip(std::optional<Bounds> box) { clip_ = box; }
+    void setClip(std::optional<Bounds> box) {
+        clip_ = box;
+        markChanged();
+    }
     const std::optional<Bounds>& clip() const { return clip_; }
     // While set, the children are drawn as one picture of the box (0,0)-(width, height)
     // of the group's space, and the picture takes the group's opacity and transform: a

@@ -14,9 +14,8 @@ const SheetFrame kNoFrame{};
 
 }  // namespace
 
-std::shared_ptr<const ImageSheet> ImageSheet::uniform(Resources& resources,
-                                                      const std::string& path, int frameWidth,
-                                                      int frameHeight, int count) {
+std::shared_ptr<const ImageSheet> ImageSheet::uniform(Resources& resources, const std::string& path,
+                                                      int frameWidth, int frameHeight, int count) {
     auto sheet = std::shared_ptr<ImageSheet>(new ImageSheet());
     sheet->path_ = path;
     sheet->texture_ = resources.texture(path);
@@ -135,22 +134,29 @@ void Sprite::setSequence(std::string_view name) {
             index_ = 1;
             forcedSheetFrame_ = 0;
             playing_ = false;
+            markChanged();
             return;
         }
     }
     logLine("sprite: no sequence named \"" + std::string(name) + "\"");
 }
 
-const std::string& Sprite::sequence() const { return current()->name; }
+const std::string& Sprite::sequence() const {
+    return current()->name;
+}
 
 void Sprite::play() {
     if (playing_) return;
     playing_ = true;
     restart_ = true;
     forcedSheetFrame_ = 0;
+    markChanged();
 }
 
-void Sprite::pause() { playing_ = false; }
+void Sprite::pause() {
+    if (playing_) markChanged();
+    playing_ = false;
+}
 
 void Sprite::setFrame(int index) {
     const SpriteSequence* seq = current();
@@ -158,6 +164,7 @@ void Sprite::setFrame(int index) {
     index_ = std::clamp(index, 1, std::max(1, count));
     forcedSheetFrame_ = 0;
     restart_ = true;
+    markChanged();
 }
 
 void Sprite::setFrame(std::string_view frameName) {
@@ -166,6 +173,7 @@ void Sprite::setFrame(std::string_view frameName) {
         logLine("sprite: no frame named \"" + std::string(frameName) + "\"");
         return;
     }
+    if (forcedSheetFrame_ != number || playing_) markChanged();
     forcedSheetFrame_ = number;
     playing_ = false;
 }
@@ -209,6 +217,8 @@ Size Sprite::size() const {
 
 void Sprite::drawSelf(Painter& painter, const DrawState& state) {
     advance(painter.nowMs());
+    // Its frames follow the clock, not a setter: the next frame must be drawn too.
+    if (playing_) painter.keepDrawing();
     const SheetFrame& f = sheet_->frame(sheetFrame());
     const TextureRegion region{static_cast<float>(f.x), static_cast<float>(f.y),
                                static_cast<float>(f.width), static_cast<float>(f.height)};

@@ -58,7 +58,7 @@ public:
     bool loaded() const { return texture_ != nullptr; }
 
     Size size() const override { return size_; }
-    void setSize(float width, float height) override { size_ = {width, height}; }
+    void setSize(float width, float height) override { assign(size_, Size{width, height}); }
     void drawSelf(Painter& painter, const DrawState& state) override;
 
 private:
@@ -127,7 +127,7 @@ private:
     int index_ = 1;
     int forcedSheetFrame_ = 0;  // set by setFrame(name)
     bool playing_ = false;
-    bool restart_ = false;     // play() waits for the next advance to learn the time
+    bool restart_ = false;  // play() waits for the next advance to learn the time
     double startMs_ = 0;
     int startIndex_ = 1;
 };

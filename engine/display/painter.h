@@ -59,6 +59,9 @@ public:
     // Lays the picture of the layer begun last into its box transformed by world, at this
     // opacity.
     virtual void endLayer(const Matrix& world, float alpha) { (void)world, (void)alpha; }
+    // Called from drawSelf by objects whose picture follows the clock on its own (a playing
+    // sprite): the next frame is drawn even if nothing is marked changed.
+    virtual void keepDrawing() {}
 };
 
 }  // namespace engine

@@ -16,8 +16,12 @@ Color shade(const Color& own, const DrawState& state) {
     return c;
 }
 
-int cornerSteps(float r) { return r > 0 ? std::clamp(static_cast<int>(r / 2), 3, 12) : 0; }
-int circleSteps(float r) { return std::clamp(static_cast<int>(r), 16, 96); }
+int cornerSteps(float r) {
+    return r > 0 ? std::clamp(static_cast<int>(r / 2), 3, 12) : 0;
+}
+int circleSteps(float r) {
+    return std::clamp(static_cast<int>(r), 16, 96);
+}
 
 // Outline of a rounded box from (x, y), corners turned in `steps` segments each. A border
 // passes the same steps for its two edges, so their points pair up.
@@ -25,8 +29,8 @@ std::vector<Point> roundedOutline(float x, float y, float w, float h, float r, i
     r = std::clamp(r, 0.0f, std::min(w, h) / 2);
     std::vector<Point> points;
     if (steps < 0) steps = cornerSteps(r);
-    const Point centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r},
-                              {x + r, y + r}};
+    const Point centres[4] = {
+        {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
     for (int corner = 0; corner < 4; ++corner) {
         const double start = (corner * 90.0 - 90.0) * std::numbers::pi / 180.0;
         for (int i = 0; i <= steps; ++i) {
@@ -73,8 +77,12 @@ void fillRing(Painter& painter, const std::vector<Point>& outer, const std::vect
         const std::size_t j = (i + 1) % outer.size();
         const Point o0 = world.apply(outer[i]), o1 = world.apply(outer[j]);
         const Point i0 = world.apply(inner[i]), i1 = world.apply(inner[j]);
-        v.insert(v.end(), {{o0, color, {}}, {o1, color, {}}, {i1, color, {}}, {o0, color, {}},
-                           {i1, color, {}}, {i0, color, {}}});
+        v.insert(v.end(), {{o0, color, {}},
+                           {o1, color, {}},
+                           {i1, color, {}},
+                           {o0, color, {}},
+                           {i1, color, {}},
+                           {i0, color, {}}});
     }
     painter.drawTriangles(v.data(), static_cast<int>(v.size()), nullptr, blend);
 }
@@ -97,8 +105,8 @@ void Rect::drawSelf(Painter& painter, const DrawState& state) {
 
 void RoundedRect::drawSelf(Painter& painter, const DrawState& state) {
     const float w = size_.width, h = size_.height;
-    fillConvex(painter, roundedOutline(0, 0, w, h, radius_), state.world,
-               shade(fillColor(), state), state.blend);
+    fillConvex(painter, roundedOutline(0, 0, w, h, radius_), state.world, shade(fillColor(), state),
+               state.blend);
     const float d = strokeWidth() / 2;
     if (d <= 0) return;
     const int steps = std::max(3, cornerSteps(radius_ + d));
@@ -148,9 +156,12 @@ void Line::refreshBox() {
     for (const Point& p : points_) b.add(p);
     boxOrigin_ = {b.xMin, b.yMin};
     box_ = {b.width(), b.height()};
+    markChanged();
 }
 
-Size Line::size() const { return box_; }
+Size Line::size() const {
+    return box_;
+}
 
 Matrix Line::localMatrix() const {
     Matrix m = Matrix::translate(x(), y());
@@ -178,7 +189,8 @@ void Line::drawSelf(Painter& painter, const DrawState& state) {
         v.insert(v.end(),
                  {{p0, c, {}}, {p1, c, {}}, {p2, c, {}}, {p0, c, {}}, {p2, c, {}}, {p3, c, {}}});
     }
-    if (!v.empty()) painter.drawTriangles(v.data(), static_cast<int>(v.size()), nullptr, state.blend);
+    if (!v.empty())
+        painter.drawTriangles(v.data(), static_cast<int>(v.size()), nullptr, state.blend);
 }
 
 bool Line::containsLocal(Point p) const {
@@ -188,7 +200,8 @@ bool Line::containsLocal(Point p) const {
         const Point b{points_[i + 1].x - boxOrigin_.x, points_[i + 1].y - boxOrigin_.y};
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float len2 = dx * dx + dy * dy;
-        const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0;
+        const float t =
+            len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0;
         const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
         if (ex * ex + ey * ey <= slack * slack) return true;
     }

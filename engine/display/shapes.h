@@ -10,11 +10,11 @@ namespace engine {
 class Shape : public DisplayObject {
 public:
     const Color& fillColor() const { return fill_; }
-    void setFillColor(Color color) { fill_ = color; }
+    void setFillColor(Color color) { assign(fill_, color); }
     const Color& strokeColor() const { return stroke_; }
-    void setStrokeColor(Color color) { stroke_ = color; }
+    void setStrokeColor(Color color) { assign(stroke_, color); }
     float strokeWidth() const { return strokeWidth_; }
-    void setStrokeWidth(float width) { strokeWidth_ = width; }
+    void setStrokeWidth(float width) { assign(strokeWidth_, width); }
 
 private:
     Color fill_ = Color::white();
@@ -26,7 +26,7 @@ class Rect : public Shape {
 public:
     Rect(float width, float height) : size_{width, height} {}
     Size size() const override { return size_; }
-    void setSize(float width, float height) override { size_ = {width, height}; }
+    void setSize(float width, float height) override { assign(size_, Size{width, height}); }
     void drawSelf(Painter& painter, const DrawState& state) override;
 
 private:
@@ -35,12 +35,11 @@ private:
 
 class RoundedRect : public Shape {
 public:
-    RoundedRect(float width, float height, float radius)
-        : size_{width, height}, radius_(radius) {}
+    RoundedRect(float width, float height, float radius) : size_{width, height}, radius_(radius) {}
     float radius() const { return radius_; }
-    void setRadius(float radius) { radius_ = radius; }
+    void setRadius(float radius) { assign(radius_, radius); }
     Size size() const override { return size_; }
-    void setSize(float width, float height) override { size_ = {width, height}; }
+    void setSize(float width, float height) override { assign(size_, Size{width, height}); }
     void drawSelf(Painter& painter, const DrawState& state) override;
     bool containsLocal(Point p) const override;
 
@@ -53,9 +52,11 @@ class Circle : public Shape {
 public:
     explicit Circle(float radius) : radius_(radius) {}
     float radius() const { return radius_; }
-    void setRadius(float radius) { radius_ = radius; }
+    void setRadius(float radius) { assign(radius_, radius); }
     Size size() const override { return {radius_ * 2, radius_ * 2}; }
-    void setSize(float width, float height) override { radius_ = std::min(width, height) / 2; }
+    void setSize(float width, float height) override {
+        assign(radius_, std::min(width, height) / 2);
+    }
     void drawSelf(Painter& painter, const DrawState& state) override;
     bool containsLocal(Point p) const override;
 
@@ -70,9 +71,9 @@ public:
     Line(Point from, Point to);
     void append(Point p);
     const Color& color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { assign(color_, color); }
     float lineWidth() const { return width_; }
-    void setLineWidth(float width) { width_ = width; }
+    void setLineWidth(float width) { assign(width_, width); }
 
     Size size() const override;
     Matrix localMatrix() const override;

@@ -11,12 +11,14 @@ void Text::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    markChanged();
 }
 
 void Text::setStyle(TextStyle style) {
     if (style == style_) return;
     style_ = std::move(style);
     dirty_ = true;
+    markChanged();
 }
 
 void Text::setFont(std::string font) {

@@ -25,7 +25,7 @@ public:
     void setWrapWidth(float width);
 
     const Color& color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { assign(color_, color); }
 
     // The box the drawn text must stay inside (a plate, a sign, a button), checked by the
     // layout walk; the insets (stage units) keep it off the box's rim. Without one only the

@@ -14,7 +14,9 @@ ParticleEmitter::ParticleEmitter(ParticleParams params, std::uint32_t seed)
     : system_(std::move(params), seed) {}
 
 void ParticleEmitter::update(double dtMs) {
+    const bool had = !system_.particles().empty();
     system_.update(dtMs);
+    if (had || !system_.particles().empty()) markChanged();
 }
 
 void ParticleEmitter::drawSelf(Painter& painter, const DrawState& state) {

@@ -58,10 +58,13 @@ public:
     void popClip() override;
     bool beginLayer(float w, float h) override;
     void endLayer(const Matrix& world, float alpha) override;
+    void keepDrawing() override { keepDrawing_ = true; }
 
     // Draws a whole tree from its top group.
     void drawTree(Group& root);
     int drawCalls() const { return drawCalls_; }
+    // Something drawn asks for the next frame to be drawn as well.
+    bool wantsNextFrame() const { return keepDrawing_; }
 
 private:
     // What a layer replaces while it is drawn, put back when it ends.
@@ -88,6 +91,7 @@ private:
     int drawCalls_ = 0;
     SDL_Texture* current_ = nullptr;  // null: plain colour
     bool started_ = false;
+    bool keepDrawing_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 
 namespace engine {
 
@@ -16,7 +17,8 @@ double SdlTimeSource::monotonicMs() {
 double SdlTimeSource::wallMs() {
     using namespace std::chrono;
     return static_cast<double>(
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
+               duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
+           1000.0;
 }
 
 FramePacer::FramePacer(int fps) : frameMs_(1000.0 / (fps > 0 ? fps : 60)) {}
@@ -27,12 +29,10 @@ void FramePacer::waitForNextFrame() {
         dueMs_ = now + frameMs_;  // first frame, or far behind: do not race to catch up
         return;
     }
-    while (true) {
-        const double left = dueMs_ - time_.monotonicMs();
-        if (left <= 0) break;
-        // SDL_Delay has millisecond grain; the last fraction is spent yielding.
-        SDL_Delay(left > 2 ? static_cast<Uint32>(left - 1) : 0);
-    }
+    // One sleep to the due time (nanosleep's grain): no spinning or yielding on the way, so
+    // an idle screen costs only its frame's logic.
+    const double left = dueMs_ - time_.monotonicMs();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
     dueMs_ += frameMs_;
 }
 

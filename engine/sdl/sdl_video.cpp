@@ -55,6 +55,13 @@ std::string keyName(SDL_Keycode key) {
     return out;
 }
 
+bool savePng(SDL_Surface* picture, const std::string& path) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return IMG_SavePNG(picture, path.c_str()) == 0;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(VideoSettings settings)
@@ -214,6 +221,10 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         refreshLetterbox();
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (events.suspend) events.suspend();
@@ -222,6 +233,7 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         refreshLetterbox();
+                        exposed_ = true;
                         if (events.resume) events.resume();
                         break;
                     default:
@@ -268,22 +280,43 @@ void SdlVideo::waitEvent(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
-void SdlVideo::draw(Group& root, double nowMs) {
-    if (!renderer_) return;
+bool SdlVideo::presentable() const {
+    if (!renderer_) return false;
+    if (!window_) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlVideo::takeExposed() {
+    const bool was = exposed_;
+    exposed_ = false;
+    return was;
+}
+
+bool SdlVideo::draw(Group& root, double nowMs) {
+    if (!renderer_) return false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    bool again = false;
     {
         SdlPainter painter(renderer_, *resources_, drawBox_, nowMs, layers_.get());
         painter.drawTree(root);
         drawCalls_ = painter.drawCalls();
+        again = painter.wantsNextFrame();
     }
     SDL_RenderPresent(renderer_);
+    return again;
 }
 
 bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
     if (!renderer_) return false;
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+    if (offscreen_) {
+        SDL_RenderFlush(renderer_);
+        if (savePng(offscreen_, path)) return true;
+        logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
+        return false;
+    }
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
     if (!target) {
@@ -303,12 +336,7 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
                                            shot->pixels, shot->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(target);
-    if (ok) {
-        std::error_code ec;
-        const auto parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    }
+    if (ok) ok = savePng(shot, path);
     if (!ok) logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
     if (shot) SDL_FreeSurface(shot);
     return ok;

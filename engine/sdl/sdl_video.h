@@ -55,8 +55,11 @@ public:
     // Blocks up to timeoutMs for an event (used only while suspended).
     void waitEvent(int timeoutMs);
 
-    void draw(Group& root, double nowMs);
-    // The logical screen alone at 1:1, as a PNG; false with a log line on failure.
+    // Draws and presents the whole tree; true when something drawn asks for the next frame
+    // to be drawn too (see Painter::keepDrawing).
+    bool draw(Group& root, double nowMs);
+    // The logical screen alone at 1:1, as a PNG; false with a log line on failure. Off screen
+    // it is the picture last drawn, so a frame that was not drawn again shows what is there.
     bool capture(Group& root, double nowMs, const std::string& path);
     // A picture of the box (0,0)-(w,h) of a group's space at the window's scale, drawn on
     // opaque black; null when the renderer cannot draw off screen.
@@ -73,6 +76,10 @@ public:
     // A native message box over the window; returns when it is closed, false when there is
     // none (headless, or an SDL without one).
     bool showErrorBox(const std::string& title, const std::string& message);
+    // A window that is hidden or minimised shows nothing: drawing would be lost.
+    bool presentable() const;
+    // The window lost its picture or changed size since the last call: draw again.
+    bool takeExposed();
 
     const Letterbox& letterbox() const { return drawBox_; }
     SdlResources& resources() { return *resources_; }
@@ -96,6 +103,7 @@ private:
     Letterbox inputBox_;                    // window coordinates of pointer events
     int drawCalls_ = 0;
     bool fullscreen_ = false;
+    bool exposed_ = true;
 };
 
 }  // namespace engine

@@ -1,14 +1,15 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/particles/particle_emitter.h"
@@ -125,6 +126,62 @@ TEST_F(AppTest, CaptureWritesALogicalSizePng) {
     };
     EXPECT_EQ(be32(16), 640);
     EXPECT_EQ(be32(20), 960);
+}
+
+// Only frames in which something on screen changed are drawn; logic runs in every frame.
+TEST_F(AppTest, FramesWithoutAChangeAreNotDrawn) {
+    auto& box = app_.stage().global().add<engine::Rect>(10, 10);
+    int logic = 0;
+    app_.addFrameListener([&](const engine::FrameEvent&) { ++logic; });
+    app_.runFrame();
+    const auto drawnAfter = [&](const std::function<void()>& change) {
+        const std::uint64_t before = app_.framesDrawn();
+        change();
+        app_.runFrame();
+        return app_.framesDrawn() - before;
+    };
+    EXPECT_EQ(drawnAfter([] {}), 0u) << "nothing changed";
+    EXPECT_EQ(drawnAfter([&] { box.setX(box.x()); }), 0u) << "the same value again";
+    EXPECT_EQ(drawnAfter([&] { box.setX(5); }), 1u);
+    EXPECT_EQ(drawnAfter([&] { box.setFillColor({1, 0, 0, 1}); }), 1u);
+    EXPECT_EQ(drawnAfter([&] { box.toFront(); }), 0u) << "already on top";
+    EXPECT_EQ(drawnAfter([&] { app_.stage().global().add<engine::Rect>(4, 4); }), 1u);
+    EXPECT_EQ(drawnAfter([&] { box.removeSelf(); }), 1u);
+    EXPECT_EQ(drawnAfter([] {}), 0u);
+    EXPECT_EQ(logic, 9) << "the logic of every frame ran";
+
+    auto& moving = app_.stage().global().add<engine::Rect>(10, 10);
+    app_.tweens().to(moving, {.x = 100}, 100);
+    app_.runFrame();
+    EXPECT_EQ(drawnAfter([] {}), 1u) << "a running tween changes its object";
+    for (int i = 0; i < 10; ++i) app_.runFrame();
+    EXPECT_EQ(drawnAfter([] {}), 0u) << "the tween has ended";
+
+    app_.setFullRedraw(true);
+    EXPECT_EQ(drawnAfter([] {}), 1u) << "the full-redraw mode draws every frame";
+}
+
+// A shot taken in a frame that was not drawn is the picture on screen, not an empty one.
+TEST_F(AppTest, ShotOfAnUndrawnFrameShowsThePicture) {
+    auto& r = app_.stage().global().add<engine::Rect>(20, 20);
+    r.setPosition(100, 100);
+    r.setFillColor({0, 1, 0, 1});
+    app_.runFrame();
+    app_.runFrame();
+    const auto path = std::filesystem::temp_directory_path() / "engine_app_test/still.png";
+    std::filesystem::remove(path);
+    const std::uint64_t drawn = app_.framesDrawn();
+    app_.captureScreen(path.string());
+    app_.runFrame();
+    EXPECT_EQ(app_.framesDrawn(), drawn);
+    SDL_Surface* shot = IMG_Load(path.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels) + 100 * rgba->pitch + 100 * 4;
+    EXPECT_EQ(px[1], 255);
+    EXPECT_EQ(px[0], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
 }
 
 TEST(AppRun, FramesOptionQuitsWithStatusZero) {
