@@ -55,6 +55,69 @@ std::string keyName(SDL_Keycode key) {
     return out;
 }
 
+// Mesa's drivers that draw on the CPU: there SDL's own software renderer does the same work
+// at a fraction of the cost, memory and start-up time.
+bool softwareGlName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Known without starting GL: Mesa told to draw in software, or no GPU device to draw with.
+bool glIsSoftwareForSure() {
+    const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (always && *always && std::string(always) != "0") return true;
+    if (const char* gallium = SDL_getenv("GALLIUM_DRIVER"); gallium && softwareGlName(gallium)) {
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        (void)entry;
+        return false;
+    }
+    return true;
+}
+
+// The name of the GL driver behind the current context ("" when unknown).
+std::string currentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* name = getString(kGlRenderer);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// GL where there is a GPU, SDL's software renderer where GL would draw on the CPU anyway.
+// SDL_RENDER_DRIVER, when set, chooses instead.
+SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
+    constexpr Uint32 kFlags = SDL_RENDERER_TARGETTEXTURE;
+    if (const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER); forced && *forced) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, kFlags)) return r;
+        logLine(std::string("renderer ") + forced + " failed (" + SDL_GetError() + ")");
+    }
+    if (!glIsSoftwareForSure()) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kFlags);
+        if (r) {
+            SDL_RendererInfo info{};
+            const bool gl = SDL_GetRendererInfo(r, &info) == 0 &&
+                            std::string(info.name).rfind("opengl", 0) == 0;
+            if (!gl || !softwareGlName(currentGlRenderer())) return r;
+            SDL_DestroyRenderer(r);
+        } else {
+            logLine(std::string("no accelerated renderer (") + SDL_GetError() +
+                    "), using software");
+        }
+    }
+    // The window's pixels go straight to X: by default SDL would show them through a GL
+    // texture, starting Mesa after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | kFlags);
+}
+
 bool savePng(SDL_Surface* picture, const std::string& path) {
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
@@ -162,18 +225,13 @@ bool SdlVideo::open() {
     } else {
         if (!showWindow()) return false;
         setWindowIcon();
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) {
-            logLine(std::string("no accelerated renderer (") + SDL_GetError() +
-                    "), using software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        renderer_ = makeWindowRenderer(window_);
     }
     if (!renderer_) {
         logLine(std::string("no renderer: ") + SDL_GetError());
         return false;
     }
+    if (window_ && SDL_getenv("QUENDO_WINDOW_LOG")) logLine("renderer " + rendererName());
     refreshLetterbox();
     return true;
 }
@@ -305,6 +363,15 @@ bool SdlVideo::draw(Group& root, double nowMs) {
         again = painter.wantsNextFrame();
     }
     SDL_RenderPresent(renderer_);
+    if (!firstPresented_) {
+        firstPresented_ = true;
+        if (SDL_getenv("QUENDO_WINDOW_LOG")) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            logLine("first frame at " +
+                    std::to_string(std::chrono::duration<double, std::milli>(now).count()) +
+                    " ms (monotonic)");
+        }
+    }
     return again;
 }
 

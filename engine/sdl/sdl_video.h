@@ -44,7 +44,8 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     // Puts the window on screen before anything slow; open() does it when not done yet.
-    // With QUENDO_WINDOW_LOG set, logs the monotonic ms at which the window was shown.
+    // With QUENDO_WINDOW_LOG set, logs the monotonic ms at which the window was shown (and
+    // draw() when the first frame was presented).
     bool showWindow();
     // False with a log line when no window or renderer can be made.
     bool open();
@@ -104,6 +105,7 @@ private:
     int drawCalls_ = 0;
     bool fullscreen_ = false;
     bool exposed_ = true;
+    bool firstPresented_ = false;
 };
 
 }  // namespace engine
