@@ -13,6 +13,7 @@ namespace engine {
 struct NativeState {
     std::uint32_t modColor = 0xffffffff;
     int blendMode = -1;
+    int scaleMode = -1;
     bool modStale = false;  // something changed the modulation behind the cache's back
 };
 

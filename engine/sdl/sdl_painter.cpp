@@ -24,8 +24,9 @@ Uint32 packed(const SDL_Color& c) {
     return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
 }
 
-// Sets colour, alpha and blend only when they differ from what the texture has.
-void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, BlendMode blend) {
+// Sets colour, alpha, blend and filter only when they differ from what the texture has.
+void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, SDL_BlendMode mode,
+             SDL_ScaleMode scale = SDL_ScaleModeLinear) {
     const Uint32 want = packed(c);
     if (state.modStale) {
         SDL_SetTextureColorMod(native, c.r, c.g, c.b);
@@ -37,10 +38,13 @@ void prepare(NativeState& state, SDL_Texture* native, const SDL_Color& c, BlendM
         if ((state.modColor & 0xff) != c.a) SDL_SetTextureAlphaMod(native, c.a);
         state.modColor = want;
     }
-    const int mode = static_cast<int>(sdlBlend(blend));
-    if (state.blendMode != mode) {
-        SDL_SetTextureBlendMode(native, sdlBlend(blend));
-        state.blendMode = mode;
+    if (state.blendMode != static_cast<int>(mode)) {
+        SDL_SetTextureBlendMode(native, mode);
+        state.blendMode = static_cast<int>(mode);
+    }
+    if (state.scaleMode != static_cast<int>(scale)) {
+        SDL_SetTextureScaleMode(native, scale);
+        state.scaleMode = static_cast<int>(scale);
     }
 }
 
@@ -240,19 +244,26 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
     if (world.axisAligned() && world.a != 0 && world.d != 0) {
         const SDL_Color c = sdlColor(color);
         use(native);
-        prepare(*bound.state, native, c, blend);
         const Point p0 = toWindow(world.apply({0, 0}));
         const Point p1 = toWindow(world.apply({w, h}));
-        const SDL_Rect src{bound.x + static_cast<int>(region.x), bound.y + static_cast<int>(region.y),
-                           static_cast<int>(region.width), static_cast<int>(region.height)};
+        const SDL_Rect src{bound.x + static_cast<int>(region.x),
+                           bound.y + static_cast<int>(region.y), static_cast<int>(region.width),
+                           static_cast<int>(region.height)};
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                       std::abs(p1.y - p0.y)};
+        // An opaque picture at full opacity covers what is below: no blending. A copy at its
+        // own size needs no filtering either.
+        const bool cover = blend == BlendMode::Normal && c.a == 255 && t.opaque();
+        const bool unscaled = std::abs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+                              std::abs(dst.h - static_cast<float>(src.h)) < 0.01f;
+        prepare(*bound.state, native, c, cover ? SDL_BLENDMODE_NONE : sdlBlend(blend),
+                unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         ++drawCalls_;
         if (world.a > 0 && world.d > 0) {
             SDL_RenderCopyF(renderer_, native, &src, &dst);
         } else {
-            const int flip = (world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                             (world.d < 0 ? SDL_FLIP_VERTICAL : 0);
+            const int flip =
+                (world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (world.d < 0 ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(renderer_, native, &src, &dst, 0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
         }
@@ -307,7 +318,8 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         native = bound.native;
         if (!native) return;
         use(native);
-        prepare(*bound.state, native, {255, 255, 255, 255}, blend);  // colours ride on the vertices
+        prepare(*bound.state, native, {255, 255, 255, 255},
+                sdlBlend(blend));  // colours ride on the vertices
         nativeState = bound.state;
         if (bound.width != t.width() || bound.height != t.height()) {
             su = static_cast<float>(t.width()) / bound.width;

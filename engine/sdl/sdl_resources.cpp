@@ -50,6 +50,28 @@ SdlTexture::Bound SdlTexture::bind(SDL_Renderer* renderer) const {
     return {native_, &state_, 0, 0, width(), height()};
 }
 
+namespace {
+
+// A backdrop blended over what lies below costs a read of every pixel under it for nothing.
+bool allOpaque(SDL_Surface* argb) {
+    if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    return opaque;
+}
+
+}  // namespace
+
 void SdlResources::pack(SdlTexture& texture) {
     SDL_Surface* s = texture.surface();
     if (s->w > AtlasPage::kMaxPicture || s->h > AtlasPage::kMaxPicture) return;
@@ -118,6 +140,7 @@ const Texture* SdlResources::texture(const std::string& path) {
     }
     auto tex = std::make_unique<SdlTexture>(argb, &liveBytes_);
     pack(*tex);
+    if (!tex->inAtlas()) tex->setOpaque(allOpaque(argb));
     const Texture* result = tex.get();
     cached_.insert(result);
     textures_.emplace(path, std::move(tex));

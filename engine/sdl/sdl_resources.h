@@ -29,6 +29,9 @@ public:
 
     // Null for a picture drawn on the renderer.
     SDL_Surface* surface() const { return surface_; }
+    // Every pixel fully opaque (known for the big pictures only): drawn without blending.
+    bool opaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
     // What a draw of this picture uses: the native texture (null when the upload fails),
     // its drawing state, where the picture sits in it and the native texture's size.
@@ -41,6 +44,7 @@ public:
     // Made on first use: a texture of its own, or the atlas page the picture was put in.
     Bound bind(SDL_Renderer* renderer) const;
     void placeInAtlas(AtlasPage* page, int x, int y);
+    bool inAtlas() const { return page_ != nullptr; }
 
 private:
     SDL_Surface* surface_ = nullptr;
@@ -49,6 +53,7 @@ private:
     mutable NativeState state_;
     AtlasPage* page_ = nullptr;
     int atlasX_ = 0, atlasY_ = 0;
+    bool opaque_ = false;
     std::size_t* liveBytes_ = nullptr;
 };
 
