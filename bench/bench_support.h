@@ -23,15 +23,16 @@ struct BootedGame {
     std::unique_ptr<engine::App> app;
     std::unique_ptr<hangman::Game> game;
 
-    explicit BootedGame(const std::string& name) {
-        const std::string dir = (std::filesystem::temp_directory_path() / ("quendo-bench-" + name)).string();
+    explicit BootedGame(const std::string& name, const std::string& resources = QUENDO_SOURCE_DIR) {
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("quendo-bench-" + name)).string();
         std::filesystem::remove_all(dir);
         engine::AppOptions options;
         options.headless = true;
         options.clockEpoch = 1'772'452'800;
         options.documentsDir = dir + "/doc";
         options.tempDir = dir + "/tmp";
-        options.resourcesDir = QUENDO_SOURCE_DIR;
+        options.resourcesDir = resources;
         engine::AppConfig config;
         config.defaultResources = QUENDO_SOURCE_DIR;
         app = std::make_unique<engine::App>(config, options);

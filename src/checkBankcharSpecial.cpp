@@ -18,11 +18,13 @@ struct Range {
 
 // Latin-1 letters by the plain key they are typed with.
 constexpr Range kRanges[] = {
-    {224, 230, 0, "a"}, {231, 231, 0, "c"}, {232, 235, 0, "e"}, {236, 239, 0, "i"},
+    {224, 230, 0, "a"}, {231, 231, 0, "c"},   {232, 235, 0, "e"}, {236, 239, 0, "i"},
     {241, 241, 0, "n"}, {242, 248, 247, "o"}, {249, 252, 0, "u"},
 };
 
-bool collectable(char32_t cp) { return (cp < 65 || cp > 122) && cp != U' ' && cp != U'-'; }
+bool collectable(char32_t cp) {
+    return (cp < 65 || cp > 122) && cp != U' ' && cp != U'-';
+}
 
 SpecialKeys groupsOf(const std::set<char32_t>& collected) {
     SpecialKeys keys;
@@ -55,6 +57,12 @@ void LetterCollector::add(std::string_view word) {
         auto it = std::lower_bound(seen_.begin(), seen_.end(), cp);
         if (it == seen_.end() || *it != cp) seen_.insert(it, cp);
     }
+}
+
+void LetterCollector::setLetters(std::vector<char32_t> letters) {
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    seen_ = std::move(letters);
 }
 
 SpecialKeys LetterCollector::build() const {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "modules/content.h"
 
@@ -30,6 +29,9 @@ class LetterCollector {
 public:
     void add(std::string_view word);
     SpecialKeys build() const;
+    // The letters collected so far, and the same put back (a summary kept between starts).
+    const std::vector<char32_t>& letters() const { return seen_; }
+    void setLetters(std::vector<char32_t> letters);
 
 private:
     std::vector<char32_t> seen_;  // sorted, each code point once

@@ -25,6 +25,8 @@ namespace hangman {
 
 namespace {
 constexpr const char* kSaveFile = "GameData.json";
+// What start-up learnt from the word lists, so an unchanged content is not read again.
+constexpr const char* kSummaryFile = "ContentSummary.json";
 constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
 // Where saves lived before the documents folder was named after the game.
 constexpr const char* kFormerDocumentsFolder = "engine-app";
@@ -54,7 +56,8 @@ void Game::LoadGameData() {
     const auto stored = app_.files().readJson(engine::Folder::Documents, kSaveFile);
     if (!stored || !stored->is_object()) {
         if (app_.files().exists(engine::Folder::Documents, kSaveFile))
-            std::fprintf(stderr, "save: %s cannot be read; keeping the game in memory\n", kSaveFile);
+            std::fprintf(stderr, "save: %s cannot be read; keeping the game in memory\n",
+                         kSaveFile);
         return;
     }
     assignFromJson(data_, *stored);
@@ -81,8 +84,7 @@ void Game::RemoveGameData(const std::string& fileName) {
 }
 
 std::vector<std::string> Game::loadContentChecked() {
-    content_ =
-        loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
+    content_ = loadContentSummarised();
     std::vector<std::string> faults = content_.faults;
     const auto& files = app_.files();
     for (const char* font : {kGameFont, kUiFont, kUiBoldFont})
@@ -130,6 +132,34 @@ void Game::loadSaveState() {
 
 // --- Content --------------------------------------------------------------------------
 
+Content Game::loadContentSummarised() {
+    auto& files = app_.files();
+    Content content = loadIndexes(resourceReader());
+    const std::string stamp = contentStamp(content, [&](const std::string& path) {
+        return files.stamp(engine::Folder::Resources, path);
+    });
+    // An index or a table at fault: the whole content is read, so every fault is named.
+    if (content.faults.empty() && !stamp.empty() &&
+        files.exists(engine::Folder::Documents, kSummaryFile)) {
+        const auto stored = files.readJson(engine::Folder::Documents, kSummaryFile);
+        if (auto summary = stored ? summaryFromJson(*stored, content) : std::nullopt;
+            summary && summary->stamp == stamp) {
+            for (auto& [code, lang] : content.languages)
+                lang.wordCounts = std::move(summary->wordCounts[code]);
+            letters_.setLetters(std::move(summary->letters));
+            return content;
+        }
+    }
+    content =
+        loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
+    if (stamp.empty()) return content;
+    ContentSummary summary{stamp, {}, letters_.letters()};
+    for (const auto& [code, lang] : content.languages) summary.wordCounts[code] = lang.wordCounts;
+    // Written once start-up is past its checks, like every other file.
+    pendingSummary_ = summaryToJson(summary).dump();
+    return content;
+}
+
 TextReader Game::resourceReader() {
     return [this](const std::string& path) {
         return app_.files().readText(engine::Folder::Resources, path);
@@ -163,7 +193,8 @@ std::vector<std::string> Game::categoryWords(int category) {
 void Game::buildSpecialLetterTable() {
     // The lists were read once at start for their counts; their letters came with them.
     const SpecialKeys keys = letters_.build();
-    if (!app_.files().writeAtomic(engine::Folder::Documents, kSpecialKeysFile, keys.toJson().dump()))
+    if (!app_.files().writeAtomic(engine::Folder::Documents, kSpecialKeysFile,
+                                  keys.toJson().dump()))
         std::fprintf(stderr, "special letters: cannot write %s\n", kSpecialKeysFile);
     specialBuilt_ = true;
 }
@@ -175,7 +206,9 @@ SpecialKeys Game::loadSpecialKeys() {
 
 // --- Lives ----------------------------------------------------------------------------
 
-std::int64_t Game::nowSeconds() const { return app_.clock().wallSeconds(); }
+std::int64_t Game::nowSeconds() const {
+    return app_.clock().wallSeconds();
+}
 
 LifeCheck Game::checkNewLife() {
     return CheckNewLife(data_.timerRecover, data_.life, data_.maxLife, data_.maxTimerRecover,
@@ -194,7 +227,9 @@ void Game::SelectPerson(int character) {
     SaveGameData();
 }
 
-int Game::selectedPerson() const { return getIdSelectedPerson(data_.customPerson); }
+int Game::selectedPerson() const {
+    return getIdSelectedPerson(data_.customPerson);
+}
 
 std::string Game::personFolder() const {
     return "data/graphic/hi/person/" + selectedPersonFolder(data_);
@@ -202,19 +237,27 @@ std::string Game::personFolder() const {
 
 // --- Notifications --------------------------------------------------------------------
 
-void Game::MakeNotification(const std::string& scene) { notifications_->MakeNotification(scene); }
+void Game::MakeNotification(const std::string& scene) {
+    notifications_->MakeNotification(scene);
+}
 
 void Game::SetNotification(const std::string& text, const nlohmann::json& payload,
                            const std::string& delay) {
     notifications_->SetNotification(text, payload, delay);
 }
 
-void Game::CancellAllNotifications() { notifications_->CancellAllNotifications(); }
+void Game::CancellAllNotifications() {
+    notifications_->CancellAllNotifications();
+}
 
 // --- Visuals and scenes ---------------------------------------------------------------
 
-void Game::ShowParticle(float x, float y) { particles_->ShowParticle(x, y); }
-void Game::DestroyParticle() { particles_->DestroyParticle(); }
+void Game::ShowParticle(float x, float y) {
+    particles_->ShowParticle(x, y);
+}
+void Game::DestroyParticle() {
+    particles_->DestroyParticle();
+}
 
 void Game::gotoScene(const std::string& name, const std::string& effect, double durationMs,
                      nlohmann::json params) {
@@ -233,7 +276,9 @@ std::string Game::EffectRandom(std::initializer_list<int> numbers) {
     return hangman::EffectRandom(rng_, numbers);
 }
 
-bool Game::online() { return app_.net().isOnline(); }
+bool Game::online() {
+    return app_.net().isOnline();
+}
 
 void Game::debugMessage(const std::string& title, const std::string& message) const {
     hangman::debugMessage(KEY_DEBUG_GERAL, title, message);
@@ -251,8 +296,10 @@ void Game::installCaptureKeys() {
         if (e.phase != engine::KeyPhase::Up) return false;
         if (e.name == "f12" || (devKey && e.name == "s")) {
             const std::string path = app_.captureToPictures("quendo-hangman");
-            if (e.name == "s") std::printf("Tela salva ..\n");
-            else if (!path.empty()) std::printf("screenshot: %s\n", path.c_str());
+            if (e.name == "s")
+                std::printf("Tela salva ..\n");
+            else if (!path.empty())
+                std::printf("screenshot: %s\n", path.c_str());
             return true;
         }
         return false;
@@ -339,6 +386,11 @@ bool Game::start(std::string& error) {
         return false;
     }
 
+    if (!pendingSummary_.empty()) {
+        app_.files().writeAtomic(engine::Folder::Documents, kSummaryFile, pendingSummary_);
+        pendingSummary_.clear();
+    }
+
     notifications_ = std::make_unique<NotificationUnit>(*this, app_.notifications());
     if (launchArgs) notifications_->handleLaunch(*launchArgs);
 
@@ -358,10 +410,11 @@ void Game::runConfig() {
     spinner_ = std::make_unique<Spinner>(app_);
 
     debugBannerZarn_ = KEY_BannerZarn_DebugStatus;
-    GA_ = std::make_unique<GAnalytics>(
-        app_.analytics(), KEY_AppGameName, appGameVersion_,
-        isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId,
-        isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId, KEY_GoogleAnalytics_TestMode);
+    GA_ =
+        std::make_unique<GAnalytics>(app_.analytics(), KEY_AppGameName, appGameVersion_,
+                                     isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId,
+                                     isPhone() ? KEY_GoogleAnalyticsGame : kAnalyticsPlaceholderId,
+                                     KEY_GoogleAnalytics_TestMode);
     GA_zarnBanner_ = std::make_unique<GAZarnBanner>();
 
     const std::string server =
@@ -379,7 +432,8 @@ void Game::runConfig() {
         case Platform::Android:
             bannerManager_ = std::make_unique<BannerManager>(
                 *this, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_Android_Unity,
-                KEY_HybridBanner_Android_Admob, KEY_HybridBanner_TestMode, KEY_HybridBanner_DebugMode);
+                KEY_HybridBanner_Android_Admob, KEY_HybridBanner_TestMode,
+                KEY_HybridBanner_DebugMode);
             break;
         case Platform::IOS:
             bannerManager_ = std::make_unique<BannerManager>(
@@ -399,9 +453,15 @@ void Game::runConfig() {
     GA_zarnBanner_->init();
 
     switch (platform_) {
-        case Platform::Android: data_.linkToRating = KEY_LinkToRating_Android; break;
-        case Platform::IOS: data_.linkToRating = KEY_LinkToRating_iOS; break;
-        case Platform::Desktop: data_.linkToRating = KEY_LinkToRating_Simulator; break;
+        case Platform::Android:
+            data_.linkToRating = KEY_LinkToRating_Android;
+            break;
+        case Platform::IOS:
+            data_.linkToRating = KEY_LinkToRating_iOS;
+            break;
+        case Platform::Desktop:
+            data_.linkToRating = KEY_LinkToRating_Simulator;
+            break;
     }
     if (!data_.ratedGame) ++data_.countRating;
     // Start-up writes the record once, when every step has run: the steps in between have

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "checkBankcharSpecial.h"
 #include "gameConfigKeys.h"
@@ -140,6 +139,7 @@ private:
     std::vector<std::string> loadContentChecked();
     void adoptEngineAppSave();
     void loadSaveState();
+    Content loadContentSummarised();
     void runConfig();
     void installCaptureKeys();
 
@@ -154,6 +154,7 @@ private:
     bool specialBuilt_ = false;
     bool brokenInstall_ = false;
     LetterCollector letters_;  // fed while start-up reads the word lists
+    std::string pendingSummary_;  // ContentSummary.json to write once start-up may write
 
     std::unique_ptr<AudioManager> audioManager_;
     std::unique_ptr<BannerManager> bannerManager_;

@@ -158,6 +158,14 @@ bool Files::readable(Folder which, std::string_view relPath) const {
     return in && in.get(byte);
 }
 
+std::optional<std::string> Files::stamp(Folder which, std::string_view relPath) const {
+    const auto path = fullPath(which, relPath);
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+    return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::optional<std::string> Files::readText(Folder which, std::string_view relPath) const {
     const auto path = fullPath(which, relPath);
     if (!path) return std::nullopt;

@@ -36,6 +36,9 @@ public:
     bool exists(Folder which, std::string_view relPath) const;
     // A regular file that opens for reading and is not empty.
     bool readable(Folder which, std::string_view relPath) const;
+    // Size and modification time of a file as one text, which changes whenever the file
+    // does; nothing when the file cannot be found.
+    std::optional<std::string> stamp(Folder which, std::string_view relPath) const;
 
     std::optional<std::string> readText(Folder which, std::string_view relPath) const;
     // Nothing when the file is missing or is not valid JSON; never throws.

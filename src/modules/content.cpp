@@ -96,6 +96,77 @@ std::vector<std::string> loadWordList(const TextReader& reader, const std::strin
     return words;
 }
 
+Content loadIndexes(const TextReader& reader) {
+    Content content;
+    std::string fault;
+    auto note = [&content](std::string& fault) {
+        if (!fault.empty()) content.faults.push_back(std::move(fault));
+        fault.clear();
+    };
+    for (const auto& code : languageCodes()) {
+        const std::string indexPath = categoryIndexPath(code);
+        content.languages[code].categories =
+            categoriesOf(readContentJson(reader, indexPath, fault), indexPath, fault);
+        note(fault);
+        const std::string tablePath = translationPath(code);
+        auto table = readContentJson(reader, tablePath, fault);
+        if (fault.empty() && !table.is_object()) fault = tablePath + ": not a translation table";
+        note(fault);
+        content.translations[code] =
+            table.is_object() ? std::move(table) : nlohmann::json::object();
+    }
+    return content;
+}
+
+std::string contentStamp(
+    const Content& indexes,
+    const std::function<std::optional<std::string>(const std::string&)>& fileStamp) {
+    std::string all;
+    for (const auto& [code, lang] : indexes.languages) {
+        for (const auto& cat : lang.categories) {
+            const std::string path = wordListPath(code, cat.file);
+            const auto one = fileStamp(path);
+            if (!one) return "";
+            all += path + '=' + *one + '\n';
+        }
+    }
+    // FNV-1a over the lines: the summary keeps a short stamp, not 11,000 lines.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : all) hash = (hash ^ c) * 1099511628211ull;
+    return std::to_string(all.size()) + "-" + std::to_string(hash);
+}
+
+nlohmann::json summaryToJson(const ContentSummary& summary) {
+    nlohmann::json letters = nlohmann::json::array();
+    for (char32_t cp : summary.letters) letters.push_back(static_cast<std::uint32_t>(cp));
+    return {{"stamp", summary.stamp}, {"wordCounts", summary.wordCounts}, {"letters", letters}};
+}
+
+std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes) {
+    if (!value.is_object() || !value.contains("stamp") || !value["stamp"].is_string() ||
+        !value.contains("wordCounts") || !value["wordCounts"].is_object() ||
+        !value.contains("letters") || !value["letters"].is_array())
+        return std::nullopt;
+    ContentSummary summary;
+    summary.stamp = value["stamp"].get<std::string>();
+    for (const auto& [code, lang] : indexes.languages) {
+        const auto it = value["wordCounts"].find(code);
+        if (it == value["wordCounts"].end() || !it->is_array() ||
+            it->size() != lang.categories.size())
+            return std::nullopt;
+        auto& counts = summary.wordCounts[code];
+        for (const auto& n : *it) {
+            if (!n.is_number_integer() || n.get<long long>() < 0) return std::nullopt;
+            counts.push_back(n.get<int>());
+        }
+    }
+    for (const auto& cp : value["letters"]) {
+        if (!cp.is_number_unsigned()) return std::nullopt;
+        summary.letters.push_back(static_cast<char32_t>(cp.get<std::uint32_t>()));
+    }
+    return summary;
+}
+
 Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord) {
     Content content;

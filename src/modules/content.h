@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace hangman {
 
@@ -64,6 +63,27 @@ struct Content {
 // every word on the way.
 Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord = {});
+
+// Of the word lists start-up needs only their lengths and their letters. A summary of both
+// is kept between starts under a stamp of every list (its path, size and time), so a start
+// with unchanged content reads the indexes and the translations alone.
+struct ContentSummary {
+    std::string stamp;
+    std::map<std::string, std::vector<int>> wordCounts;  // by language code
+    std::vector<char32_t> letters;
+};
+
+// The stamp of the content the indexes name; `fileStamp` gives one file's (size and time).
+// Empty when a list cannot be found: such content is never summarised.
+std::string contentStamp(
+    const Content& indexes,
+    const std::function<std::optional<std::string>(const std::string&)>& fileStamp);
+nlohmann::json summaryToJson(const ContentSummary& summary);
+// Nothing when the text is no summary or does not fit the indexes.
+std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes);
+
+// The indexes and translations only, word counts left empty.
+Content loadIndexes(const TextReader& reader);
 
 // Number value of a level-table cell, which may be written as a number or as text.
 std::optional<double> numberOf(const nlohmann::json& value);

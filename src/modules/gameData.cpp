@@ -75,15 +75,29 @@ const json* arrayEntry(const json* list, std::size_t index) {
     return e.is_null() ? nullptr : &e;
 }
 
+// A category's marks up to its last solved word: the unsolved marks after it are what every
+// reader of the file fills in for missing marks (the merge and the reload both write 0 up to
+// maxWords), so they are not written and a save of a large content stays small.
+json marksToJson(const std::vector<std::vector<int>>& check) {
+    json out = json::array();
+    for (const auto& marks : check) {
+        std::size_t used = marks.size();
+        while (used > 0 && marks[used - 1] == 0) --used;
+        out.push_back(std::vector<int>(marks.begin(), marks.begin() + static_cast<long>(used)));
+    }
+    return out;
+}
+
 json languageToJson(const LanguageRecord& r) {
     json stats = json::array();
     for (const auto& s : r.statistic) stats.push_back({{"acertos", s.acertos}, {"erros", s.erros}});
-    return {{"block", r.block},
-            {"maxWords", r.maxWords},
-            {"textTrofeu", r.textTrofeu},
-            {"statistic", stats},
-            {"check", r.check},
-            {"level", {{"id", r.level.id}, {"count", r.level.count}, {"destino", r.level.destino}}}};
+    return {
+        {"block", r.block},
+        {"maxWords", r.maxWords},
+        {"textTrofeu", r.textTrofeu},
+        {"statistic", stats},
+        {"check", marksToJson(r.check)},
+        {"level", {{"id", r.level.id}, {"count", r.level.count}, {"destino", r.level.destino}}}};
 }
 
 void readLevel(const json& stored, Level& level) {
@@ -125,7 +139,8 @@ int markFromJson(const json& value) {
     if (value.is_number()) {
         const double d = value.get<double>();
         if (d == 0) return 0;
-        return (std::isfinite(d) && std::fabs(d) < 1e9 && d == std::floor(d)) ? static_cast<int>(d) : 1;
+        return (std::isfinite(d) && std::fabs(d) < 1e9 && d == std::floor(d)) ? static_cast<int>(d)
+                                                                              : 1;
     }
     return value.is_null() ? 0 : 1;
 }
@@ -329,7 +344,8 @@ void CheckSaveStateIntegrity(GameData& d, const json& s, const Content& content)
 
     const json* stored = field(s, "linguagem");
     for (const auto& code : d.sigla) {
-        if (const json* lang = stored ? field(*stored, code.c_str()) : nullptr; lang && lang->is_object())
+        if (const json* lang = stored ? field(*stored, code.c_str()) : nullptr;
+            lang && lang->is_object())
             mergeLanguage(d.linguagem[code], *lang);
     }
 
@@ -340,7 +356,8 @@ void CheckSaveStateIntegrity(GameData& d, const json& s, const Content& content)
         const json* lang = stored ? field(*stored, d.language.c_str()) : nullptr;
         const json* check = lang ? field(*lang, "check") : nullptr;
         const auto it = content.languages.find(d.language);
-        const std::size_t categories = it == content.languages.end() ? 0 : it->second.categories.size();
+        const std::size_t categories =
+            it == content.languages.end() ? 0 : it->second.categories.size();
         if (check && check->is_array() && check->size() <= categories)
             readDouble(s, "selectX", d.selectX);
         else
@@ -387,12 +404,17 @@ void assignFromJson(GameData& d, const json& s) {
         for (const auto& code : d.sigla)
             if (const json* rec = field(*lang, code.c_str()); rec && rec->is_object()) {
                 LanguageRecord r = languageFromJson(*rec);
-                // A reloaded record must keep every list the same length as the index.
+                // A reloaded record must keep every list the same length as the index. The
+                // file leaves out trailing entries that hold their default: those come back.
                 const auto& def = d.linguagem[code];
-                if (r.block.size() == def.block.size() && r.check.size() == def.check.size() &&
-                    r.statistic.size() == def.statistic.size() &&
-                    r.textTrofeu.size() == def.textTrofeu.size() &&
-                    r.maxWords.size() == def.maxWords.size()) {
+                const std::size_t n = def.block.size();
+                const auto fits = [n](std::size_t size) { return size <= n; };
+                if (fits(r.block.size()) && fits(r.check.size()) && fits(r.statistic.size()) &&
+                    fits(r.textTrofeu.size()) && r.maxWords.size() == def.maxWords.size()) {
+                    for (std::size_t c = r.block.size(); c < n; ++c) r.block.push_back(c != 0);
+                    r.check.resize(n);
+                    r.statistic.resize(n);
+                    r.textTrofeu.resize(n, 0);
                     r.maxWords = def.maxWords;
                     for (std::size_t c = 0; c < r.check.size(); ++c)
                         r.check[c].resize(static_cast<std::size_t>(def.maxWords[c]), 0);

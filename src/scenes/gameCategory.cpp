@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -131,6 +133,7 @@ public:
         pager_->SetCircleColorBack(139, 99, 63);
         pager_->SetCircleColorFore(224, 157, 37);
         o_.pages->setX(static_cast<float>(game_.data().selectX));
+        keepPagesNearView();
         game_.data().idCategory = pager_->GetPagerX();
 
         frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
@@ -154,6 +157,7 @@ public:
         if (app_.quitting()) return;
         game_.SaveGameData();
         o_.page.clear();
+        builtPages_.clear();
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -243,7 +247,7 @@ private:
 
         // Pages
         o_.pages = &v.add<engine::Group>();
-        for (std::size_t i = 0; i < categories_.size(); ++i) buildPage(static_cast<int>(i) + 1);
+        o_.page.resize(categories_.size());
 
         o_.arrowBack = &picture(v, res(), "gamePlay/btBack.png", kArrowX, kSignY);
         o_.arrowNext = &picture(v, res(), "gamePlay/btBack.png", kPageWidth - kArrowX, kSignY);
@@ -304,6 +308,29 @@ private:
     }
     const std::string& file(int i) { return categories_[static_cast<std::size_t>(i - 1)].file; }
 
+    // Only the pages on screen or one page away exist: a language of thousands of categories
+    // builds, draws and holds the textures of three or four pages, whatever its size.
+    void keepPagesNearView() {
+        // Page k (from 0) starts at x + k * 640; it is near while that lies within two page
+        // widths either side of the screen's left edge.
+        const double x = o_.pages->x(), w = kPageWidth;
+        const int n = static_cast<int>(o_.page.size());
+        const int first = std::max(0, static_cast<int>(std::floor((-2 * w - x) / w)) + 1);
+        const int last = std::min(n - 1, static_cast<int>(std::ceil((2 * w - x) / w)) - 1);
+        std::erase_if(builtPages_, [&](int k) {
+            if (k >= first && k <= last) return false;
+            Page& p = o_.page[static_cast<std::size_t>(k)];
+            p.group->removeSelf();
+            p = Page{};
+            return true;
+        });
+        for (int k = first; k <= last; ++k) {
+            if (o_.page[static_cast<std::size_t>(k)].group) continue;
+            buildPage(k + 1);
+            builtPages_.push_back(k);
+        }
+    }
+
     void buildPage(int i) {
         Page p;
         p.group = &o_.pages->add<engine::Group>();
@@ -360,7 +387,7 @@ private:
             return false;
         });
 
-        o_.page.push_back(std::move(p));
+        page(i) = std::move(p);
         refreshPage(i);
     }
 
@@ -431,6 +458,7 @@ private:
             o_.pages->setX(static_cast<float>(x));
             ++frameCounter_;
         }
+        keepPagesNearView();
         showArrows();
     }
 
@@ -550,15 +578,16 @@ private:
         click("BTOpenCategory - " + file(i));
         d.cadeado -= 1;
         d.current().block[static_cast<std::size_t>(i - 1)] = false;
+        o_.keyText.setText(std::to_string(d.cadeado));
+        game_.SaveGameData();
         Page& p = page(i);
+        if (!p.group) return;  // built from the state when it comes near
         p.padlock->setVisible(false);
         p.sign->setAlpha(1);
         p.name.setAlpha(1);
         p.play->setVisible(true);
         p.gauge->show();
-        o_.keyText.setText(std::to_string(d.cadeado));
         layoutRow(p);
-        game_.SaveGameData();
     }
 
     void sign(int) {
@@ -643,6 +672,7 @@ private:
             for (int& mark : *marks) mark = 0;
         game_.SaveGameData();
         Page& p = page(c);
+        if (!p.group) return;
         p.gauge->fix(0);
         p.gauge->show();
         p.complete.setVisible(false);
@@ -677,6 +707,7 @@ private:
     std::vector<CategoryInfo> categories_;
     Objects o_;
     std::unique_ptr<Sliders> pager_;
+    std::vector<int> builtPages_;  // from 0, the pages that exist now
     int frameCounter_ = 0;
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;

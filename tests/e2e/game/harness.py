@@ -86,6 +86,13 @@ class Run:
         with open(path, encoding="utf-8") as f:
             return json.load(f)
 
+    def marks(self, code, index):
+        """The solved marks of category `index` (from 0) as every reader of the save sees
+        them: the file leaves out the unsolved marks after the last solved one."""
+        record = self.save()["linguagem"][code]
+        marks = record["check"][index]
+        return marks + [0] * (record["maxWords"][index] - len(marks))
+
 
 class Sandbox:
     """A documents folder, a temporary folder and optionally a fixture resource folder."""

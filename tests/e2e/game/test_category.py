@@ -218,7 +218,7 @@ class SignAlerts(CategoryTest):
         run = self.play(SETTLED + "tap %s\nwait 2\nanswer 1\nwait 30\ntap %s\n" % (SIGN, SIGN),
                         player(linguagem=lang))
         br = run.save()["linguagem"]["BR"]
-        self.assertEqual(br["check"][0], [0, 0, 0])
+        self.assertEqual(run.marks("BR", 0), [0, 0, 0])
         self.assertEqual(br["textTrofeu"][0], 2)
         self.assertEqual(br["statistic"][0], {"acertos": 4, "erros": 1})
         self.assertEqual(clicks(run), ["BTResetCategory - animais", "BTPlay - animais"])

@@ -149,8 +149,8 @@ class WonMatch(ResultTest):
         us = save["linguagem"]["US"]
         self.assertEqual(save["money"], 200 + prize)
         solved = params["idSelect"] - 1
-        self.assertEqual(us["check"][0][solved], 1)
-        self.assertEqual(us["check"][0][1 - solved], 0)
+        self.assertEqual(run.marks("US", 0)[solved], 1)
+        self.assertEqual(run.marks("US", 0)[1 - solved], 0)
         self.assertEqual(us["statistic"][0], {"acertos": 1, "erros": 0})
         self.assertEqual(us["level"], {"id": 0, "count": 1, "destino": 5})
         self.assertEqual(save["sequenceWin"], 1)
@@ -185,7 +185,7 @@ class LostMatch(ResultTest):
         save = run.save()
         self.assertEqual(save["life"], 0)
         self.assertEqual(save["linguagem"]["US"]["statistic"][0], {"acertos": 0, "erros": 1})
-        self.assertEqual(save["linguagem"]["US"]["check"][0], [0, 0])
+        self.assertEqual(run.marks("US", 0), [0, 0])
         self.assertEqual(save["money"], 200)
         self.assertEqual(save["sequenceWin"], 0)
         kinds = [t["type"] for t in finish]

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "modules/gameData.h"
+
+#include <gtest/gtest.h>
 
 using hangman::CheckSaveStateIntegrity;
 using hangman::Content;
@@ -15,7 +15,8 @@ Content smallContent(std::vector<int> counts = {3, 2}) {
     for (const auto& code : hangman::languageCodes()) {
         hangman::LanguageContent lang;
         for (std::size_t i = 0; i < counts.size(); ++i) {
-            lang.categories.push_back({"Cat" + std::to_string(i + 1), "cat" + std::to_string(i + 1)});
+            lang.categories.push_back(
+                {"Cat" + std::to_string(i + 1), "cat" + std::to_string(i + 1)});
             lang.wordCounts.push_back(counts[i]);
         }
         c.languages[code] = lang;
@@ -62,10 +63,16 @@ TEST(GameDataJson, ReadsBackWhatItWrote) {
 }
 
 TEST(GameDataMerge, RestoresOnlyRestoredFields) {
-    const json stored = {{"money", 999},      {"sequenceWin", 7},      {"maxLife", 9},
-                         {"hasNotification", true}, {"music", false}, {"sound", 200},
-                         {"language", "FR"}, {"zarnBanner", {{"count", 3}, {"scene", "x"}}},
-                         {"cohortWeek", "1010101"}, {"screenTimeEnable", true}};
+    const json stored = {{"money", 999},
+                         {"sequenceWin", 7},
+                         {"maxLife", 9},
+                         {"hasNotification", true},
+                         {"music", false},
+                         {"sound", 200},
+                         {"language", "FR"},
+                         {"zarnBanner", {{"count", 3}, {"scene", "x"}}},
+                         {"cohortWeek", "1010101"},
+                         {"screenTimeEnable", true}};
     const GameData d = merged(stored);
     EXPECT_EQ(d.money, 999);
     EXPECT_EQ(d.sequenceWin, 0);
@@ -105,7 +112,8 @@ TEST(GameDataMerge, MarksAreFilledAndDropped) {
 }
 
 TEST(GameDataMerge, NewCategoryStartsLockedAndEmpty) {
-    const json stored = {{"linguagem", {{"BR", {{"check", {{1, 1, 1}, {1, 1}}}, {"block", {false, false}}}}}}};
+    const json stored = {
+        {"linguagem", {{"BR", {{"check", {{1, 1, 1}, {1, 1}}}, {"block", {false, false}}}}}}};
     const GameData d = merged(stored, smallContent({3, 2, 4}));
     const auto& br = d.linguagem.at("BR");
     EXPECT_TRUE(br.block[2]);
@@ -137,18 +145,25 @@ TEST_P(SelectXReset, FollowsTheIndexSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectXReset,
     ::testing::Values(
-        SelectXCase{"same", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}}}}}}}}, -640},
-        SelectXCase{"fewer", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}}, -640},
-        SelectXCase{"more", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}, {0}}}}}}}}, 0},
+        SelectXCase{
+            "same", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}}}}}}}}, -640},
+        SelectXCase{
+            "fewer", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}}, -640},
+        SelectXCase{
+            "more", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}, {0}}}}}}}}, 0},
         SelectXCase{"noCheck", {{"selectX", -640}}, 0},
-        SelectXCase{"otherLanguage",
-                    {{"selectX", -640}, {"language", "US"}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}},
-                    0}),
+        SelectXCase{
+            "otherLanguage",
+            {{"selectX", -640}, {"language", "US"}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}},
+            0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataMerge, AnyShapeOfDocumentIsSafe) {
     const json shapes[] = {
-        json(nullptr), json(3), json("text"), json::array({1, 2}),
+        json(nullptr),
+        json(3),
+        json("text"),
+        json::array({1, 2}),
         json{{"money", "lots"}, {"life", nullptr}, {"language", "XX"}, {"music", "loud"}},
         json{{"linguagem", 5}},
         json{{"linguagem", {{"BR", {{"check", "x"}, {"block", {1, "a"}}, {"statistic", {3}}}}}}},
@@ -168,11 +183,31 @@ TEST(GameDataMerge, AnyShapeOfDocumentIsSafe) {
 TEST(GameDataReload, KeepsListsInStepWithTheIndex) {
     GameData d = merged(json::object());
     json file = hangman::toJson(d);
-    file["linguagem"]["BR"]["check"][0] = {1};  // a damaged, short mark list
+    file["linguagem"]["BR"]["check"][0] = {1};   // a damaged, short mark list
     file["linguagem"]["ES"]["block"] = {false};  // a list of the wrong length
     file["money"] = 17;
     hangman::assignFromJson(d, file);
     EXPECT_EQ(d.money, 17);
     EXPECT_EQ(d.linguagem.at("BR").check[0], (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(d.linguagem.at("ES").block, (std::vector<bool>{false, true}));
+}
+
+// The file leaves out the unsolved marks after a category's last solved word; the merge at
+// start and the reload both read it back whole, and a file with every mark written (an
+// older save) reads the same.
+TEST(GameDataJson, UnsolvedTailsAreLeftOutAndReadBackWhole) {
+    GameData d = merged(json::object());
+    d.linguagem["BR"].check = {{0, 1, 0}, {0, 0}};
+    const json written = hangman::toJson(d);
+    EXPECT_EQ(written["linguagem"]["BR"]["check"], json::parse("[[0, 1], []]"));
+    EXPECT_EQ(written["linguagem"]["BR"]["maxWords"], json::parse("[3, 2]"));
+
+    json older = written;
+    older["linguagem"]["BR"]["check"] = json::parse("[[0, 1, 0], [0, 0]]");
+    for (const json& file : {written, older}) {
+        EXPECT_EQ(merged(file).linguagem.at("BR").check, d.linguagem.at("BR").check);
+        GameData reloaded = merged(json::object());
+        hangman::assignFromJson(reloaded, file);
+        EXPECT_EQ(reloaded.linguagem.at("BR").check, d.linguagem.at("BR").check);
+    }
 }
