@@ -97,6 +97,11 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Lette
                        double nowMs, SdlLayerPool* layers)
     : renderer_(renderer), resources_(resources), box_(box), nowMs_(nowMs), layers_(layers) {
     visible_ = window_ = box.visibleBounds();
+    // SDL's software renderer already blits same-size copies; its filter choice only moves
+    // the rounding of copies at half pixels, so the pictures stay as they were there.
+    SDL_RendererInfo info{};
+    nearestUnscaled_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -254,7 +259,8 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
         // An opaque picture at full opacity covers what is below: no blending. A copy at its
         // own size needs no filtering either.
         const bool cover = blend == BlendMode::Normal && c.a == 255 && t.opaque();
-        const bool unscaled = std::abs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+        const bool unscaled = nearestUnscaled_ &&
+                              std::abs(dst.w - static_cast<float>(src.w)) < 0.01f &&
                               std::abs(dst.h - static_cast<float>(src.h)) < 0.01f;
         prepare(*bound.state, native, c, cover ? SDL_BLENDMODE_NONE : sdlBlend(blend),
                 unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

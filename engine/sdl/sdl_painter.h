@@ -92,6 +92,7 @@ private:
     SDL_Texture* current_ = nullptr;  // null: plain colour
     bool started_ = false;
     bool keepDrawing_ = false;
+    bool nearestUnscaled_ = false;  // same-size copies without filtering (GPU renderers)
 };
 
 }  // namespace engine
