@@ -45,7 +45,7 @@ Game::~Game() = default;
 // --- Save state -----------------------------------------------------------------------
 
 bool Game::SaveGameData() {
-    const std::string text = toJson(data_).dump();
+    const std::string text = saveText(data_);
     const bool ok = app_.files().writeAtomic(engine::Folder::Documents, kSaveFile, text);
     if (!ok) std::fprintf(stderr, "save: cannot write %s\n", kSaveFile);
     app_.trace().write("save", {{"ok", ok}});

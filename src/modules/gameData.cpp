@@ -1,5 +1,6 @@
 #include "modules/gameData.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -194,9 +195,12 @@ GameData makeDefaultGameData(const Content& content) {
     return d;
 }
 
-json toJson(const GameData& d) {
-    json linguagem = json::object();
-    for (const auto& [code, record] : d.linguagem) linguagem[code] = languageToJson(record);
+namespace {
+
+json recordJson(const GameData& d, bool withLanguages) {
+    json linguagem = withLanguages ? json::object() : json();
+    if (withLanguages)
+        for (const auto& [code, record] : d.linguagem) linguagem[code] = languageToJson(record);
     json translate = json::object();
     for (const auto& [code, table] : d.translate) translate[code] = table;
 
@@ -257,6 +261,87 @@ json toJson(const GameData& d) {
     };
     if (d.screenTimeEnable) out["screenTimeEnable"] = *d.screenTimeEnable;
     return out;
+}
+
+}  // namespace
+
+json toJson(const GameData& d) {
+    return recordJson(d, true);
+}
+
+namespace {
+
+void appendInt(std::string& out, int n) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    out.append(buf, end);
+}
+
+template <class List, class Item>
+void appendList(std::string& out, const List& list, Item item) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        item(list[i], i);
+    }
+    out += ']';
+}
+
+// One language record as nlohmann's dump writes it: keys in order, no spaces.
+void appendLanguage(std::string& out, const LanguageRecord& r) {
+    const auto number = [&out](int n, std::size_t) { appendInt(out, n); };
+    out += "{\"block\":";
+    appendList(out, r.block, [&out](bool b, std::size_t) { out += b ? "true" : "false"; });
+    out += ",\"check\":";
+    appendList(out, r.check, [&](const std::vector<int>& marks, std::size_t) {
+        std::size_t used = marks.size();
+        while (used > 0 && marks[used - 1] == 0) --used;  // as marksToJson
+        out += '[';
+        for (std::size_t w = 0; w < used; ++w) {
+            if (w) out += ',';
+            appendInt(out, marks[w]);
+        }
+        out += ']';
+    });
+    out += ",\"level\":{\"count\":";
+    appendInt(out, r.level.count);
+    out += ",\"destino\":";
+    appendInt(out, r.level.destino);
+    out += ",\"id\":";
+    appendInt(out, r.level.id);
+    out += "},\"maxWords\":";
+    appendList(out, r.maxWords, number);
+    out += ",\"statistic\":";
+    appendList(out, r.statistic, [&out](const Statistic& s, std::size_t) {
+        out += "{\"acertos\":";
+        appendInt(out, s.acertos);
+        out += ",\"erros\":";
+        appendInt(out, s.erros);
+        out += '}';
+    });
+    out += ",\"textTrofeu\":";
+    appendList(out, r.textTrofeu, number);
+    out += '}';
+}
+
+}  // namespace
+
+std::string saveText(const GameData& d) {
+    // The per-language records are left null and their text put in its place. The quoted key
+    // followed by null cannot come from inside a string: a quote there is escaped.
+    std::string text = recordJson(d, false).dump();
+    const std::string slot = "\"linguagem\":null";
+    const auto at = text.find(slot);
+    if (at == std::string::npos) return toJson(d).dump();
+    std::string languages = "{";
+    for (const auto& [code, record] : d.linguagem) {
+        if (languages.size() > 1) languages += ',';
+        languages += json(code).dump() + ':';
+        appendLanguage(languages, record);
+    }
+    languages += '}';
+    text.replace(at + slot.size() - 4, 4, languages);
+    return text;
 }
 
 namespace {

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "modules/content.h"
 
@@ -125,7 +124,9 @@ struct GameData {
 };
 
 // A stored switch is on unless it is the boolean false.
-inline bool switchOn(const nlohmann::json& value) { return !(value.is_boolean() && !value.get<bool>()); }
+inline bool switchOn(const nlohmann::json& value) {
+    return !(value.is_boolean() && !value.get<bool>());
+}
 
 // A solved mark read from a file: the number 0 is unsolved, any other value solved.
 int markFromJson(const nlohmann::json& value);
@@ -134,6 +135,10 @@ int markFromJson(const nlohmann::json& value);
 GameData makeDefaultGameData(const Content& content);
 
 nlohmann::json toJson(const GameData& data);
+
+// toJson(data).dump(), written without building the per-language lists as JSON values first:
+// the save of a large content spends its time there.
+std::string saveText(const GameData& data);
 
 // Replaces every field present in `stored` (no merge rules); used when reloading the file.
 void assignFromJson(GameData& data, const nlohmann::json& stored);

@@ -211,3 +211,16 @@ TEST(GameDataJson, UnsolvedTailsAreLeftOutAndReadBackWhole) {
         EXPECT_EQ(reloaded.linguagem.at("BR").check, d.linguagem.at("BR").check);
     }
 }
+
+// The save's own writer gives the same text as the JSON library would.
+TEST(GameDataJson, SaveTextIsTheDumpOfTheRecord) {
+    GameData d = merged(json::object());
+    d.linguagem["BR"].check = {{0, 1, 0}, {7, 0}};
+    d.linguagem["BR"].block = {false, false};
+    d.linguagem["US"].statistic[1] = {12, -3};
+    d.linguagem["US"].textTrofeu = {100, 2};
+    d.linguagem["FR"].level = {4, 2, 9};
+    d.selected = "a \"linguagem\":null in a text";
+    EXPECT_EQ(hangman::saveText(d), hangman::toJson(d).dump());
+    EXPECT_EQ(json::parse(hangman::saveText(d)), hangman::toJson(d));
+}
