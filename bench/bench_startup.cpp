@@ -38,6 +38,7 @@ const std::string kBinary = QUENDO_BINARY;
 struct ProcessRun {
     double ms = 0;
     double shownMs = -1;  // spawn to the window on screen, when the game logged it
+    double firstFrameMs = -1;  // spawn to the first frame presented, when the game logged it
     long maxRssKb = 0;
     int status = 0;
 };
@@ -69,13 +70,14 @@ ProcessRun runOnce(std::vector<std::string> args, const std::string& logFile = {
     if (!logFile.empty()) {
         // The game logs the steady clock's ms at which its window was shown.
         std::ifstream log(logFile);
-        const std::string mark = "window shown at ";
+        const double t0Ms = std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
+        const auto after = [&](const std::string& line, const std::string& mark) {
+            const auto at = line.find(mark);
+            return at == std::string::npos ? -1.0 : std::stod(line.substr(at + mark.size())) - t0Ms;
+        };
         for (std::string line; std::getline(log, line);) {
-            if (const auto at = line.find(mark); at != std::string::npos) {
-                const double t0Ms =
-                    std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
-                run.shownMs = std::stod(line.substr(at + mark.size())) - t0Ms;
-            }
+            if (const double ms = after(line, "window shown at "); ms >= 0) run.shownMs = ms;
+            if (const double ms = after(line, "first frame at "); ms >= 0) run.firstFrameMs = ms;
         }
     }
     run.maxRssKb = usage.ru_maxrss;
@@ -97,19 +99,25 @@ void processToFirstFrame(benchmark::State& state, bool headless) {
     }
     const std::string dir = scratch(headless ? "headless" : "window");
     long peak = 0;
+    double exitMs = 0;
+    setenv("QUENDO_WINDOW_LOG", "1", 1);
     for (auto _ : state) {
         std::vector<std::string> args{"--frames", "1", "--documents", dir + "/doc", "--temp",
                                       dir + "/tmp", "--seed", "1"};
         if (headless) args.insert(args.begin(), "--headless");
-        const ProcessRun run = runOnce(args);
-        if (run.status != 0) {
-            state.SkipWithError("the game did not exit cleanly");
-            return;
+        const ProcessRun run = runOnce(args, dir + "/stderr.txt");
+        if (run.status != 0 || run.firstFrameMs < 0) {
+            state.SkipWithError("the game did not draw its first frame and exit cleanly");
+            break;
         }
-        state.SetIterationTime(run.ms / 1000.0);
+        // exec to the first frame presented; the exit that follows is counted apart.
+        state.SetIterationTime(run.firstFrameMs / 1000.0);
         peak = std::max(peak, run.maxRssKb);
+        exitMs = std::max(exitMs, run.ms);
     }
+    unsetenv("QUENDO_WINDOW_LOG");
     state.counters["peakRssMB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["toExitMs"] = exitMs;
 }
 
 // Spawn to the window on screen (the game logs when, with QUENDO_WINDOW_LOG set).
