@@ -124,6 +124,9 @@ benchsupport::BootedGame& booted(int factor) {
 }
 
 void openCategory(benchsupport::BootedGame& b, int page) {
+    // The screen on show writes its own position into selectX every frame: it goes first.
+    b.app->scenes().removeScene(b.app->scenes().currentName());
+    b.app->runFrame();
     b.game->data().selectX = -(page - 1) * 640.0;
     b.game->gotoScene("gameCategory", "fade", 0);
     for (int i = 0; i < 30; ++i) b.app->runFrame();
