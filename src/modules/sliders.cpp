@@ -105,10 +105,14 @@ void Sliders::SetCircleColorBack(int r, int g, int b) {
 void Sliders::SetPositionMarkPager(float y, float spacing) {
     modeMark = "circle";
     const auto n = static_cast<float>(circle_.size());
-    for (std::size_t k = 0; k < circle_.size(); ++k)
-        circle_[k]->setPosition(static_cast<float>(resX / 2) - n * spacing / 2 + spacing / 2 +
-                                    static_cast<float>(k) * spacing,
-                                y);
+    for (std::size_t k = 0; k < circle_.size(); ++k) {
+        const float x = static_cast<float>(resX / 2) - n * spacing / 2 + spacing / 2 +
+                        static_cast<float>(k) * spacing;
+        circle_[k]->setPosition(x, y);
+        // The row never moves: dots beyond the screen's edges (thousands of them for a
+        // large content) are hidden once, so the draw skips them at no cost.
+        circle_[k]->setVisible(x > -kDotRadius && x < static_cast<float>(resX) + kDotRadius);
+    }
     for (auto* r : {barX_.frame, barX_.track, barX_.thumb})
         if (r) r->setVisible(false);
     idMark = static_cast<int>(nearest(std::abs(f_x) / resX)) + 1;
