@@ -10,8 +10,6 @@ namespace hangman {
 
 namespace {
 
-constexpr std::size_t kMaxWordLength = 20;  // the slot row of the match
-
 std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
     std::vector<std::string> out;
     for (int i = first; i <= last; ++i) out.push_back(prefix + "/" + std::to_string(i));
@@ -20,10 +18,6 @@ std::vector<std::string> numbered(const std::string& prefix, int first, int last
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
     to.insert(to.end(), more.begin(), more.end());
-}
-
-bool isLetter(const std::string& ch) {
-    return engine::utf8::upper(ch) != engine::utf8::lower(ch);
 }
 
 bool isKey(const std::string& folded) {
@@ -87,6 +81,14 @@ const nlohmann::json* textAt(const nlohmann::json& table, const std::string& key
 
 }  // namespace
 
+bool isWordLetter(const std::string& ch) {
+    return engine::utf8::upper(ch) != engine::utf8::lower(ch);
+}
+
+bool foldsToKey(const std::string& ch, const SpecialKeys& keys) {
+    return isKey(foldCharacter(ch, keys));
+}
+
 const std::vector<std::string>& requiredTextKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
@@ -121,6 +123,16 @@ const std::vector<std::string>& requiredTextKeys() {
         with("gameSettings", {"titulo", "person", "txtCancelAlert", "txtCancelNotification",
                               "txtBtCancel"});
         with("gameShowNotification", {"title", "life", "words", "coins"});
+        with("gameMyWords", {"categoria", "titulo", "vazio", "editar", "digite", "adicionar",
+                             "listaVazia", "pagina", "total", "importada", "aceita", "apagada"});
+        with("gameMyWords/erro",
+             {"vazia", "curta", "longa", "simbolo", "letra", "texto", "repetida", "cheia"});
+        with("gameTwoPlayers",
+             {"botao",    "titulo",     "placar",   "renomear", "escolhe", "regras",     "comecar",
+              "passar",   "escolheu",   "pronto",   "acertou",  "errou",   "palavraEra", "proxima",
+              "sair",     "sim",        "nao",      "segredo",  "digite",  "dica",       "semDica",
+              "dicaNota", "nomeTitulo", "nomeDica", "nomeLongo"});
+        append(k, numbered("gameTwoPlayers/jogador", 1, 2));
         return k;
     }();
     return keys;
@@ -193,12 +205,12 @@ ContentReport checkContent(const TextReader& reader) {
                 problems.push_back(where + ": " + quoted + " appears twice");
             for (const auto& ch : engine::utf8::split(word)) {
                 if (ch == " " || ch == "-") continue;
-                if (!isLetter(ch)) {
+                if (!isWordLetter(ch)) {
                     problems.push_back(where + ": " + quoted + " holds \"" + ch +
                                        "\", which is not a letter, space or hyphen");
                     continue;
                 }
-                if (!isKey(foldCharacter(ch, keys)))
+                if (!foldsToKey(ch, keys))
                     problems.push_back(where + ": " + quoted + ": \"" + ch +
                                        "\" does not fold to a key A-Z");
                 else if (!isKey(miniFold(mini, ch)))

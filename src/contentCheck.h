@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "checkBankcharSpecial.h"
 #include "modules/content.h"
 
 namespace hangman {
@@ -23,6 +24,13 @@ struct ContentReport {
 // words short enough and made of letters, spaces and hyphens that fold to the 26 keys, no
 // duplicates or empty categories, every screen text present in all five tables.
 ContentReport checkContent(const TextReader& reader);
+
+// The word rules the content is held to, shared with the player's own words.
+inline constexpr std::size_t kMaxWordLength = 20;  // the slot row of the match
+// A character that has an upper and a lower case.
+bool isWordLetter(const std::string& ch);
+// A letter the keyboard can reveal: it folds to one of the keys A-Z.
+bool foldsToKey(const std::string& ch, const SpecialKeys& keys);
 
 // The section and key pairs the screens read ("gameFinish/mensagem/3" for numbered texts).
 const std::vector<std::string>& requiredTextKeys();

@@ -18,8 +18,10 @@
 #include "modules/moduleNotification.h"
 #include "modules/moduleParticleSystem.h"
 #include "modules/modulePerson.h"
+#include "modules/myWords.h"
 #include "modules/sceneHelpers.h"
 #include "modules/spinner.h"
+#include "modules/twoPlayers.h"
 
 namespace hangman {
 
@@ -49,6 +51,8 @@ bool Game::SaveGameData() {
     const bool ok = app_.files().writeAtomic(engine::Folder::Documents, kSaveFile, text);
     if (!ok) std::fprintf(stderr, "save: cannot write %s\n", kSaveFile);
     app_.trace().write("save", {{"ok", ok}});
+    // The progress on the player's own words is booked at the same moments, in its files.
+    if (myWords_) myWords_->saveProgress();
     return ok;
 }
 
@@ -184,10 +188,47 @@ const std::vector<CategoryInfo>& Game::categories() {
 }
 
 std::vector<std::string> Game::categoryWords(int category) {
+    if (isMyWords(category)) return myWords_->list(data_.language).words;
     const auto& cats = categories();
     if (category < 1 || category > static_cast<int>(cats.size())) return {};
     return loadWordList(resourceReader(), data_.language,
                         cats[static_cast<std::size_t>(category - 1)].file);
+}
+
+int Game::myWordsCategory() {
+    return static_cast<int>(categories().size()) + 1;
+}
+
+std::vector<int>* Game::categoryMarks(int category) {
+    if (isMyWords(category)) return &myWords_->list(data_.language).check;
+    auto& c = data_.current().check;
+    return category >= 1 && category <= static_cast<int>(c.size())
+               ? &c[static_cast<std::size_t>(category - 1)]
+               : nullptr;
+}
+
+Statistic* Game::categoryStatistic(int category) {
+    if (isMyWords(category)) return &myWords_->list(data_.language).statistic;
+    auto& s = data_.current().statistic;
+    return category >= 1 && category <= static_cast<int>(s.size())
+               ? &s[static_cast<std::size_t>(category - 1)]
+               : nullptr;
+}
+
+int* Game::categoryTrophies(int category) {
+    if (isMyWords(category)) return &myWords_->list(data_.language).textTrofeu;
+    auto& t = data_.current().textTrofeu;
+    return category >= 1 && category <= static_cast<int>(t.size())
+               ? &t[static_cast<std::size_t>(category - 1)]
+               : nullptr;
+}
+
+std::string Game::categoryName(int category) {
+    if (isMyWords(category)) return data_.text("gameMyWords", "categoria");
+    const auto& cats = categories();
+    return category >= 1 && category <= static_cast<int>(cats.size())
+               ? cats[static_cast<std::size_t>(category - 1)].name
+               : std::string();
 }
 
 void Game::buildSpecialLetterTable() {
@@ -376,6 +417,11 @@ bool Game::start(std::string& error) {
     }
     adoptEngineAppSave();
     loadSaveState();
+    // The player's lists are checked against the same fold as the content's words.
+    myWords_ = std::make_unique<MyWords>(app_.files(), letters_.build());
+    myWords_->load();
+    twoPlayers_ = std::make_unique<TwoPlayers>();
+    twoPlayers_->loadNames(app_.files());
 
     // A save from a newer build must survive untouched, so the test runs before any write.
     appGameName_ = KEY_AppGameName;

@@ -30,6 +30,8 @@ class BannerZarn;
 class NotificationUnit;
 class ParticleSystem;
 class DebugOverlay;
+class MyWords;
+struct TwoPlayers;
 
 // The four bands that fill the window outside the 640 x 960 area. Every screen recolours
 // the top and bottom ones so they continue its own background.
@@ -88,6 +90,20 @@ public:
     // Words of a category of the current language (category from 1).
     std::vector<std::string> categoryWords(int category);
     const std::vector<CategoryInfo>& categories();  // of the current language
+
+    // --- The player's own words: one more category, after the content's, in every
+    // language. Its words and progress live in files of their own (modules/myWords.h);
+    // these reach a category's progress whichever kind it is, null when there is none.
+    MyWords& myWords() { return *myWords_; }
+    int myWordsCategory();  // its category number in the current language
+    bool isMyWords(int category) { return myWords_ && category == myWordsCategory(); }
+    std::vector<int>* categoryMarks(int category);
+    Statistic* categoryStatistic(int category);
+    int* categoryTrophies(int category);
+    std::string categoryName(int category);  // as written in the index
+
+    // --- Two players: the names (in a file of their own) and the running score.
+    TwoPlayers& twoPlayers() { return *twoPlayers_; }
 
     // --- Special letters: built once a run by the splash, read back by each match.
     void buildSpecialLetterTable();
@@ -165,6 +181,8 @@ private:
     std::unique_ptr<NotificationUnit> notifications_;
     std::unique_ptr<ParticleSystem> particles_;
     std::unique_ptr<DebugOverlay> debugOverlay_;
+    std::unique_ptr<MyWords> myWords_;
+    std::unique_ptr<TwoPlayers> twoPlayers_;
     LetterboxBands bands_;
 };
 

@@ -16,6 +16,7 @@
 #include "modules/moduleGauge.h"
 #include "modules/moduleHybridBanner.h"
 #include "modules/moduleParallax.h"
+#include "modules/myWords.h"
 #include "modules/sceneHelpers.h"
 #include "modules/screenKit.h"
 #include "modules/sliders.h"
@@ -57,6 +58,8 @@ constexpr float kTrophyScale = 0.75f;
 constexpr float kPlayScale = 0.75f;
 constexpr float kLockedAlpha = 0.6f;
 constexpr float kArrowX = 42;
+constexpr float kEditY = 572;  // inside the sign's lower frame, under the play row
+constexpr float kEditScaleX = 0.6f, kEditScaleY = 0.55f;
 
 // Pager marks and foot
 constexpr float kMarksY = 650;
@@ -119,6 +122,8 @@ public:
         game_.bannerManager().Hide("banner");
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         categories_ = game_.categories();
+        // The player's own words come after the content's categories.
+        categories_.push_back({game_.categoryName(game_.myWordsCategory()), kMyWordsFile});
         // Coming from the statistics screen the same music goes on without a restart.
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
 
@@ -174,6 +179,7 @@ private:
         engine::Image* padlock = nullptr;
         engine::Group* reset = nullptr;  // button and its caption
         Shadowed complete;
+        Shadowed empty;  // My words without a word yet
     };
 
     // Everything on screen, freed together by ClearSceneMemory.
@@ -288,14 +294,10 @@ private:
         return static_cast<std::size_t>(i) <= b.size() && b[static_cast<std::size_t>(i - 1)];
     }
     int trophies(int i) {
-        const auto& t = record().textTrofeu;
-        return static_cast<std::size_t>(i) <= t.size() ? t[static_cast<std::size_t>(i - 1)] : 0;
+        const int* t = game_.categoryTrophies(i);
+        return t ? *t : 0;
     }
-    std::vector<int>* checks(int i) {
-        auto& c = game_.data().current().check;
-        return static_cast<std::size_t>(i) <= c.size() ? &c[static_cast<std::size_t>(i - 1)]
-                                                       : nullptr;
-    }
+    std::vector<int>* checks(int i) { return game_.categoryMarks(i); }
     int found(int i) {
         int n = 0;
         if (auto* c = checks(i))
@@ -387,8 +389,38 @@ private:
             return false;
         });
 
+        if (game_.isMyWords(i)) addMyWordsControls(p);
+
         page(i) = std::move(p);
         refreshPage(i);
+    }
+
+    // An empty list says how to fill it; a small button under the play row opens the editor.
+    void addMyWordsControls(Page& p) {
+        auto& g = *p.group;
+        p.empty = shadowed(g, res(), game_.data().text("gameMyWords", "vazio"), 320, kGaugeY + 30,
+                           40, engine::Color::white());
+        for (engine::Text* t : {p.empty.text, p.empty.copy}) t->setWrapWidth(360);
+        auto& edit = picture(g, res(), "itens/roundedButton.png", 320, kEditY);
+        edit.setScale(kEditScaleX, kEditScaleY);
+        auto& caption = g.add<engine::Text>(res(), game_.data().text("gameMyWords", "editar"),
+                                            engine::TextStyle{kGameFont, 28});
+        caption.setColor(engine::Color::black());
+        caption.setPosition(320, kEditY - 3);
+        // Taken here, so the sign below does not start a match; the pager still sees it.
+        edit.setTouchHandler([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Ended) openEditor();
+            return true;
+        });
+    }
+
+    void openEditor() {
+        if (!tapAllowed()) return;
+        frameCounter_ = 0;
+        game_.audioManager().PlaySound("button");
+        game_.SaveGameData();
+        click("BTMyWords");
+        leave("gameMyWords");
     }
 
     Page& page(int i) { return o_.page[static_cast<std::size_t>(i - 1)]; }
@@ -397,17 +429,19 @@ private:
     void refreshPage(int i) {
         Page& p = page(i);
         const bool closed = locked(i);
-        const bool done = found(i) == total(i);
+        const bool empty = total(i) == 0;  // only My words can be
+        const bool done = !empty && found(i) == total(i);
         const float alpha = closed ? kLockedAlpha : 1.0f;
         p.sign->setAlpha(alpha);
         p.name.setAlpha(alpha);
         p.padlock->setVisible(closed);
         p.trophy->setVisible(!closed && trophies(i) >= 1);
         p.trophyText.setText("x " + std::to_string(trophies(i)));
-        p.play->setVisible(!closed && trophies(i) < 1);
+        p.play->setVisible(!closed && !empty && trophies(i) < 1);
+        if (p.empty.text) p.empty.setVisible(empty);
         p.reset->setVisible(done);
         p.complete.setVisible(done);
-        if (closed || done)
+        if (closed || done || empty)
             p.gauge->hide();
         else
             p.gauge->show();
@@ -595,6 +629,10 @@ private:
         auto& d = game_.data();
         const int c = d.idCategory;
         if (c < 1 || c > static_cast<int>(categories_.size())) return;
+        if (total(c) == 0) {
+            openEditor();
+            return;
+        }
         if (!locked(c) && d.life >= 1 && found(c) < total(c)) {
             game_.audioManager().PlaySound("button");
             frameCounter_ = 0;

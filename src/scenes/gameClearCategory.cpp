@@ -5,6 +5,7 @@
 #include "game.h"
 #include "modules/moduleAudio.h"
 #include "modules/moduleGA.h"
+#include "modules/myWords.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
 
@@ -32,6 +33,8 @@ public:
         const auto& index = game_.categories();
         if (d.idCategory >= 1 && d.idCategory <= static_cast<int>(index.size()))
             file_ = index[static_cast<std::size_t>(d.idCategory - 1)].file;
+        else if (game_.isMyWords(d.idCategory))
+            file_ = kMyWordsFile;
         game_.ShowParticle(kSparkleX, kSparkleY);
         game_.audioManager().StopMusic();
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -65,11 +68,8 @@ private:
         auto& d = game_.data();
         game_.GA().SendEvent(kScene, "CategoryFinish", file_);
         d.money += kPrize;
-        auto& trophies = d.current().textTrofeu;
-        if (d.idCategory >= 1 && d.idCategory <= static_cast<int>(trophies.size())) {
-            int& count = trophies[static_cast<std::size_t>(d.idCategory - 1)];
-            if (count < kMaxTrophies) count += 1;
-        }
+        if (int* count = game_.categoryTrophies(d.idCategory))
+            if (*count < kMaxTrophies) *count += 1;
         game_.SaveGameData();
         game_.audioManager().PlaySound("button");
         game_.gotoScene("gameCategory", game_.EffectRandom({1}), kLeaveMs);

@@ -78,9 +78,9 @@ public:
 
         const nlohmann::json levelTable = game_.LoadJson("data/json/level.json");
         auto& record = d.current();
-        const bool known = category >= 1 && category <= static_cast<int>(record.check.size()) &&
-                           category <= static_cast<int>(record.statistic.size());
-        const auto c = static_cast<std::size_t>(category - 1);
+        std::vector<int>* marks = game_.categoryMarks(category);
+        Statistic* statistic = game_.categoryStatistic(category);
+        const bool known = marks && statistic;
 
         if (win_) {
             game_.ShowParticle(kSparkleX, kSparkleY);
@@ -88,10 +88,9 @@ public:
             reward_ = matchReward(erro, timer);
             game_.GA().SendEvent(kScene, "GameFinish - Prize", std::to_string(reward_));
             if (known) {
-                auto& marks = record.check[c];
-                if (word >= 1 && word <= static_cast<int>(marks.size()))
-                    marks[static_cast<std::size_t>(word - 1)] = 1;
-                record.statistic[c].acertos += 1;
+                if (word >= 1 && word <= static_cast<int>(marks->size()))
+                    (*marks)[static_cast<std::size_t>(word - 1)] = 1;
+                statistic->acertos += 1;
             }
             d.money += reward_;
             levelUp_ = bookLevelProgress(record.level, levelTable);
@@ -101,7 +100,7 @@ public:
             d.life = std::max(0, d.life - 1);
             game_.SaveGameData();
             game_.MakeNotification(kScene);
-            if (known) record.statistic[c].erros += 1;
+            if (known) statistic->erros += 1;
         }
         game_.SaveGameData();
 
@@ -137,7 +136,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         auto& d = game_.data();
-        const bool complete = chosenCategoryComplete(d);
+        const bool complete = chosenCategoryComplete(game_);
         game_.audioManager().PlaySound("button");
         const std::string fade = game_.EffectRandom({1});
         if (levelUp_) {
@@ -229,10 +228,9 @@ void ResultBoard::close(Game& game, engine::Group& view) {
     game.ClearSceneMemory(view);
 }
 
-bool chosenCategoryComplete(GameData& d) {
-    const auto& record = d.current();
-    return d.idCategory >= 1 && d.idCategory <= static_cast<int>(record.check.size()) &&
-           categoryComplete(record.check[static_cast<std::size_t>(d.idCategory - 1)]);
+bool chosenCategoryComplete(Game& game) {
+    const std::vector<int>* marks = game.categoryMarks(game.data().idCategory);
+    return marks && categoryComplete(*marks);
 }
 
 bool backReleased(const engine::KeyEvent& event, bool& consumed) {

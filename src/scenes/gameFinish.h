@@ -49,6 +49,6 @@ struct ResultBoard {
 bool backReleased(const engine::KeyEvent& event, bool& consumed);
 
 // Whether every word of the category being played is solved.
-bool chosenCategoryComplete(GameData& data);
+bool chosenCategoryComplete(Game& game);
 
 }  // namespace hangman

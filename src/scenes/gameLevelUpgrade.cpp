@@ -66,7 +66,7 @@ private:
         // The level may rise with the category's last word: a new match would find nothing
         // to draw, so a finished category goes where the match result would send it.
         auto& d = game_.data();
-        const bool complete = chosenCategoryComplete(d);
+        const bool complete = chosenCategoryComplete(game_);
         game_.gotoScene(continueScene(d.life, complete), game_.EffectRandom({1}), kLeaveMs);
     }
 

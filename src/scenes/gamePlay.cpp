@@ -19,6 +19,8 @@
 #include "modules/moduleParallax.h"
 #include "modules/sceneHelpers.h"
 #include "modules/screenKit.h"
+#include "modules/twoPlayers.h"
+#include "scenes/gameTwoPlayers.h"
 #include "scenes/scenes.h"
 
 namespace hangman {
@@ -62,7 +64,8 @@ class GamePlay : public engine::Scene {
 public:
     explicit GamePlay(Game& game) : game_(game), app_(game.app()) {}
 
-    void create(const nlohmann::json&) override;
+    // Params {"duel": true}: the two-player round, on the word player one typed.
+    void create(const nlohmann::json& params) override;
     void destroy() override;
 
 private:
@@ -102,6 +105,7 @@ private:
     bool drawWord();
     void build();
     void buildTop();
+    void buildPurse();  // lives and coins
     void buildKeyboard();
     void buildItems();
     void buildSlots();
@@ -116,6 +120,7 @@ private:
     void toggleHelp();
     void useItem(int item);
     void back();
+    void askToLeaveDuel();
     void tick();
     void leaveToResult();
 
@@ -136,14 +141,26 @@ private:
     int lifeListener_ = 0;
     int keyListener_ = 0;
     bool leaving_ = false;
+    // The two-player round: no coins, lives, items or statistics; back asks first.
+    bool duel_ = false;
+    bool asking_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // --- Building -----------------------------------------------------------------------------
 
-void GamePlay::create(const nlohmann::json&) {
+void GamePlay::create(const nlohmann::json& params) {
     game_.bands().recolor(6, 148, 171, 109, 139, 52);
     specialKeys_ = game_.loadSpecialKeys();
-    if (!drawWord()) {
+    duel_ = params.is_object() && params.value("duel", false);
+    if (duel_) {
+        word_ = game_.twoPlayers().secret;
+        if (word_.empty()) {
+            leaving_ = true;
+            game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+            return;
+        }
+    } else if (!drawWord()) {
         // No unsolved word here: drawing would never end, so go back to the categories.
         leaving_ = true;
         game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
@@ -164,7 +181,8 @@ void GamePlay::create(const nlohmann::json&) {
     refresh();
 
     frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
-    lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
+    if (!duel_)
+        lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
     keyListener_ =
         app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
 }
@@ -172,10 +190,9 @@ void GamePlay::create(const nlohmann::json&) {
 bool GamePlay::drawWord() {
     auto& d = game_.data();
     const std::vector<std::string> words = game_.categoryWords(d.idCategory);
-    const auto& checks = d.current().check;
-    if (d.idCategory < 1 || d.idCategory > static_cast<int>(checks.size())) return false;
-    idSelect_ = drawUnsolvedWord(checks[static_cast<std::size_t>(d.idCategory - 1)],
-                                 static_cast<int>(words.size()), game_.rng());
+    const std::vector<int>* marks = game_.categoryMarks(d.idCategory);
+    if (!marks) return false;
+    idSelect_ = drawUnsolvedWord(*marks, static_cast<int>(words.size()), game_.rng());
     if (idSelect_ == 0) return false;
     word_ = words[static_cast<std::size_t>(idSelect_ - 1)];
     return true;
@@ -231,11 +248,12 @@ void GamePlay::build() {
 
     ui_.help = &v.add<engine::Image>(res, "data/graphic/hi/interface/help.png");
     ui_.help->setPosition(kHelpX, kHelpY);
+    ui_.help->setVisible(!duel_);  // the help explains the items, which a duel has not
     ui_.help->setTouchHandler([this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && ui_.help->hitTest({e.x, e.y})) toggleHelp();
         return true;
     });
-    buildItems();
+    if (!duel_) buildItems();
 
     ui_.overlay = &v.add<engine::Rect>(640.0f, 960.0f);
     ui_.overlay->setPosition(320, 480);
@@ -259,6 +277,22 @@ void GamePlay::buildTop() {
         return true;
     });
 
+    if (!duel_) buildPurse();
+
+    auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+    plate.setScale(0.8f, 0.8f);
+    plate.setPosition(320, 142);
+    // A duel shows player one's clue, or the mode's name without one.
+    const auto& duel = game_.twoPlayers();
+    const std::string name =
+        !duel_ ? game_.categoryName(game_.data().idCategory)
+               : (duel.clue.empty() ? game_.data().text("gameTwoPlayers", "titulo") : duel.clue);
+    fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});
+}
+
+void GamePlay::buildPurse() {
+    auto& res = app_.resources();
+    auto& v = view();
     auto& icon = v.add<engine::Image>(res, game_.personFolder() + "/salvo.png");
     icon.setScale(0.2f, 0.2f);
     icon.setPosition(142, 44);
@@ -274,16 +308,6 @@ void GamePlay::buildTop() {
                                      engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
     ui_.money->setAnchor(0, 0.5f);
     ui_.money->setPosition(494, 44);
-
-    auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
-    plate.setScale(0.8f, 0.8f);
-    plate.setPosition(320, 142);
-    const auto& cats = game_.categories();
-    const int c = game_.data().idCategory;
-    const std::string name = c >= 1 && c <= static_cast<int>(cats.size())
-                                 ? cats[static_cast<std::size_t>(c - 1)].name
-                                 : "";
-    fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});
 }
 
 void GamePlay::buildKeyboard() {
@@ -550,6 +574,10 @@ void GamePlay::useItem(int item) {
 }
 
 void GamePlay::back() {
+    if (duel_) {
+        askToLeaveDuel();
+        return;
+    }
     if (leaving_ || !rules_.canLeaveByBack()) return;
     leaving_ = true;
     game_.audioManager().StopMusic();
@@ -557,9 +585,29 @@ void GamePlay::back() {
     game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
 }
 
+void GamePlay::askToLeaveDuel() {
+    if (leaving_ || asking_) return;
+    asking_ = true;
+    game_.audioManager().PlaySound("button");
+    std::weak_ptr<int> alive = alive_;
+    askLeaveTwoPlayers(game_, [this, alive](bool leave) {
+        if (alive.expired()) return;
+        asking_ = false;
+        if (!leave || leaving_) return;
+        leaving_ = true;
+        game_.audioManager().StopMusic();
+        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+    });
+}
+
 void GamePlay::leaveToResult() {
     if (leaving_) return;
     leaving_ = true;
+    if (duel_) {
+        game_.gotoScene("gameTwoPlayers", game_.EffectRandom({1}), kFadeMs,
+                        {{"stage", "result"}, {"win", rules_.won()}, {"erro", rules_.misses()}});
+        return;
+    }
     auto& d = game_.data();
     nlohmann::json params = {{"win", rules_.won()},
                              {"erro", rules_.misses()},

@@ -111,9 +111,7 @@ private:
             text("level", "4"));
 
         Statistic st;
-        const int c = d.idCategory;
-        if (c >= 1 && static_cast<std::size_t>(c) <= rec.statistic.size())
-            st = rec.statistic[static_cast<std::size_t>(c - 1)];
+        if (const Statistic* s = game_.categoryStatistic(d.idCategory)) st = *s;
         heading(text("titulo", "3"), kStatsHeadY);
         box(kColumns[0], kStatsRowY, text("statistic", "1"), st.acertos + st.erros);
         box(kColumns[1], kStatsRowY, text("statistic", "2"), st.acertos);

@@ -116,6 +116,8 @@ private:
         mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
         mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");
         mainButton(text("settings"), 680, "BTSetup", "gameSettings");
+        mainButton(game_.data().text("gameTwoPlayers", "botao"), 770, "BTTwoPlayers",
+                   "gameTwoPlayers");
 
         buildTestButtons();
     }

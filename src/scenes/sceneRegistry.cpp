@@ -28,6 +28,9 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameTitle", makeGameTitle},
         {"gameSettings", makeGameSettings},
         {"gameLanguageSelector", makeGameLanguageSelector},
+        {"gameMyWords", makeGameMyWords},
+        {"gameTwoPlayers", makeGameTwoPlayers},
+        {"gameTwoPlayersWord", makeGameTwoPlayersWord},
     };
     for (const auto& [name, make] : table)
         scenes.registerScene(name, [&game, make] { return make(game); });

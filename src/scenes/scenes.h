@@ -32,5 +32,8 @@ std::unique_ptr<engine::Scene> makeGameShowNotification(Game& game);
 std::unique_ptr<engine::Scene> makeGameTitle(Game& game);
 std::unique_ptr<engine::Scene> makeGameSettings(Game& game);
 std::unique_ptr<engine::Scene> makeGameLanguageSelector(Game& game);
+std::unique_ptr<engine::Scene> makeGameMyWords(Game& game);
+std::unique_ptr<engine::Scene> makeGameTwoPlayers(Game& game);
+std::unique_ptr<engine::Scene> makeGameTwoPlayersWord(Game& game);
 
 }  // namespace hangman

@@ -235,7 +235,8 @@ class Paging(CategoryTest):
             ("slow drag of a page", "drag 500 420 100 420 30\n", 2),
             ("slow short drag", "drag 400 420 300 420 30\n", 1),
             ("quarter page", "drag 400 420 240 420 30\n", 2),
-            ("flick past the end", "drag 600 420 0 420 5\n", 4),
+            # The four content categories and then My words.
+            ("flick past the end", "drag 600 420 0 420 5\n", 5),
             ("drag right on page 1", "drag 100 420 500 420 30\n", 1),
         ]
         for what, script, page in cases:
@@ -254,8 +255,8 @@ class Paging(CategoryTest):
                 ("back arrow", "tap %s\n" % BACKWARD, player(selectX=-PAGE), 1, 0),
                 ("left key", "key left\n", player(selectX=-PAGE), 1, 0),
                 ("no back arrow on page 1", "key left\n", player(), 1, 0),
-                ("no forward arrow on the last page", "key right\n", player(selectX=-3 * PAGE), 4,
-                 -3 * PAGE)):
+                ("no forward arrow on the last page", "key right\n", player(selectX=-4 * PAGE), 5,
+                 -4 * PAGE)):
             with self.subTest(what):
                 self.assertEqual(self.page_after(script, save)[:2], (page, x))
 

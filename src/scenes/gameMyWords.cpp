@@ -1,0 +1,263 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/text/utf8.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/myWords.h"
+#include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
+#include "modules/wordEntry.h"
+#include "scenes/scenes.h"
+
+// The editor of the player's own words in the current language: a field over the keyboard
+// to add one, the list a page at a time with a delete button on each word.
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameMyWords";
+constexpr double kFadeMs = 400;
+
+constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;  // 90 to 620, over the keys
+constexpr float kTitleY = 138;
+constexpr float kFieldY = 214;
+constexpr float kRowsTop = 318, kRowPitch = 50;
+constexpr int kRowsPerPage = 5;
+constexpr float kRowW = 470, kRowH = 44;
+constexpr float kRowX = 290;
+constexpr float kDeleteX = 560;
+constexpr float kPagerY = 576;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
+const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
+
+class GameMyWords : public engine::Scene {
+public:
+    explicit GameMyWords(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json&) override {
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        game_.GA().SendScreen(kScene);
+        code_ = game_.data().language;
+        build();
+        showImportNote();
+        frameListener_ =
+            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name == "back") {
+                if (e.phase == engine::KeyPhase::Up) leave();
+                return true;
+            }
+            if (e.phase == engine::KeyPhase::Down && (e.name == "left" || e.name == "right")) {
+                turn(e.name == "left" ? -1 : 1);
+                return true;
+            }
+            return entry_->onKey(e);
+        });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        clouds_.reset();
+        entry_.reset();
+        rows_.clear();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    struct Row {
+        engine::Group* group = nullptr;
+        engine::Text* word = nullptr;
+    };
+
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+    std::string refusal(WordFault f) const {
+        return game_.data().text(kScene, "erro", faultKey(f));
+    }
+    MyWordsList& list() { return game_.myWords().list(code_); }
+
+    void build() {
+        auto& v = view();
+        clouds_ = titleBackdrop(v, res(), 50);
+        onRelease(menuBar(v, res()), [this] { leave(); });
+
+        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
+                                           kBoardW, kBoardH);
+        board.setPosition(320, kBoardY);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 46, 1).setColor(kTitleYellow);
+
+        WordEntry::Options o;
+        o.fieldY = kFieldY;
+        o.placeholder = text("digite");
+        o.okCaption = text("adicionar");
+        o.tooLong = refusal(WordFault::TooLong);
+        entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
+                                             o, [this](const std::string& w) { add(w); });
+
+        for (int r = 0; r < kRowsPerPage; ++r) {
+            Row row;
+            row.group = &v.add<engine::Group>();
+            row.group->setPosition(0, kRowsTop + kRowPitch * static_cast<float>(r));
+            auto& box = row.group->add<engine::Image>(res(), std::string(kHi) + "shop/box.png",
+                                                      kRowW, kRowH);
+            box.setX(kRowX);
+            row.word = &row.group->add<engine::Text>(
+                res(), "", engine::TextStyle{kGameFont, 32, engine::TextAlign::Left});
+            row.word->setAnchor(0, 0.5f);
+            row.word->setColor(kDark);
+            row.word->setPosition(kRowX - kRowW / 2 + 18, -2);
+            auto& del = row.group->add<engine::Image>(
+                res(), std::string(kHi) + "itens/closeButtonWhite.png");
+            del.setScale(0.6f, 0.6f);
+            del.setX(kDeleteX);
+            onRelease(del, [this, r] { removeRow(r); });
+            rows_.push_back(row);
+        }
+        emptyText_ =
+            &v.add<engine::Text>(res(), text("listaVazia"),
+                                 engine::TextStyle{kGameFont, 32, engine::TextAlign::Center, 460});
+        emptyText_->setColor(kCream);
+        emptyText_->setPosition(320, kRowsTop + kRowPitch * 2);
+
+        prev_ = &picture(v, res(), "gamePlay/btBack.png", 200, kPagerY);
+        prev_->setScale(0.7f, 0.7f);
+        onRelease(*prev_, [this] { turn(-1); });
+        next_ = &picture(v, res(), "gamePlay/btBack.png", 440, kPagerY);
+        next_->setScale(0.7f, 0.7f);
+        next_->setRotation(180);
+        onRelease(*next_, [this] { turn(1); });
+        pageText_ = &v.add<engine::Text>(res(), "", engine::TextStyle{kGameFont, 32});
+        pageText_->setColor(kCream);
+        pageText_->setPosition(320, kPagerY - 2);
+        showList();
+    }
+
+    int pages() {
+        const int n = static_cast<int>(list().words.size());
+        return n == 0 ? 1 : (n + kRowsPerPage - 1) / kRowsPerPage;
+    }
+
+    void showList() {
+        const auto& words = list().words;
+        page_ = std::clamp(page_, 0, pages() - 1);
+        for (int r = 0; r < kRowsPerPage; ++r) {
+            const auto i = static_cast<std::size_t>(page_ * kRowsPerPage + r);
+            Row& row = rows_[static_cast<std::size_t>(r)];
+            row.group->setVisible(i < words.size());
+            if (i < words.size()) {
+                row.word->setText(words[i]);
+                float size = 32;
+                row.word->setFontSize(size);
+                while (row.word->width() > kRowW - 80 && size > 16)
+                    row.word->setFontSize(size -= 2);
+            }
+        }
+        emptyText_->setVisible(words.empty());
+        prev_->setVisible(page_ > 0);
+        next_->setVisible(page_ < pages() - 1);
+        pageText_->setText(
+            replaceMarker(replaceMarker(text("pagina"), "<@PAGE>", std::to_string(page_ + 1)),
+                          "<@PAGES>", std::to_string(pages())) +
+            "   " + replaceMarker(text("total"), "<@N>", std::to_string(words.size())));
+    }
+
+    static std::string replaceMarker(std::string s, const std::string& marker,
+                                     const std::string& value) {
+        const auto at = s.find(marker);
+        if (at != std::string::npos) s.replace(at, marker.size(), value);
+        return s;
+    }
+
+    // The lines the import at start passed over, by number, so the file can be mended.
+    void showImportNote() {
+        const auto& skipped = list().skipped;
+        if (skipped.empty()) return;
+        std::string lines;
+        for (std::size_t i = 0; i < skipped.size() && i < 6; ++i)
+            lines += (i ? ", " : "") + std::to_string(skipped[i].line);
+        if (skipped.size() > 6) lines += ", ...";
+        entry_->setNote(
+            replaceMarker(replaceMarker(text("importada"), "<@FILE>", myWordsFileName(code_)),
+                          "<@LINES>", lines),
+            true);
+    }
+
+    void add(const std::string& typed) {
+        const WordVerdict v = game_.myWords().add(code_, typed);
+        app_.trace().write(
+            "myWord",
+            {{"word", v.word}, {"ok", v.ok()}, {"reason", v.ok() ? "" : faultKey(v.fault)}});
+        if (!v.ok()) {
+            game_.audioManager().PlaySound("buzz");
+            std::string why = refusal(v.fault);
+            why = replaceMarker(why, "<@CHAR>", v.character);
+            entry_->setNote(why, true);
+            return;
+        }
+        game_.audioManager().PlaySound("coin");
+        entry_->clear();
+        entry_->setNote(replaceMarker(text("aceita"), "<@WORD>", v.word), false);
+        page_ = pages() - 1;  // where the new word is
+        showList();
+    }
+
+    void removeRow(int r) {
+        const auto i = static_cast<std::size_t>(page_ * kRowsPerPage + r);
+        if (i >= list().words.size()) return;
+        const std::string word = list().words[i];
+        if (!game_.myWords().remove(code_, i)) return;
+        app_.trace().write("myWordRemoved", {{"word", word}});
+        game_.audioManager().PlaySound("button");
+        entry_->setNote(replaceMarker(text("apagada"), "<@WORD>", word), false);
+        showList();
+    }
+
+    void turn(int direction) {
+        const int to = std::clamp(page_ + direction, 0, pages() - 1);
+        if (to == page_) return;
+        page_ = to;
+        game_.audioManager().PlaySound("button");
+        showList();
+    }
+
+    void leave() {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::string code_;
+    std::unique_ptr<Parallax> clouds_;
+    std::unique_ptr<WordEntry> entry_;
+    std::vector<Row> rows_;
+    engine::Text* emptyText_ = nullptr;
+    engine::Image* prev_ = nullptr;
+    engine::Image* next_ = nullptr;
+    engine::Text* pageText_ = nullptr;
+    int page_ = 0;
+    bool leaving_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameMyWords(Game& game) {
+    return std::make_unique<GameMyWords>(game);
+}
+
+}  // namespace hangman

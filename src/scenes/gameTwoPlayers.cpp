@@ -1,0 +1,215 @@
+#include "scenes/gameTwoPlayers.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleGA.h"
+#include "modules/moduleParallax.h"
+#include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
+#include "modules/twoPlayers.h"
+#include "scenes/scenes.h"
+
+// The two-player game's board, in three stages: the lobby (names, score, who chooses), the
+// hand-over before a round, and the result after it. Without a stage a new sitting begins.
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameTwoPlayers";
+constexpr double kFadeMs = 400;
+
+constexpr float kBoardY = 500, kBoardW = 600, kBoardH = 700;
+constexpr float kTitleY = 210;
+constexpr float kPlateY = 380, kPlateW = 250, kPlateH = 150;
+constexpr float kPlateX[] = {175, 465};
+constexpr float kButtonY = 760;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
+const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
+
+std::string withName(std::string s, const std::string& name) {
+    const std::string marker = "<@NAME>";
+    for (auto at = s.find(marker); at != std::string::npos; at = s.find(marker, at + name.size()))
+        s.replace(at, marker.size(), name);
+    return s;
+}
+
+class GameTwoPlayers : public engine::Scene {
+public:
+    explicit GameTwoPlayers(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json& params) override {
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        stage_ = params.is_object() ? params.value("stage", std::string()) : std::string();
+        auto& s = game_.twoPlayers();
+        if (stage_.empty()) {
+            s.begin();
+            stage_ = "lobby";
+            game_.GA().SendScreen(kScene);
+        }
+        if (stage_ == "result") {
+            won_ = params.value("win", false);
+            word_ = s.secret;
+            guesser_ = s.guesser();
+            s.book(won_);
+            app_.trace().write("twoPlayersScore",
+                               {{"score", {s.score[0], s.score[1]}}, {"chooser", s.chooser}});
+        }
+        if (stage_ != "result") game_.audioManager().PlayMusic("titleScreen.mp3", true);
+        build();
+        frameListener_ =
+            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        clouds_.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+
+    engine::Text& line(const std::string& s, float y, float size, engine::Color color,
+                       float wrap = 520) {
+        auto& t = view().add<engine::Text>(
+            res(), s, engine::TextStyle{kGameFont, size, engine::TextAlign::Center, wrap});
+        t.setColor(color);
+        t.setPosition(320, y);
+        return t;
+    }
+
+    void build() {
+        auto& v = view();
+        clouds_ = titleBackdrop(v, res(), 200);
+        onRelease(menuBar(v, res()), [this] { back(); });
+        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
+                                           kBoardW, kBoardH);
+        board.setPosition(320, kBoardY);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 52, 1).setColor(kTitleYellow);
+
+        auto& s = game_.twoPlayers();
+        if (stage_ == "pass") {
+            scorePlates(false);
+            line(withName(text("passar"), playerName(game_, s.guesser())), 540, 52, kCream);
+            line(text("escolheu"), 640, 34, kCream);
+            button(text("pronto"), [this] { startRound(); });
+        } else if (stage_ == "result") {
+            scorePlates(false);
+            const std::string who = playerName(game_, guesser_);
+            line(withName(text(won_ ? "acertou" : "errou"), who), 510, 44, kCream);
+            line(text("palavraEra"), 575, 32, kCream);
+            auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1);
+            w.setColor(kTitleYellow);
+            button(text("proxima"), [this] { nextRound(); });
+        } else {
+            scorePlates(true);
+            line(text("renomear"), 482, 28, kCream);
+            line(withName(text("escolhe"), playerName(game_, s.chooser)), 570, 40, kCream);
+            line(text("regras"), 650, 28, kCream);
+            button(text("comecar"), [this] { nextRound(); });
+        }
+    }
+
+    // The two names with their points; in the lobby a tap on a name renames it.
+    void scorePlates(bool renamable) {
+        auto& s = game_.twoPlayers();
+        line(text("placar"), kPlateY - kPlateH / 2 - 28, 34, kCream);
+        for (int p = 0; p < 2; ++p) {
+            const float x = kPlateX[p];
+            auto& box = view().add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kPlateW,
+                                                  kPlateH);
+            box.setPosition(x, kPlateY);
+            auto& name = view().add<engine::Text>(res(), playerName(game_, p),
+                                                  engine::TextStyle{kGameFont, 36});
+            name.setColor(kDark);
+            name.setPosition(x, kPlateY - 40);
+            float size = 36;
+            while (name.width() > kPlateW - 24 && size > 16) name.setFontSize(size -= 2);
+            auto& points = view().add<engine::Text>(res(), std::to_string(s.score[p]),
+                                                    engine::TextStyle{kGameFont, 70});
+            points.setColor(kDark);
+            points.setPosition(x, kPlateY + 22);
+            if (renamable) onRelease(box, [this, p] { rename(p); });
+        }
+    }
+
+    void button(const std::string& caption, std::function<void()> press) {
+        auto& b = picture(view(), res(), "itens/roundedButton.png", 320, kButtonY);
+        auto& t = view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, 42});
+        t.setColor(engine::Color::black());
+        t.setPosition(320, kButtonY - 5);  // the pill's body is its top 70 of 80 px
+        float size = 42;
+        while (t.width() > 210 && size > 20) t.setFontSize(size -= 2);
+        onRelease(b, std::move(press));
+    }
+
+    void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+    }
+
+    void rename(int player) { go("gameTwoPlayersWord", {{"name", player}}); }
+    void nextRound() { go("gameTwoPlayersWord"); }
+    void startRound() {
+        game_.audioManager().StopMusic();
+        go("gamePlay", {{"duel", true}});
+    }
+
+    void back() {
+        if (leaving_ || asking_) return;
+        asking_ = true;
+        std::weak_ptr<int> alive = alive_;
+        askLeaveTwoPlayers(game_, [this, alive](bool leave) {
+            if (alive.expired()) return;
+            asking_ = false;
+            if (leave) go("gameTitle");
+        });
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::unique_ptr<Parallax> clouds_;
+    std::string stage_;
+    std::string word_;
+    int guesser_ = 1;
+    bool won_ = false;
+    bool leaving_ = false;
+    bool asking_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+void askLeaveTwoPlayers(Game& game, std::function<void(bool)> answer) {
+    const auto& d = game.data();
+    game.app().alerts().show(d.text(kScene, "titulo"), d.text(kScene, "sair"),
+                             {d.text(kScene, "sim"), d.text(kScene, "nao")},
+                             [answer = std::move(answer)](int button) { answer(button == 1); });
+}
+
+std::string playerName(Game& game, int player) {
+    const std::string& stored = game.twoPlayers().names[static_cast<std::size_t>(player & 1)];
+    if (!stored.empty()) return stored;
+    return game.data().text(kScene, "jogador", player == 0 ? "1" : "2");
+}
+
+std::unique_ptr<engine::Scene> makeGameTwoPlayers(Game& game) {
+    return std::make_unique<GameTwoPlayers>(game);
+}
+
+}  // namespace hangman

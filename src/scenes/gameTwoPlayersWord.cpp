@@ -1,0 +1,232 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contentCheck.h"
+#include "engine/app.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "game.h"
+#include "modules/functions.h"
+#include "modules/moduleAudio.h"
+#include "modules/moduleParallax.h"
+#include "modules/myWords.h"
+#include "modules/sceneHelpers.h"
+#include "modules/screenKit.h"
+#include "modules/twoPlayers.h"
+#include "modules/wordEntry.h"
+#include "scenes/gameTwoPlayers.h"
+#include "scenes/scenes.h"
+
+// Typing for the two-player game: player one's secret word (hidden, with an optional clue
+// among the language's category names), or with params {"name": 0|1} a player's name.
+namespace hangman {
+
+namespace {
+
+constexpr const char* kScene = "gameTwoPlayers";
+constexpr double kFadeMs = 400;
+
+constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;
+constexpr float kTitleY = 150;
+constexpr float kFieldY = 262;
+constexpr float kClueHeadY = 400, kClueY = 470, kClueW = 330, kClueH = 70;
+constexpr float kClueArrowDx = 215;
+constexpr float kHintY = 552;
+
+const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
+const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
+
+class GameTwoPlayersWord : public engine::Scene {
+public:
+    explicit GameTwoPlayersWord(Game& game) : game_(game), app_(game.app()) {}
+
+    void create(const nlohmann::json& params) override {
+        game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        if (params.is_object() && params.contains("name") && params["name"].is_number_integer())
+            naming_ = params["name"].get<int>() == 1 ? 1 : 0;
+        for (const auto& c : game_.categories()) clues_.push_back(Captilization(c.name));
+        build();
+        frameListener_ =
+            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name == "back") {
+                if (e.phase == engine::KeyPhase::Up) back();
+                return true;
+            }
+            if (naming_ < 0 && e.phase == engine::KeyPhase::Down &&
+                (e.name == "left" || e.name == "right")) {
+                turnClue(e.name == "left" ? -1 : 1);
+                return true;
+            }
+            return entry_->onKey(e);
+        });
+    }
+
+    void destroy() override {
+        app_.removeFrameListener(frameListener_);
+        app_.input().removeKeyListener(keyListener_);
+        clouds_.reset();
+        entry_.reset();
+        game_.ClearSceneMemory(view());
+    }
+
+private:
+    engine::Resources& res() { return app_.resources(); }
+    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+    std::string withName(std::string s, const std::string& name) const {
+        const auto at = s.find("<@NAME>");
+        if (at != std::string::npos) s.replace(at, 7, name);
+        return s;
+    }
+
+    void build() {
+        auto& v = view();
+        clouds_ = titleBackdrop(v, res(), 50);
+        onRelease(menuBar(v, res()), [this] { back(); });
+        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
+                                           kBoardW, kBoardH);
+        board.setPosition(320, kBoardY);
+
+        auto& s = game_.twoPlayers();
+        const bool naming = naming_ >= 0;
+        const std::string title =
+            naming ? text("nomeTitulo") : withName(text("segredo"), playerName(game_, s.chooser));
+        auto& t = Shadow(v, res(), title, 320, kTitleY, kGameFont, 44, 1);
+        t.setColor(kTitleYellow);
+        float size = 44;
+        while (t.width() > 520 && size > 24) {
+            size -= 2;
+            t.setFontSize(size);
+            static_cast<engine::Text&>(v.child(v.indexOf(t) - 1)).setFontSize(size);
+        }
+
+        WordEntry::Options o;
+        o.fieldY = kFieldY;
+        o.hidden = !naming;
+        o.maxLength = naming ? kMaxNameLength : kMaxWordLength;
+        o.placeholder = naming ? playerName(game_, naming_) : text("digite");
+        o.okCaption = "OK";
+        o.tooLong = game_.data().text("gameMyWords", "erro", "longa");
+        if (naming) o.tooLong = text("nomeLongo");
+        entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
+                                             o, [this](const std::string& w) { enter(w); });
+        if (naming) {
+            auto& hint = v.add<engine::Text>(
+                res(), text("nomeDica"),
+                engine::TextStyle{kGameFont, 30, engine::TextAlign::Center, 500});
+            hint.setColor(kCream);
+            hint.setPosition(320, kClueY);
+            return;
+        }
+
+        auto& head = v.add<engine::Text>(res(), text("dica"), engine::TextStyle{kGameFont, 34});
+        head.setColor(kCream);
+        head.setPosition(320, kClueHeadY);
+        auto& box = v.add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kClueW, kClueH);
+        box.setPosition(320, kClueY);
+        clue_ = &v.add<engine::Text>(res(), "", engine::TextStyle{kGameFont, 36});
+        clue_->setColor(kDark);
+        clue_->setPosition(320, kClueY - 2);
+        auto& prev = picture(v, res(), "gamePlay/btBack.png", 320 - kClueArrowDx, kClueY);
+        prev.setScale(0.75f, 0.75f);
+        onRelease(prev, [this] { turnClue(-1); });
+        auto& next = picture(v, res(), "gamePlay/btBack.png", 320 + kClueArrowDx, kClueY);
+        next.setScale(0.75f, 0.75f);
+        next.setRotation(180);
+        onRelease(next, [this] { turnClue(1); });
+        auto& hint =
+            v.add<engine::Text>(res(), text("dicaNota"),
+                                engine::TextStyle{kGameFont, 26, engine::TextAlign::Center, 500});
+        hint.setColor(kCream);
+        hint.setPosition(320, kHintY);
+        showClue();
+    }
+
+    // Entry 0 is "no clue"; then the category names in index order.
+    void turnClue(int direction) {
+        const int n = static_cast<int>(clues_.size()) + 1;
+        clueIndex_ = (clueIndex_ + direction + n) % n;
+        game_.audioManager().PlaySound("key");
+        showClue();
+    }
+
+    void showClue() {
+        clue_->setText(clueIndex_ == 0 ? text("semDica")
+                                       : clues_[static_cast<std::size_t>(clueIndex_ - 1)]);
+        float size = 36;
+        clue_->setFontSize(size);
+        while (clue_->width() > kClueW - 24 && size > 16) clue_->setFontSize(size -= 2);
+    }
+
+    void enter(const std::string& typed) {
+        auto& s = game_.twoPlayers();
+        if (naming_ >= 0) {
+            s.names[static_cast<std::size_t>(naming_)] = tidyName(typed);
+            s.saveNames(app_.files());
+            go("gameTwoPlayers", {{"stage", "lobby"}});
+            return;
+        }
+        // The same rules as the player's word lists, without the list.
+        const WordVerdict v = checkMyWord(typed, game_.myWords().keys(), {});
+        app_.trace().write("secretWord",
+                           {{"ok", v.ok()}, {"reason", v.ok() ? "" : faultKey(v.fault)}});
+        if (!v.ok()) {
+            game_.audioManager().PlaySound("buzz");
+            std::string why = game_.data().text("gameMyWords", "erro", faultKey(v.fault));
+            const auto at = why.find("<@CHAR>");
+            if (at != std::string::npos) why.replace(at, 7, v.character);
+            entry_->setNote(why, true);
+            return;
+        }
+        s.secret = v.word;
+        s.clue = clueIndex_ == 0 ? std::string() : clues_[static_cast<std::size_t>(clueIndex_ - 1)];
+        go("gameTwoPlayers", {{"stage", "pass"}});
+    }
+
+    void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
+        if (leaving_) return;
+        leaving_ = true;
+        game_.audioManager().PlaySound("button");
+        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+    }
+
+    void back() {
+        if (leaving_ || asking_) return;
+        // Renaming only steps back to the board; anything else asks before leaving.
+        if (naming_ >= 0) {
+            go("gameTwoPlayers", {{"stage", "lobby"}});
+            return;
+        }
+        asking_ = true;
+        std::weak_ptr<int> alive = alive_;
+        askLeaveTwoPlayers(game_, [this, alive](bool leave) {
+            if (alive.expired()) return;
+            asking_ = false;
+            if (leave) go("gameTitle");
+        });
+    }
+
+    Game& game_;
+    engine::App& app_;
+    std::unique_ptr<Parallax> clouds_;
+    std::unique_ptr<WordEntry> entry_;
+    std::vector<std::string> clues_;
+    engine::Text* clue_ = nullptr;
+    int clueIndex_ = 0;
+    int naming_ = -1;
+    bool leaving_ = false;
+    bool asking_ = false;
+    int frameListener_ = 0;
+    int keyListener_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeGameTwoPlayersWord(Game& game) {
+    return std::make_unique<GameTwoPlayersWord>(game);
+}
+
+}  // namespace hangman
