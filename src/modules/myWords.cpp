@@ -204,7 +204,8 @@ void MyWords::load() {
         const auto progress =
             files_.readJson(engine::Folder::Documents, myWordsProgressFileName(code));
         progressFromJson(l, progress.value_or(nlohmann::json{}));
-        written_[code] = progress ? progressToJson(l).dump() : std::string();
+        // Nothing to write until the player makes progress.
+        written_[code] = progressToJson(l).dump();
     }
 }
 

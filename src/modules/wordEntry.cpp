@@ -19,7 +19,7 @@ const engine::Color kKeyCream = engine::Color::rgb255(255, 248, 225);
 const engine::Color kKeyLip = engine::Color::rgb255(214, 180, 130);
 const engine::Color kGrey = engine::Color::rgb255(150, 130, 110);
 const engine::Color kNoteCream = engine::Color::rgb255(255, 255, 200);
-const engine::Color kNoteRed = engine::Color::rgb255(255, 150, 120);
+const engine::Color kNoteRed = engine::Color::rgb255(255, 140, 100);
 
 constexpr float kExtraRowY = 662;  // above the keyboard, whose first row starts at 712
 constexpr float kKeyH = 70;
@@ -29,17 +29,28 @@ constexpr const char* kDot = "\xE2\x80\xA2";  // a bullet for each hidden letter
 
 }  // namespace
 
+engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h) {
+    auto& box = group.add<engine::RoundedRect>(w, h, 12);
+    box.setFillColor(kKeyCream);
+    box.setStrokeColor(engine::Color::rgb255(76, 31, 0));
+    box.setStrokeWidth(4);
+    box.setPosition(x, y);
+    return box;
+}
+
 WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& audio,
                      const SpecialKeys& keys, Options options,
                      std::function<void(const std::string&)> onEnter)
     : audio_(audio), keys_(keys), options_(std::move(options)), onEnter_(std::move(onEnter)) {
-    auto& box = view.add<engine::Image>(res, std::string(kHi) + "shop/box.png", kFieldW, kFieldH);
-    box.setPosition(320, options_.fieldY);
+    creamBox(view, 320, options_.fieldY, kFieldW, kFieldH);
     field_ = &view.add<engine::Text>(res, "", engine::TextStyle{kGameFont, kFieldTextSize});
     field_->setPosition(320, options_.fieldY - 2);
-    note_ = &view.add<engine::Text>(
-        res, "", engine::TextStyle{kGameFont, 28, engine::TextAlign::Center, kFieldW});
-    note_->setPosition(320, options_.fieldY + kFieldH / 2 + 24);
+    const engine::TextStyle noteStyle{kGameFont, 30, engine::TextAlign::Center, kFieldW};
+    noteShadow_ = &view.add<engine::Text>(res, "", noteStyle);
+    noteShadow_->setColor(engine::Color::black());
+    noteShadow_->setPosition(322, options_.fieldY + kFieldH / 2 + 28);
+    note_ = &view.add<engine::Text>(res, "", noteStyle);
+    note_->setPosition(320, options_.fieldY + kFieldH / 2 + 26);
 
     hangman::buildKeyboard(view, res, kInk, [this](int i) {
         type(std::string(1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(i)].letter -
@@ -140,6 +151,7 @@ void WordEntry::setText(const std::string& text) {
 
 void WordEntry::setNote(const std::string& note, bool refusal) {
     note_->setText(note);
+    noteShadow_->setText(note);
     note_->setColor(refusal ? kNoteRed : kNoteCream);
 }
 

@@ -12,6 +12,7 @@
 namespace engine {
 class Group;
 class Resources;
+class RoundedRect;
 class Text;
 }  // namespace engine
 
@@ -65,6 +66,10 @@ private:
     std::string text_;
     engine::Text* field_ = nullptr;
     engine::Text* note_ = nullptr;
+    engine::Text* noteShadow_ = nullptr;
 };
+
+// A cream box with a dark brown edge, the look of the fields and the list rows.
+engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h);
 
 }  // namespace hangman

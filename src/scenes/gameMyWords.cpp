@@ -109,9 +109,7 @@ private:
             Row row;
             row.group = &v.add<engine::Group>();
             row.group->setPosition(0, kRowsTop + kRowPitch * static_cast<float>(r));
-            auto& box = row.group->add<engine::Image>(res(), std::string(kHi) + "shop/box.png",
-                                                      kRowW, kRowH);
-            box.setX(kRowX);
+            creamBox(*row.group, kRowX, 0, kRowW, kRowH);
             row.word = &row.group->add<engine::Text>(
                 res(), "", engine::TextStyle{kGameFont, 32, engine::TextAlign::Left});
             row.word->setAnchor(0, 0.5f);

@@ -277,7 +277,18 @@ void GamePlay::buildTop() {
         return true;
     });
 
-    if (!duel_) buildPurse();
+    if (!duel_) {
+        buildPurse();
+    } else {
+        // The running score where the purse would be.
+        const auto& s = game_.twoPlayers();
+        auto& score = v.add<engine::Text>(
+            res, playerName(game_, 0) + "   " + std::to_string(s.score[0]) + " : " +
+                     std::to_string(s.score[1]) + "   " + playerName(game_, 1),
+            engine::TextStyle{kGameFont, 38});
+        score.setPosition(350, 44);
+        fitWidth(score, 470);
+    }
 
     auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
     plate.setScale(0.8f, 0.8f);
@@ -490,7 +501,7 @@ void GamePlay::refresh() {
     }
     ui_.person->setFrame(std::to_string(rules_.characterFrame()));
     ui_.shadow->setVisible(rules_.misses() > 0);
-    ui_.back->setAlpha(rules_.acted() ? 0.5f : 1.f);
+    ui_.back->setAlpha(rules_.acted() && !duel_ ? 0.5f : 1.f);  // a duel can always ask to leave
     ui_.overlay->setVisible(rules_.overlay());
     ui_.countdown->setAlpha(rules_.countdownAlpha());
     syncCountdown();

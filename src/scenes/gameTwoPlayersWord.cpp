@@ -124,8 +124,7 @@ private:
         auto& head = v.add<engine::Text>(res(), text("dica"), engine::TextStyle{kGameFont, 34});
         head.setColor(kCream);
         head.setPosition(320, kClueHeadY);
-        auto& box = v.add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kClueW, kClueH);
-        box.setPosition(320, kClueY);
+        creamBox(v, 320, kClueY, kClueW, kClueH);
         clue_ = &v.add<engine::Text>(res(), "", engine::TextStyle{kGameFont, 36});
         clue_->setColor(kDark);
         clue_->setPosition(320, kClueY - 2);
