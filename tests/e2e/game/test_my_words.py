@@ -140,6 +140,33 @@ class Matches(MyWordsTest):
         self.assertEqual(run.save()["linguagem"]["BR"]["textTrofeu"], [0, 0])
 
 
+class OldSave(MyWordsTest):
+    FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+
+    def test_a_save_from_before_loads_and_plays_on_byte_for_byte(self):
+        # Both files were written by the build before My words: the first by a start-up,
+        # the second by this same run of title, categories, a won match, the cleared
+        # category and back. My words lists lying in the folder change nothing of it.
+        self.box.fixture_resources(OVO)
+        with open(os.path.join(self.FIXTURES, "save-before-my-words.json"), "rb") as f:
+            before = f.read()
+        with open(os.path.join(self.box.documents, "GameData.json"), "wb") as f:
+            f.write(before)
+        self.write_list("gato\nbola\n")
+        script = ("wait 30\ntap 535 500\nwait 60\ntap 320 420\nwait 60\nkey o\nkey v\n"
+                  "wait 200\ntap 320 800\nwait 150\ntap 320 800\nwait 100\nkey back\nwait 60\n")
+        run = self.box.run(script, start_scene="gameTitle", extra=("--offline",))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.scenes(), ["gameTitle", "gameCategory", "gamePlay", "gameFinish",
+                                        "gameClearCategory", "gameCategory", "gameTitle"])
+        with open(os.path.join(self.FIXTURES, "save-before-my-words-after-flow.json"), "rb") as f:
+            expected = f.read()
+        with open(os.path.join(self.box.documents, "GameData.json"), "rb") as f:
+            self.assertEqual(f.read(), expected)
+        self.assertEqual(self.read_list(), "gato\nbola\n")
+        self.assertIsNone(self.progress())
+
+
 class CategoryPage(MyWordsTest):
     def run_category(self, script, **fields):
         self.box.fixture_resources(OVO)
