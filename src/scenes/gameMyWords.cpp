@@ -35,6 +35,7 @@ constexpr float kRowW = 470, kRowH = 44;
 constexpr float kRowX = 290;
 constexpr float kDeleteX = 560;
 constexpr float kPagerY = 576;
+constexpr float kPagerArrowDx = 90;  // the page arrows stand clear of the page text
 
 const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
@@ -128,10 +129,10 @@ private:
         emptyText_->setColor(kCream);
         emptyText_->setPosition(320, kRowsTop + kRowPitch * 2);
 
-        prev_ = &picture(v, res(), "gamePlay/btBack.png", 200, kPagerY);
+        prev_ = &picture(v, res(), "gamePlay/btBack.png", kPagerArrowDx, kPagerY);
         prev_->setScale(0.7f, 0.7f);
         onRelease(*prev_, [this] { turn(-1); });
-        next_ = &picture(v, res(), "gamePlay/btBack.png", 440, kPagerY);
+        next_ = &picture(v, res(), "gamePlay/btBack.png", 640 - kPagerArrowDx, kPagerY);
         next_->setScale(0.7f, 0.7f);
         next_->setRotation(180);
         onRelease(*next_, [this] { turn(1); });
