@@ -42,7 +42,7 @@ WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& 
                      const SpecialKeys& keys, Options options,
                      std::function<void(const std::string&)> onEnter)
     : audio_(audio), keys_(keys), options_(std::move(options)), onEnter_(std::move(onEnter)) {
-    creamBox(view, 320, options_.fieldY, kFieldW, kFieldH);
+    fieldBox_ = &creamBox(view, 320, options_.fieldY, kFieldW, kFieldH);
     field_ = &view.add<engine::Text>(res, "", engine::TextStyle{kGameFont, kFieldTextSize});
     field_->setPosition(320, options_.fieldY - 2);
     const engine::TextStyle noteStyle{kGameFont, 30, engine::TextAlign::Center, kFieldW};
@@ -82,6 +82,7 @@ void WordEntry::addWideKey(engine::Group& view, engine::Resources& res, float x,
     auto& t = g.add<engine::Text>(res, label, engine::TextStyle{font, size});
     t.setColor(kInk);
     t.setPosition(0, -4);
+    if (!label.empty()) fitText(t, face, {8, 4});
     lip.setTouchHandler([press, &lip](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && lip.hitTest({e.x, e.y})) press();
         return true;
@@ -159,6 +160,7 @@ void WordEntry::show() {
     if (text_.empty()) {
         field_->setText(options_.placeholder);
         field_->setColor(kGrey);
+        fit();
         return;
     }
     std::string shown;
@@ -170,13 +172,13 @@ void WordEntry::show() {
     }
     field_->setText(shown);
     field_->setColor(kInk);
-    // A long word gets a smaller font rather than leaving its box.
-    float size = kFieldTextSize;
-    field_->setFontSize(size);
-    while (field_->width() > kFieldW - 24 && size > 20) {
-        size -= 2;
-        field_->setFontSize(size);
-    }
+    fit();
+}
+
+// A long word gets a smaller font rather than leaving its box.
+void WordEntry::fit() {
+    field_->setFontSize(kFieldTextSize);
+    fitText(*field_, *fieldBox_, {14, 6});
 }
 
 }  // namespace hangman

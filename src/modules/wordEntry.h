@@ -55,6 +55,7 @@ public:
 
 private:
     void show();
+    void fit();
     void addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
                     const std::string& label, const std::string& font, float size,
                     std::function<void()> press);
@@ -65,6 +66,7 @@ private:
     std::function<void(const std::string&)> onEnter_;
     std::string text_;
     engine::Text* field_ = nullptr;
+    engine::RoundedRect* fieldBox_ = nullptr;
     engine::Text* note_ = nullptr;
     engine::Text* noteShadow_ = nullptr;
 };

@@ -407,6 +407,7 @@ private:
                                             engine::TextStyle{kGameFont, 28});
         caption.setColor(engine::Color::black());
         caption.setPosition(320, kEditY - 3);
+        fitText(caption, edit, {14, 4});
         // Taken here, so the sign below does not start a match; the pager still sees it.
         edit.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended) openEditor();

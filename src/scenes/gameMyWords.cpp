@@ -34,6 +34,7 @@ constexpr int kRowsPerPage = 5;
 constexpr float kRowW = 470, kRowH = 44;
 constexpr float kRowX = 290;
 constexpr float kDeleteX = 560;
+constexpr float kRowTextSize = 32;
 constexpr float kPagerY = 576;
 constexpr float kPagerArrowDx = 90;  // the page arrows stand clear of the page text
 
@@ -79,6 +80,7 @@ private:
     struct Row {
         engine::Group* group = nullptr;
         engine::Text* word = nullptr;
+        engine::RoundedRect* box = nullptr;
     };
 
     engine::Resources& res() { return app_.resources(); }
@@ -110,7 +112,7 @@ private:
             Row row;
             row.group = &v.add<engine::Group>();
             row.group->setPosition(0, kRowsTop + kRowPitch * static_cast<float>(r));
-            creamBox(*row.group, kRowX, 0, kRowW, kRowH);
+            row.box = &creamBox(*row.group, kRowX, 0, kRowW, kRowH);
             row.word = &row.group->add<engine::Text>(
                 res(), "", engine::TextStyle{kGameFont, 32, engine::TextAlign::Left});
             row.word->setAnchor(0, 0.5f);
@@ -156,10 +158,8 @@ private:
             row.group->setVisible(i < words.size());
             if (i < words.size()) {
                 row.word->setText(words[i]);
-                float size = 32;
-                row.word->setFontSize(size);
-                while (row.word->width() > kRowW - 80 && size > 16)
-                    row.word->setFontSize(size -= 2);
+                row.word->setFontSize(kRowTextSize);
+                fitText(*row.word, *row.box, {16, 4});
             }
         }
         emptyText_->setVisible(words.empty());

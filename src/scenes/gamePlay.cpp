@@ -56,6 +56,7 @@ constexpr float kPanelHidden = -1100;
 
 // The plaque's planks inside its dark rim and nails; the help board's sides.
 constexpr float kPlateRimX = 28, kPlateRimY = 8;
+constexpr float kScoreRimX = 100, kScoreRimY = 10;  // the duel's score on the top bar
 constexpr float kBoardRimX = 60;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
@@ -268,7 +269,8 @@ void GamePlay::build() {
 void GamePlay::buildTop() {
     auto& res = app_.resources();
     auto& v = view();
-    v.add<engine::Image>(res, "data/graphic/hi/gamePlay/top.png").setPosition(320, 50);
+    auto& bar = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/top.png");
+    bar.setPosition(320, 50);
 
     ui_.back = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/btBack.png");
     ui_.back->setPosition(52, 46);
@@ -287,7 +289,7 @@ void GamePlay::buildTop() {
                      std::to_string(s.score[1]) + "   " + playerName(game_, 1),
             engine::TextStyle{kGameFont, 38});
         score.setPosition(350, 44);
-        fitWidth(score, 470);
+        fitText(score, bar, {kScoreRimX, kScoreRimY});  // clear of the back button
     }
 
     auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");

@@ -134,8 +134,7 @@ private:
                                                   engine::TextStyle{kGameFont, 36});
             name.setColor(kDark);
             name.setPosition(x, kPlateY - 40);
-            float size = 36;
-            while (name.width() > kPlateW - 24 && size > 16) name.setFontSize(size -= 2);
+            fitText(name, box, {14, 6});
             auto& points = view().add<engine::Text>(res(), std::to_string(s.score[p]),
                                                     engine::TextStyle{kGameFont, 70});
             points.setColor(kDark);
@@ -149,8 +148,7 @@ private:
         auto& t = view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, 42});
         t.setColor(engine::Color::black());
         t.setPosition(320, kButtonY - 5);  // the pill's body is its top 70 of 80 px
-        float size = 42;
-        while (t.width() > 210 && size > 20) t.setFontSize(size -= 2);
+        fitText(t, b, {18, 6});
         onRelease(b, std::move(press));
     }
 

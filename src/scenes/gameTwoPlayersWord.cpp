@@ -5,6 +5,7 @@
 #include "contentCheck.h"
 #include "engine/app.h"
 #include "engine/display/image.h"
+#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
 #include "modules/functions.h"
@@ -32,6 +33,7 @@ constexpr float kTitleY = 150;
 constexpr float kFieldY = 262;
 constexpr float kClueHeadY = 400, kClueY = 470, kClueW = 330, kClueH = 70;
 constexpr float kClueArrowDx = 215;
+constexpr float kClueTextSize = 36;
 constexpr float kHintY = 552;
 
 const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
@@ -124,7 +126,7 @@ private:
         auto& head = v.add<engine::Text>(res(), text("dica"), engine::TextStyle{kGameFont, 34});
         head.setColor(kCream);
         head.setPosition(320, kClueHeadY);
-        creamBox(v, 320, kClueY, kClueW, kClueH);
+        clueBox_ = &creamBox(v, 320, kClueY, kClueW, kClueH);
         clue_ = &v.add<engine::Text>(res(), "", engine::TextStyle{kGameFont, 36});
         clue_->setColor(kDark);
         clue_->setPosition(320, kClueY - 2);
@@ -154,9 +156,8 @@ private:
     void showClue() {
         clue_->setText(clueIndex_ == 0 ? text("semDica")
                                        : clues_[static_cast<std::size_t>(clueIndex_ - 1)]);
-        float size = 36;
-        clue_->setFontSize(size);
-        while (clue_->width() > kClueW - 24 && size > 16) clue_->setFontSize(size -= 2);
+        clue_->setFontSize(kClueTextSize);
+        fitText(*clue_, *clueBox_, {14, 6});
     }
 
     void enter(const std::string& typed) {
@@ -213,6 +214,7 @@ private:
     std::unique_ptr<WordEntry> entry_;
     std::vector<std::string> clues_;
     engine::Text* clue_ = nullptr;
+    engine::RoundedRect* clueBox_ = nullptr;
     int clueIndex_ = 0;
     int naming_ = -1;
     bool leaving_ = false;

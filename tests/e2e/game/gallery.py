@@ -78,7 +78,7 @@ def level_record(code, **fields):
 
 class State:
     def __init__(self, name, scene=None, script="", save=None, fixture=None, extra=(),
-                 server=None, platform=None, frames_after=3):
+                 server=None, platform=None, frames_after=3, documents=None):
         self.name = name
         self.scene = scene
         self.script = script
@@ -88,7 +88,16 @@ class State:
         self.server = server    # "policy": a local policy page server
         self.platform = platform
         self.frames_after = frames_after
+        self.documents = documents  # code -> {file name: text} laid out beside the save
 
+
+# The player's own words: a list with a bad line or two, long enough for two pages.
+MY_WORDS = lambda code: {"my-words-%s.txt" % code: "gato\nx\nbola de neve\nr2d2\nguarda-chuva\n"
+                         "sol\nlua\nestrela\nbem-te-vi\n"}
+TO_MY_WORDS = SETTLED + "key right\nwait 90\nkey right\nwait 90\n"  # past the two of "small"
+TWO_PLAYERS = "wait 40\ntap 320 760\nwait 60\n" + "key o\nkey v\nkey o\n"
+TO_HAND_OVER = TWO_PLAYERS + "tap 535 470\nwait 5\ntap 565 662\nwait 60\n"
+TO_DUEL = TO_HAND_OVER + "tap 320 760\nwait 60\n"
 
 PHONE = dict(platform="android", extra=("--ads", "loaded"))
 PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
@@ -166,6 +175,25 @@ STATES = [
           extra=("--launch-notification", json.dumps({"action": "2words", "value": 2}))),
     State("reward-coins", None, SPLASH + "wait 90\n",
           extra=("--launch-notification", json.dumps({"action": "getCoins", "value": 500}))),
+    State("my-words-empty", "gameCategory", TO_MY_WORDS, fixture="small"),
+    State("my-words-page", "gameCategory", TO_MY_WORDS, fixture="small", documents=MY_WORDS),
+    State("my-words-editor-empty", "gameMyWords", SETTLED),
+    State("my-words-editor", "gameMyWords", SETTLED, documents=MY_WORDS),
+    State("my-words-refused", "gameMyWords", SETTLED + "key g\nkey a\nkey t\nkey o\n"
+          "tap 565 662\nwait 5\n", documents=MY_WORDS),
+    State("my-words-page-2", "gameMyWords", SETTLED + "tap 550 576\nwait 5\n",
+          documents=MY_WORDS),
+    State("my-words-match", "gamePlay", GUARD, fixture="small", documents=MY_WORDS,
+          save=lambda c: player(c, idCategory=3)),
+    State("two-players", "gameTwoPlayers", SETTLED),
+    State("two-players-name", "gameTwoPlayers", SETTLED + "tap 175 380\nwait 60\n"
+          "key a\nkey n\nkey a\n"),
+    State("two-players-secret", "gameTwoPlayers", TWO_PLAYERS + "tap 535 470\nwait 5\n"),
+    State("two-players-refused", "gameTwoPlayers", "wait 40\ntap 320 760\nwait 60\nkey x\n"
+          "tap 565 662\nwait 5\n"),
+    State("two-players-hand-over", "gameTwoPlayers", TO_HAND_OVER),
+    State("two-players-match", "gameTwoPlayers", TO_DUEL + GUARD + "key o\n"),
+    State("two-players-result", "gameTwoPlayers", TO_DUEL + GUARD + MISSES + TO_RESULT),
     State("banner", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON + "tap 320 770\nwait 120\n",
           fixture="small", server="banner", extra=("--online",),
           save=lambda c: player(c, **test_results.DUE_HOUSE_BANNER)),
@@ -211,6 +239,9 @@ def run_state(state, code, tail, servers):
         elif state.fixture == "long":
             box.fixture_resources(long_fixture())
         box.write_save(state.save(code))
+        for name, text in (state.documents(code) if state.documents else {}).items():
+            with open(os.path.join(box.documents, name), "w", encoding="utf-8") as f:
+                f.write(text)
         extra = list(state.extra)
         if state.server:
             extra += ["--server", servers[state.server].url]
