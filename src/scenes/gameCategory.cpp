@@ -58,6 +58,7 @@ constexpr float kTrophyScale = 0.75f;
 constexpr float kPlayScale = 0.75f;
 constexpr float kLockedAlpha = 0.6f;
 constexpr float kArrowX = 42;
+constexpr float kArrowY = 466;  // below the sun of the backdrop, which ends at y 420
 constexpr float kEditY = 572;  // inside the sign's lower frame, under the play row
 constexpr float kEditScaleX = 0.6f, kEditScaleY = 0.55f;
 
@@ -255,8 +256,8 @@ private:
         o_.pages = &v.add<engine::Group>();
         o_.page.resize(categories_.size());
 
-        o_.arrowBack = &picture(v, res(), "gamePlay/btBack.png", kArrowX, kSignY);
-        o_.arrowNext = &picture(v, res(), "gamePlay/btBack.png", kPageWidth - kArrowX, kSignY);
+        o_.arrowBack = &picture(v, res(), "gamePlay/btBack.png", kArrowX, kArrowY);
+        o_.arrowNext = &picture(v, res(), "gamePlay/btBack.png", kPageWidth - kArrowX, kArrowY);
         o_.arrowNext->setRotation(180);
         // The software renderer keeps one opacity per picture within a frame, so the
         // blinking arrows get their own copy of the back button's picture (a contrast

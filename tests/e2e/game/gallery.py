@@ -117,9 +117,9 @@ STATES = [
     State("rating", "goToRating", SETTLED),
     State("category", "gameCategory", SETTLED),
     State("category-long", "gameCategory", SETTLED, fixture="long"),
-    State("category-locked", "gameCategory", SETTLED + "tap 598 420\nwait 80\n",
+    State("category-locked", "gameCategory", SETTLED + "tap 598 466\nwait 80\n",
           save=lambda c: player(c, cadeado=0), fixture="small"),
-    State("alert-no-keys", "gameCategory", SETTLED + "tap 598 420\nwait 80\n"
+    State("alert-no-keys", "gameCategory", SETTLED + "tap 598 466\nwait 80\n"
           "press 320 445\nwait 2\nrelease 320 445\nwait 5\n",
           save=lambda c: player(c, cadeado=0), fixture="small"),
     State("alert-no-lives", "gameCategory", SETTLED + "tap 200 300\nwait 5\n",

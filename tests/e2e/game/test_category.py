@@ -16,8 +16,8 @@ SIZES = [3, 2, 2, 2]
 # Screen points of the controls.
 SIGN = "200 300"         # on the sign, clear of the padlock and the pictures on it
 PADLOCK = "320 445"
-FORWARD = "598 420"
-BACKWARD = "42 420"
+FORWARD = "598 466"
+BACKWARD = "42 466"
 BACK = "48 48"
 LIVES = "325 48"
 KEY = "500 48"

@@ -20,6 +20,15 @@ def save(**fields):
     return data
 
 
+def without_tables(save_bytes):
+    """The save's bytes with the value of "translate" cut out."""
+    text = save_bytes.decode("utf-8")
+    key = '"translate":'
+    start = text.index(key) + len(key)
+    _, end = json.JSONDecoder().raw_decode(text, start)
+    return (text[:start] + text[end:]).encode("utf-8")
+
+
 def typed(word):
     return "".join("key %s\n" % c for c in word)
 
@@ -162,7 +171,13 @@ class OldSave(MyWordsTest):
         with open(os.path.join(self.FIXTURES, "save-before-my-words-after-flow.json"), "rb") as f:
             expected = f.read()
         with open(os.path.join(self.box.documents, "GameData.json"), "rb") as f:
-            self.assertEqual(f.read(), expected)
+            written = f.read()
+        # The record carries the shipped translation tables, which grew the new screens'
+        # texts; every other byte is the old build's.
+        self.assertEqual(without_tables(written), without_tables(expected))
+        with open(os.path.join(harness.SOURCE, "data", "json", "translate", "US.json"),
+                  encoding="utf-8") as f:
+            self.assertEqual(json.loads(written)["translate"]["US"], json.load(f))
         self.assertEqual(self.read_list(), "gato\nbola\n")
         self.assertIsNone(self.progress())
 
