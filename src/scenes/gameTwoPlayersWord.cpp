@@ -115,6 +115,8 @@ private:
         entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
                                              o, [this](const std::string& w) { enter(w); });
         if (naming) {
+            // OK on the name as it stands keeps it; an emptied field gives the default back.
+            entry_->setText(s.names[static_cast<std::size_t>(naming_)]);
             auto& hint = v.add<engine::Text>(
                 res(), text("nomeDica"),
                 engine::TextStyle{kGameFont, 30, engine::TextAlign::Center, 500});
@@ -194,11 +196,6 @@ private:
 
     void back() {
         if (leaving_ || asking_) return;
-        // Renaming only steps back to the board; anything else asks before leaving.
-        if (naming_ >= 0) {
-            go("gameTwoPlayers", {{"stage", "lobby"}});
-            return;
-        }
         asking_ = true;
         std::weak_ptr<int> alive = alive_;
         askLeaveTwoPlayers(game_, [this, alive](bool leave) {

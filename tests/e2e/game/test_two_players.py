@@ -80,7 +80,7 @@ class Rounds(TwoPlayersTest):
 
 class Leaving(TwoPlayersTest):
     def test_back_asks_first_at_every_step(self):
-        steps = [("lobby", ""), ("word", tap(BIG_BUTTON)),
+        steps = [("lobby", ""), ("word", tap(BIG_BUTTON)), ("name", tap(PLATE[1])),
                  ("hand-over", tap(BIG_BUTTON) + typed("ovo") + tap(OK)),
                  ("match", tap(BIG_BUTTON) + typed("ovo") + tap(OK) + tap(BIG_BUTTON))]
         for what, to_step in steps:
@@ -98,6 +98,10 @@ class Names(TwoPlayersTest):
     def test_names_are_remembered_and_the_score_starts_again(self):
         run = self.play(tap(TITLE_BUTTON) + tap(PLATE[0]) + typed("ana") + tap(OK))
         self.assertEqual(run.scenes()[-2:], ["gameTwoPlayersWord", "gameTwoPlayers"])
+        with open(os.path.join(self.box.documents, "two-players.json"), encoding="utf-8") as f:
+            self.assertEqual(json.load(f), {"names": ["ANA", ""]})
+        # The field opens with the name, so OK keeps it.
+        self.play(tap(TITLE_BUTTON) + tap(PLATE[0]) + tap(OK))
         with open(os.path.join(self.box.documents, "two-players.json"), encoding="utf-8") as f:
             self.assertEqual(json.load(f), {"names": ["ANA", ""]})
         # Next time they meet the name is there; a round later the score shows it.
