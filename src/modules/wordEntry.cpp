@@ -5,6 +5,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/input/input.h"
 #include "engine/text/utf8.h"
 #include "modules/moduleAudio.h"
 #include "modules/sceneHelpers.h"
@@ -36,6 +37,22 @@ engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, f
     box.setStrokeWidth(4);
     box.setPosition(x, y);
     return box;
+}
+
+int listenTyping(engine::Input& input, WordEntry& entry, std::function<void()> back,
+                 std::function<void(int)> turn) {
+    return input.addKeyListener(
+        [&entry, back = std::move(back), turn = std::move(turn)](const engine::KeyEvent& e) {
+            if (e.name == "back") {
+                if (e.phase == engine::KeyPhase::Up) back();
+                return true;
+            }
+            if (turn && (e.name == "left" || e.name == "right")) {
+                if (e.phase == engine::KeyPhase::Down) turn(e.name == "left" ? -1 : 1);
+                return true;
+            }
+            return entry.onKey(e);
+        });
 }
 
 WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& audio,

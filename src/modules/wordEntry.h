@@ -11,6 +11,7 @@
 
 namespace engine {
 class Group;
+class Input;
 class Resources;
 class RoundedRect;
 class Text;
@@ -70,6 +71,11 @@ private:
     engine::Text* note_ = nullptr;
     engine::Text* noteShadow_ = nullptr;
 };
+
+// The keys of a typing screen: back acts on release, Left and Right turn a page (-1, +1)
+// when `turn` is given, the rest goes to the field. Returns the listener's id.
+int listenTyping(engine::Input& input, WordEntry& entry, std::function<void()> back,
+                 std::function<void(int)> turn = {});
 
 // A cream box with a dark brown edge, the look of the fields and the list rows.
 engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h);

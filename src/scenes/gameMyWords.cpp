@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "engine/text/utf8.h"
 #include "game.h"
+#include "modules/functions.h"
 #include "modules/moduleAudio.h"
 #include "modules/moduleGA.h"
 #include "modules/moduleParallax.h"
@@ -54,17 +55,8 @@ public:
         showImportNote();
         frameListener_ =
             app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name == "back") {
-                if (e.phase == engine::KeyPhase::Up) leave();
-                return true;
-            }
-            if (e.phase == engine::KeyPhase::Down && (e.name == "left" || e.name == "right")) {
-                turn(e.name == "left" ? -1 : 1);
-                return true;
-            }
-            return entry_->onKey(e);
-        });
+        keyListener_ = listenTyping(
+            app_.input(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
     }
 
     void destroy() override {
@@ -165,17 +157,9 @@ private:
         emptyText_->setVisible(words.empty());
         prev_->setVisible(page_ > 0);
         next_->setVisible(page_ < pages() - 1);
-        pageText_->setText(
-            replaceMarker(replaceMarker(text("pagina"), "<@PAGE>", std::to_string(page_ + 1)),
-                          "<@PAGES>", std::to_string(pages())) +
-            "   " + replaceMarker(text("total"), "<@N>", std::to_string(words.size())));
-    }
-
-    static std::string replaceMarker(std::string s, const std::string& marker,
-                                     const std::string& value) {
-        const auto at = s.find(marker);
-        if (at != std::string::npos) s.replace(at, marker.size(), value);
-        return s;
+        pageText_->setText(Replace(Replace(text("pagina"), "<@PAGE>", std::to_string(page_ + 1)),
+                                   "<@PAGES>", std::to_string(pages())) +
+                           "   " + Replace(text("total"), "<@N>", std::to_string(words.size())));
     }
 
     // The lines the import at start passed over, by number, so the file can be mended.
@@ -186,10 +170,9 @@ private:
         for (std::size_t i = 0; i < skipped.size() && i < 6; ++i)
             lines += (i ? ", " : "") + std::to_string(skipped[i].line);
         if (skipped.size() > 6) lines += ", ...";
-        entry_->setNote(
-            replaceMarker(replaceMarker(text("importada"), "<@FILE>", myWordsFileName(code_)),
-                          "<@LINES>", lines),
-            true);
+        entry_->setNote(Replace(Replace(text("importada"), "<@FILE>", myWordsFileName(code_)),
+                                "<@LINES>", lines),
+                        true);
     }
 
     void add(const std::string& typed) {
@@ -200,13 +183,13 @@ private:
         if (!v.ok()) {
             game_.audioManager().PlaySound("buzz");
             std::string why = refusal(v.fault);
-            why = replaceMarker(why, "<@CHAR>", v.character);
+            why = Replace(why, "<@CHAR>", v.character);
             entry_->setNote(why, true);
             return;
         }
         game_.audioManager().PlaySound("coin");
         entry_->clear();
-        entry_->setNote(replaceMarker(text("aceita"), "<@WORD>", v.word), false);
+        entry_->setNote(Replace(text("aceita"), "<@WORD>", v.word), false);
         page_ = pages() - 1;  // where the new word is
         showList();
     }
@@ -218,7 +201,7 @@ private:
         if (!game_.myWords().remove(code_, i)) return;
         app_.trace().write("myWordRemoved", {{"word", word}});
         game_.audioManager().PlaySound("button");
-        entry_->setNote(replaceMarker(text("apagada"), "<@WORD>", word), false);
+        entry_->setNote(Replace(text("apagada"), "<@WORD>", word), false);
         showList();
     }
 

@@ -144,8 +144,7 @@ private:
     bool leaving_ = false;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
-    bool asking_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LeaveQuestion leaveQuestion_;
 };
 
 // --- Building -----------------------------------------------------------------------------
@@ -599,14 +598,10 @@ void GamePlay::back() {
 }
 
 void GamePlay::askToLeaveDuel() {
-    if (leaving_ || asking_) return;
-    asking_ = true;
+    if (leaving_) return;
     game_.audioManager().PlaySound("button");
-    std::weak_ptr<int> alive = alive_;
-    askLeaveTwoPlayers(game_, [this, alive](bool leave) {
-        if (alive.expired()) return;
-        asking_ = false;
-        if (!leave || leaving_) return;
+    leaveQuestion_.ask(game_, [this] {
+        if (leaving_) return;
         leaving_ = true;
         game_.audioManager().StopMusic();
         game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);

@@ -7,6 +7,7 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "modules/functions.h"
 #include "modules/moduleAudio.h"
 #include "modules/moduleGA.h"
 #include "modules/moduleParallax.h"
@@ -34,11 +35,8 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
-std::string withName(std::string s, const std::string& name) {
-    const std::string marker = "<@NAME>";
-    for (auto at = s.find(marker); at != std::string::npos; at = s.find(marker, at + name.size()))
-        s.replace(at, marker.size(), name);
-    return s;
+std::string withName(const std::string& text, const std::string& name) {
+    return Replace(text, "<@NAME>", name);
 }
 
 class GameTwoPlayers : public engine::Scene {
@@ -167,14 +165,7 @@ private:
     }
 
     void back() {
-        if (leaving_ || asking_) return;
-        asking_ = true;
-        std::weak_ptr<int> alive = alive_;
-        askLeaveTwoPlayers(game_, [this, alive](bool leave) {
-            if (alive.expired()) return;
-            asking_ = false;
-            if (leave) go("gameTitle");
-        });
+        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
     }
 
     Game& game_;
@@ -185,19 +176,25 @@ private:
     int guesser_ = 1;
     bool won_ = false;
     bool leaving_ = false;
-    bool asking_ = false;
+    LeaveQuestion question_;
     int frameListener_ = 0;
     int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace
 
-void askLeaveTwoPlayers(Game& game, std::function<void(bool)> answer) {
+void LeaveQuestion::ask(Game& game, std::function<void()> leave) {
+    if (asking_) return;
+    asking_ = true;
     const auto& d = game.data();
+    std::weak_ptr<int> alive = alive_;
     game.app().alerts().show(d.text(kScene, "titulo"), d.text(kScene, "sair"),
                              {d.text(kScene, "sim"), d.text(kScene, "nao")},
-                             [answer = std::move(answer)](int button) { answer(button == 1); });
+                             [this, alive, leave = std::move(leave)](int button) {
+                                 if (alive.expired()) return;
+                                 asking_ = false;
+                                 if (button == 1) leave();
+                             });
 }
 
 std::string playerName(Game& game, int player) {

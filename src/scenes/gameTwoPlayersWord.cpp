@@ -52,18 +52,10 @@ public:
         build();
         frameListener_ =
             app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
-            if (e.name == "back") {
-                if (e.phase == engine::KeyPhase::Up) back();
-                return true;
-            }
-            if (naming_ < 0 && e.phase == engine::KeyPhase::Down &&
-                (e.name == "left" || e.name == "right")) {
-                turnClue(e.name == "left" ? -1 : 1);
-                return true;
-            }
-            return entry_->onKey(e);
-        });
+        std::function<void(int)> turn;
+        if (naming_ < 0) turn = [this](int d) { turnClue(d); };
+        keyListener_ = listenTyping(
+            app_.input(), *entry_, [this] { back(); }, std::move(turn));
     }
 
     void destroy() override {
@@ -77,11 +69,6 @@ public:
 private:
     engine::Resources& res() { return app_.resources(); }
     std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
-    std::string withName(std::string s, const std::string& name) const {
-        const auto at = s.find("<@NAME>");
-        if (at != std::string::npos) s.replace(at, 7, name);
-        return s;
-    }
 
     void build() {
         auto& v = view();
@@ -94,7 +81,8 @@ private:
         auto& s = game_.twoPlayers();
         const bool naming = naming_ >= 0;
         const std::string title =
-            naming ? text("nomeTitulo") : withName(text("segredo"), playerName(game_, s.chooser));
+            naming ? text("nomeTitulo")
+                   : Replace(text("segredo"), "<@NAME>", playerName(game_, s.chooser));
         auto& t = Shadow(v, res(), title, 320, kTitleY, kGameFont, 44, 1);
         t.setColor(kTitleYellow);
         float size = 44;
@@ -176,10 +164,9 @@ private:
                            {{"ok", v.ok()}, {"reason", v.ok() ? "" : faultKey(v.fault)}});
         if (!v.ok()) {
             game_.audioManager().PlaySound("buzz");
-            std::string why = game_.data().text("gameMyWords", "erro", faultKey(v.fault));
-            const auto at = why.find("<@CHAR>");
-            if (at != std::string::npos) why.replace(at, 7, v.character);
-            entry_->setNote(why, true);
+            entry_->setNote(Replace(game_.data().text("gameMyWords", "erro", faultKey(v.fault)),
+                                    "<@CHAR>", v.character),
+                            true);
             return;
         }
         s.secret = v.word;
@@ -195,14 +182,7 @@ private:
     }
 
     void back() {
-        if (leaving_ || asking_) return;
-        asking_ = true;
-        std::weak_ptr<int> alive = alive_;
-        askLeaveTwoPlayers(game_, [this, alive](bool leave) {
-            if (alive.expired()) return;
-            asking_ = false;
-            if (leave) go("gameTitle");
-        });
+        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
     }
 
     Game& game_;
@@ -215,10 +195,9 @@ private:
     int clueIndex_ = 0;
     int naming_ = -1;
     bool leaving_ = false;
-    bool asking_ = false;
+    LeaveQuestion question_;
     int frameListener_ = 0;
     int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace
