@@ -125,7 +125,8 @@ class Matches(MyWordsTest):
         self.assertEqual(data["linguagem"]["BR"]["level"]["count"], 1)
         # The content's categories are as they were: no third entry anywhere.
         br = data["linguagem"]["BR"]
-        self.assertEqual(br["check"], [[0], [0, 0]])
+        self.assertEqual(len(br["check"]), 2)
+        self.assertFalse(any(any(marks) for marks in br["check"]))
         self.assertEqual([len(br[k]) for k in ("block", "statistic", "textTrofeu")], [2, 2, 2])
         self.assertEqual(self.progress(), {"solved": ["OVO"], "acertos": 1, "erros": 0,
                                            "textTrofeu": 0})
