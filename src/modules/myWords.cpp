@@ -129,6 +129,11 @@ ParsedWordList parseWordList(std::string_view text, const SpecialKeys& keys) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (tidyWord(line).empty()) continue;
+        if (out.keys.size() >= kMaxMyWords) {
+            // One report for the rest of a file too long to be a list.
+            out.skipped.push_back({number, WordFault::Full, ""});
+            break;
+        }
         const WordVerdict v = checkMyWord(line, keys, out.keys);
         if (!v.ok()) {
             // A line of garbage is quoted only as far as it is text.

@@ -90,6 +90,20 @@ TEST(WordListFile, GoodLinesKeptBadOnesReportedByLine) {
     EXPECT_EQ(formatWordList(parsed.words), "pão\nbem-te-vi\n");
 }
 
+TEST(WordListFile, AFileLongerThanAListStopsWithOneReport) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        std::string w;
+        for (int n = i; w.size() < 3 || n > 0; n /= 26) w += static_cast<char>('a' + n % 26);
+        text += w + "\n";
+    }
+    const ParsedWordList parsed = parseWordList(text, contentKeys());
+    EXPECT_EQ(parsed.words.size(), kMaxMyWords);
+    ASSERT_EQ(parsed.skipped.size(), 1u);
+    EXPECT_EQ(parsed.skipped[0].line, static_cast<int>(kMaxMyWords) + 1);
+    EXPECT_EQ(parsed.skipped[0].fault, WordFault::Full);
+}
+
 TEST(WordListFile, ProgressFollowsTheWordsNotTheirPlaces) {
     MyWordsList list;
     list.words = {"bola", "gato", "sol"};
