@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +170,12 @@ bool App::start() {
         return false;
     }
     if (!options_.scriptPath.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.scriptPath, ec)) {
+            logLine("the script " + options_.scriptPath + " is a folder, not a file");
+            exitStatus_ = 2;
+            return false;
+        }
         std::ifstream in(options_.scriptPath);
         if (!in) {
             logLine("cannot read the script " + options_.scriptPath);
@@ -225,6 +232,8 @@ int App::run() {
 }
 
 void App::runFrame() {
+    SdlTimeSource time;  // a measurement of the frame's cost, not game time
+    const double started = options_.frameTimes ? time.monotonicMs() : 0;
     trace_.setFrame(frame_);
     if (frame_ > 0) clock_.advanceFrame();
     const double now = clock_.runningMs();
@@ -247,6 +256,7 @@ void App::runFrame() {
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
     draw();
     if (layoutCheckDue_) traceLayout();
+    if (options_.frameTimes) trace_.write("frameTime", {{"ms", time.monotonicMs() - started}});
 
     if (options_.frames && static_cast<std::int64_t>(frame_) + 1 >= *options_.frames) quit(0);
     if (script_ && script_->runner.finished() && !options_.frames) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "checkBankcharSpecial.h"
+#include "engine/text/json.h"
 #include "engine/text/utf8.h"
 
 namespace hangman {
@@ -32,12 +33,12 @@ nlohmann::json readChecked(const TextReader& reader, const std::string& path,
         problems.push_back(path + ": missing file");
         return nullptr;
     }
-    auto value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
+    auto value = engine::parseJson(*text);
+    if (!value) {
         problems.push_back(path + ": invalid JSON");
         return nullptr;
     }
-    return value;
+    return std::move(*value);
 }
 
 // The fold of the mini game's letter table: a letter of a group to its base letter.

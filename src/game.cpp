@@ -118,11 +118,21 @@ void Game::adoptEngineAppSave() {
                  files.folder(engine::Folder::Documents).c_str());
 }
 
-void Game::loadSaveState() {
+bool Game::loadSaveState(std::string& error) {
     data_ = makeDefaultGameData(content_);
     auto& files = app_.files();
+    // Writes killed before their rename leave their temporary files behind.
+    files.removeOrphanTemps(engine::Folder::Documents, kSaveFile);
+    files.removeOrphanTemps(engine::Folder::Documents, kSpecialKeysFile);
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
-        const auto stored = files.readJson(engine::Folder::Documents, kSaveFile);
+        engine::ReadFailure failure = engine::ReadFailure::None;
+        const auto stored = files.readJson(engine::Folder::Documents, kSaveFile, &failure);
+        if (failure == engine::ReadFailure::Denied) {
+            // The player's progress is there but out of reach: never rename or replace it.
+            error = "The save file " + files.folder(engine::Folder::Documents) + "/" + kSaveFile +
+                    " cannot be read (permission denied). Fix its permissions and start again.";
+            return false;
+        }
         if (stored && stored->is_object()) {
             CheckSaveStateIntegrity(data_, *stored, content_);
         } else {
@@ -132,6 +142,7 @@ void Game::loadSaveState() {
                          aside ? aside->c_str() : "(rename failed)");
         }
     }
+    return true;
 }
 
 // --- Content --------------------------------------------------------------------------
@@ -416,7 +427,7 @@ bool Game::start(std::string& error) {
         return false;
     }
     adoptEngineAppSave();
-    loadSaveState();
+    if (!loadSaveState(error)) return false;
     // The player's lists are checked against the same fold as the content's words.
     myWords_ = std::make_unique<MyWords>(app_.files(), letters_.build());
     myWords_->load();
@@ -509,7 +520,7 @@ void Game::runConfig() {
             data_.linkToRating = KEY_LinkToRating_Simulator;
             break;
     }
-    if (!data_.ratedGame) ++data_.countRating;
+    if (!data_.ratedGame) data_.countRating = addSaturated(data_.countRating, 1);
     // Start-up writes the record once, when every step has run: the steps in between have
     // nothing a player could lose, and each write costs a disk sync.
     SaveGameData();

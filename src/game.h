@@ -144,8 +144,8 @@ public:
     void usedMemory(const std::string& scene, const std::string& tag) const;
 
     // Runs the start-up sequence and asks for the splash. Returns false when start-up
-    // must stop (a save from a newer version, a broken install): `error` then holds the
-    // message.
+    // must stop (a save from a newer version, a broken install, a save that cannot be
+    // read): `error` then holds the message.
     bool start(std::string& error);
     // Start-up stopped because files of the game are missing or damaged (nothing written).
     bool brokenInstall() const { return brokenInstall_; }
@@ -154,7 +154,8 @@ private:
     // Reads the content; returns every file that is missing or damaged ("path: why").
     std::vector<std::string> loadContentChecked();
     void adoptEngineAppSave();
-    void loadSaveState();
+    // False, with the message in `error`, when a save exists that must not be touched.
+    bool loadSaveState(std::string& error);
     Content loadContentSummarised();
     void runConfig();
     void installCaptureKeys();

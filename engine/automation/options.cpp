@@ -62,6 +62,7 @@ std::string optionsHelp(const std::string& program) {
            "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
            "  --fullscreen | --window    start full screen or in a window (remembered)\n"
            "  --dev                      developer aids\n"
+           "  --frame-times              trace how long each frame took (debugging)\n"
            "  --help                     this text\n"
            "  --version                  the version of the program\n"
            "Every option with a value also takes the form --option=value.\n";
@@ -114,6 +115,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--dev") {
             o.dev = true;
+        } else if (arg == "--frame-times") {
+            o.frameTimes = true;
         } else if (arg == "--online") {
             o.online = true;
         } else if (arg == "--offline") {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/text/json.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ Device::Device(std::string_view platform, std::string_view launchNotification)
 
 std::optional<nlohmann::json> Device::parseLaunchArguments(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
+    std::optional<nlohmann::json> value = parseJson(text);
+    if (!value || !value->is_object()) {
         logLine("device: launch notification is not a JSON object, ignored");
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/text/json.h"
 
 namespace engine {
 
@@ -166,23 +167,73 @@ std::optional<std::string> Files::stamp(Folder which, std::string_view relPath) 
            std::to_string(st.st_mtim.tv_nsec);
 }
 
-std::optional<std::string> Files::readText(Folder which, std::string_view relPath) const {
+std::optional<std::string> Files::readText(Folder which, std::string_view relPath,
+                                           ReadFailure* failure) const {
+    auto fail = [failure](ReadFailure why) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    };
+    if (failure) *failure = ReadFailure::None;
     const auto path = fullPath(which, relPath);
-    if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    if (!path) return fail(ReadFailure::Other);
+    const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return fail(ReadFailure::Missing);
+        if (errno == EACCES || errno == EPERM) return fail(ReadFailure::Denied);
+        return fail(ReadFailure::Other);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadFailure::NotAFile);
+    }
+    std::string text;
+    if (info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const bool denied = errno == EACCES || errno == EPERM;
+            ::close(fd);
+            return fail(denied ? ReadFailure::Denied : ReadFailure::Other);
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
-std::optional<nlohmann::json> Files::readJson(Folder which, std::string_view relPath) const {
-    const auto text = readText(which, relPath);
+std::optional<nlohmann::json> Files::readJson(Folder which, std::string_view relPath,
+                                              ReadFailure* failure) const {
+    const auto text = readText(which, relPath, failure);
     if (!text) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return parseJson(*text);
+}
+
+int Files::removeOrphanTemps(Folder which, std::string_view relPath) {
+    if (which == Folder::Resources) return 0;
+    const auto path = fullPath(which, relPath);
+    if (!path) return 0;
+    const fs::path target(*path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's six characters exactly: nothing else of the folder matches by accident.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            logLine("files: removed " + name + ", left by an interrupted save");
+        }
+    }
+    return removed;
 }
 
 bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view bytes) {

@@ -9,6 +9,10 @@ namespace engine {
 
 enum class Folder { Resources, Documents, Temporary };
 
+// Why a read gave nothing. A file that cannot be read for its permissions is not damaged:
+// the caller must not replace it.
+enum class ReadFailure { None, Missing, NotAFile, Denied, Other };
+
 // Folder overrides from the command line; an empty entry takes the default.
 struct FolderPaths {
     std::string resources;  // default "data" (relative to the working folder)
@@ -40,9 +44,14 @@ public:
     // does; nothing when the file cannot be found.
     std::optional<std::string> stamp(Folder which, std::string_view relPath) const;
 
-    std::optional<std::string> readText(Folder which, std::string_view relPath) const;
-    // Nothing when the file is missing or is not valid JSON; never throws.
-    std::optional<nlohmann::json> readJson(Folder which, std::string_view relPath) const;
+    // Only regular files are read, opened without blocking (a FIFO never stalls the loop).
+    // failure (optional) receives why nothing came back.
+    std::optional<std::string> readText(Folder which, std::string_view relPath,
+                                        ReadFailure* failure = nullptr) const;
+    // Nothing when the file cannot be read, is not valid JSON or nests too deep (failure
+    // stays None for those two); never throws.
+    std::optional<nlohmann::json> readJson(Folder which, std::string_view relPath,
+                                           ReadFailure* failure = nullptr) const;
 
     // Writes a sibling temporary file, syncs it and renames it over the target, so the
     // target holds either the old or the new bytes, never a part. Missing parent folders
@@ -63,6 +72,9 @@ public:
 
     // $XDG_DATA_HOME/<appFolder>, or ~/.local/share/<appFolder> when it is unset or relative.
     static std::string defaultDocuments(std::string_view appFolder);
+    // Removes the leftovers of writes that were killed before their rename: siblings named
+    // relPath + ".tmp-" + six characters. Returns how many went.
+    int removeOrphanTemps(Folder which, std::string_view relPath);
 
     // No absolute path, no empty path, no ".." that climbs above the folder.
     static bool isSafeRelative(std::string_view relPath);

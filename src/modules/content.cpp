@@ -1,7 +1,12 @@
 #include "modules/content.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/text/json.h"
 
 namespace hangman {
 
@@ -11,12 +16,12 @@ nlohmann::json LoadJson(const TextReader& reader, const std::string& path) {
         std::fprintf(stderr, "content: cannot open %s\n", path.c_str());
         return nullptr;
     }
-    auto value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
+    auto value = engine::parseJson(*text);
+    if (!value) {
         std::fprintf(stderr, "content: %s is not valid JSON\n", path.c_str());
         return nullptr;
     }
-    return value;
+    return std::move(*value);
 }
 
 std::string categoryIndexPath(const std::string& code) {
@@ -224,7 +229,12 @@ int levelTarget(const nlohmann::json& levelTable, int level, int previous) {
         const auto ended = numberOf(record.value("ended", nlohmann::json()));
         const auto words = numberOf(record.value("palavras", nlohmann::json()));
         if (!start || !ended || !words) continue;
-        if (level >= *start && level <= *ended) target = static_cast<int>(*words);
+        if (level >= *start && level <= *ended) {
+            // A table value past int ("palavras": 1e308) must not reach the cast.
+            if (!std::isfinite(*words)) continue;
+            target = static_cast<int>(std::clamp(*words, double{std::numeric_limits<int>::min()},
+                                                 double{std::numeric_limits<int>::max()}));
+        }
     }
     return target;
 }

@@ -1,8 +1,10 @@
 #include "modules/functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/scene/scene.h"
 
@@ -124,21 +126,34 @@ int compareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
+int addSaturated(int a, std::int64_t b) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    const std::int64_t clampedB = std::clamp(b, 2 * lo, 2 * hi);
+    return static_cast<int>(std::clamp(static_cast<std::int64_t>(a) + clampedB, lo, hi));
+}
+
+std::int64_t subSaturated(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
 LifeCheck CheckNewLife(std::int64_t timerRecover, int life, int maxLife, int maxTimerRecoverMinutes,
                        std::int64_t nowSeconds) {
     LifeCheck r;
     r.timerRecover = timerRecover;
     r.life = life;
     const std::int64_t interval = static_cast<std::int64_t>(maxTimerRecoverMinutes) * 60;
-    const std::int64_t elapsed = nowSeconds - timerRecover;
-    r.remaining = interval - elapsed;
+    const std::int64_t elapsed = subSaturated(nowSeconds, timerRecover);
+    r.remaining = subSaturated(interval, elapsed);
     if (life < maxLife) {
         if (interval > 0 && elapsed >= interval) {
             r.changed = true;
             r.timerRecover = nowSeconds;
             const std::int64_t gained = elapsed / interval;
-            const std::int64_t total = static_cast<std::int64_t>(life) + gained;
-            r.life = total > maxLife ? maxLife : static_cast<int>(total);
+            r.life = std::min(addSaturated(life, gained), maxLife);
             std::printf("---------------[ recover timer ]---------------\nlife(s) %d/%d\n", r.life,
                         maxLife);
         }

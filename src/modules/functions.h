@@ -37,6 +37,11 @@ std::vector<std::string> explode(std::string_view text, char separator = ':');
 int compareVersions(std::string_view a, std::string_view b);
 
 // The outcome of one life-recovery check.
+// Sums that stop at the ends of the type instead of wrapping: stored values and the clock
+// can hold anything.
+int addSaturated(int a, std::int64_t b);
+std::int64_t subSaturated(std::int64_t a, std::int64_t b);
+
 struct LifeCheck {
     std::int64_t timerRecover = 0;
     int life = 0;

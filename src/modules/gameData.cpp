@@ -1,5 +1,6 @@
 #include "modules/gameData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -25,7 +26,9 @@ std::optional<int> intOf(const json& v) {
     if (!std::isfinite(d) || d > std::numeric_limits<int>::max() ||
         d < std::numeric_limits<int>::min())
         return std::nullopt;
-    return static_cast<int>(d);
+    // Counters only ever move by small steps from here, so this far from the ends of int
+    // no later sum can overflow.
+    return static_cast<int>(std::clamp(d, -kStoredIntLimit, kStoredIntLimit));
 }
 
 void readInt(const json& obj, const char* key, int& out) {
@@ -52,9 +55,27 @@ void readBool(const json& obj, const char* key, bool& out) {
     if (v && v->is_boolean()) out = v->get<bool>();
 }
 
+// No text of the record has a reason to be longer; a huge one would be rewritten by every
+// save for good.
+constexpr std::size_t kMaxStoredText = 4096;
+
 void readString(const json& obj, const char* key, std::string& out) {
     const json* v = field(obj, key);
-    if (v && v->is_string()) out = v->get<std::string>();
+    if (v && v->is_string() && v->get_ref<const std::string&>().size() <= kMaxStoredText)
+        out = v->get<std::string>();
+}
+
+// One digit per character (seven of them); a little room for more characters to come.
+constexpr std::size_t kMaxOwnershipDigits = 32;
+
+void readOwnership(const json& obj, const char* key, std::string& out) {
+    const json* v = field(obj, key);
+    if (!v || !v->is_string()) return;
+    const auto& text = v->get_ref<const std::string&>();
+    if (text.empty() || text.size() > kMaxOwnershipDigits) return;
+    for (const char c : text)
+        if (c < '0' || c > '9') return;
+    out = text;
 }
 
 // music and sound hold true, false or the never-switched number 200.
@@ -348,7 +369,7 @@ namespace {
 
 // The fields that are plain values, shared by the merge and the reload.
 void readCarried(GameData& d, const json& s) {
-    readString(s, "customPerson", d.customPerson);
+    readOwnership(s, "customPerson", d.customPerson);
     readDouble(s, "kmPercorrido", d.kmPercorrido);
     readDouble(s, "lastCheckPoint", d.lastCheckPoint);
     readDouble(s, "kmPercorridoAnterior", d.kmPercorridoAnterior);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modules/functions.h"
+
 namespace hangman {
 
 namespace {
@@ -22,11 +24,11 @@ int matchReward(int erro, double timer) {
 
 bool bookLevelProgress(Level& level, const nlohmann::json& levelTable) {
     level.destino = levelTarget(levelTable, level.id, level.destino);
-    level.count += 1;
+    level.count = addSaturated(level.count, 1);
     // Equality only: a count already past a changed target is never met.
     if (level.count != level.destino) return false;
     level.count = 0;
-    level.id += 1;
+    level.id = addSaturated(level.id, 1);
     return true;
 }
 

@@ -158,7 +158,8 @@ bool updateWinStreak(bool won, int& sequenceWin, int maxSequenceWin, int& life) 
         sequenceWin = 0;
         return false;
     }
-    if (++sequenceWin != maxSequenceWin) return false;
+    sequenceWin = addSaturated(sequenceWin, 1);
+    if (sequenceWin != maxSequenceWin) return false;
     // Not capped by maxLife: a streak life is a bonus.
     sequenceWin = 0;
     ++life;

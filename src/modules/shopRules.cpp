@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "modules/functions.h"
 #include "modules/gameData.h"
 #include "modules/modulePerson.h"
 
@@ -58,15 +59,18 @@ ShopTap decideShopTap(int row, int money, int life) {
 void applyShopPurchase(GameData& data, int row) {
     data.money -= shopItem(row).prize;
     int& stock = shopStock(data, row);
-    stock = row == kLifeRow ? kFullLives : stock + 1;
+    stock = row == kLifeRow ? kFullLives : addSaturated(stock, 1);
 }
 
 void applyShopVideoGrant(GameData& data, int row) {
-    shopStock(data, row) += shopItem(row).videoGrant;
+    int& stock = shopStock(data, row);
+    stock = addSaturated(stock, shopItem(row).videoGrant);
 }
 
 std::string lifeReminderDelay(int maxTimerRecoverMinutes, int maxLife, int life) {
-    return std::to_string(maxTimerRecoverMinutes * (maxLife - life)) + "M";
+    // In 64 bits: a stored life count can be far below zero.
+    const std::int64_t missing = static_cast<std::int64_t>(maxLife) - life;
+    return std::to_string(static_cast<std::int64_t>(maxTimerRecoverMinutes) * missing) + "M";
 }
 
 int pricePersons(int character) {

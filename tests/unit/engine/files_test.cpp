@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -178,6 +180,48 @@ TEST_F(FilesTest, AdoptMovesOnlyIntoAnEmptyPlace) {
     EXPECT_TRUE(fs::exists(old / "save.json"));
     EXPECT_FALSE(files_->adopt(Folder::Documents, "none.json", (old / "missing.json").string()));
     EXPECT_FALSE(files_->adopt(Folder::Resources, "x.json", (old / "save.json").string()));
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+    // A FIFO would block an ordinary open until a writer came: the start-up hang.
+    ASSERT_EQ(::mkfifo((root_ / "docs" / "GameData.json").c_str(), 0644), 0);
+    fs::create_directories(root_ / "docs" / "folder.json");
+    for (const char* name : {"GameData.json", "folder.json"}) {
+        engine::ReadFailure failure = engine::ReadFailure::None;
+        EXPECT_FALSE(files_->readText(Folder::Documents, name, &failure)) << name;
+        EXPECT_EQ(failure, engine::ReadFailure::NotAFile) << name;
+    }
+    engine::ReadFailure failure = engine::ReadFailure::None;
+    EXPECT_FALSE(files_->readJson(Folder::Documents, "none.json", &failure));
+    EXPECT_EQ(failure, engine::ReadFailure::Missing);
+}
+
+TEST_F(FilesTest, UnreadableFileIsReportedAsDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file (the e2e test drops the capability)";
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{}"));
+    fs::permissions(root_ / "docs" / "GameData.json", fs::perms::none);
+    engine::ReadFailure failure = engine::ReadFailure::None;
+    EXPECT_FALSE(files_->readJson(Folder::Documents, "GameData.json", &failure));
+    EXPECT_EQ(failure, engine::ReadFailure::Denied);
+}
+
+TEST_F(FilesTest, DeeplyNestedJsonIsNotRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", deep));
+    engine::ReadFailure failure = engine::ReadFailure::Other;
+    EXPECT_FALSE(files_->readJson(Folder::Documents, "GameData.json", &failure));
+    EXPECT_EQ(failure, engine::ReadFailure::None) << "read fine, refused as JSON";
+}
+
+TEST_F(FilesTest, OrphanTemporariesOfKilledWritesAreRemoved) {
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{}"));
+    for (const char* name : {"GameData.json.tmp-a1B2c3", "GameData.json.tmp-XXXXXX",
+                             "GameData.json.tmp-long-name", "Other.json.tmp-a1B2c3", "notes.txt"})
+        std::ofstream(root_ / "docs" / name) << "x";
+    EXPECT_EQ(files_->removeOrphanTemps(Folder::Documents, "GameData.json"), 2);
+    EXPECT_EQ(entries(root_ / "docs"),
+              (std::vector<std::string>{"GameData.json", "GameData.json.tmp-long-name",
+                                        "Other.json.tmp-a1B2c3", "notes.txt"}));
 }
 
 }  // namespace

@@ -224,3 +224,24 @@ TEST(GameDataJson, SaveTextIsTheDumpOfTheRecord) {
     EXPECT_EQ(hangman::saveText(d), hangman::toJson(d).dump());
     EXPECT_EQ(json::parse(hangman::saveText(d)), hangman::toJson(d));
 }
+
+TEST(GameDataMerge, ShapedFieldsThatDoNotFitKeepTheirDefault) {
+    struct Case {
+        json stored;
+        std::string expected;
+    };
+    const std::string huge(5'000'000, '1');
+    const Case cases[] = {
+        {"0211111", "0211111"}, {"2111110", "2111110"}, {"", "211111"},
+        {"21x111", "211111"},   {"２11111", "211111"},  // a full-width digit is no digit
+        {"-11111", "211111"},   {huge, "211111"},       {211111, "211111"},
+    };
+    for (const auto& c : cases) {
+        const GameData d = merged({{"customPerson", c.stored}});
+        EXPECT_EQ(d.customPerson, c.expected) << c.stored.dump().substr(0, 40);
+    }
+    // Carried texts that no screen reads are not kept at any size either.
+    const GameData d = merged({{"cohortInstallDate", huge}, {"cohortWeek", "0101010"}});
+    EXPECT_EQ(d.cohortInstallDate, "");
+    EXPECT_EQ(d.cohortWeek, "0101010");
+}
