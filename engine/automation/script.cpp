@@ -67,6 +67,9 @@ ScriptParse parseScript(std::string_view source) {
             if (args != 5 || !points(4) || !toCount(w[5], c.count) || c.count < 1) {
                 return bad("drag X1 Y1 X2 Y2 F");
             }
+            if (c.count > kMaxDragFrames) {
+                return bad("drag F is at most " + std::to_string(kMaxDragFrames) + " frames");
+            }
             c.kind = K::Drag;
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             if (args != 1 || !validKey(w[1]))
@@ -74,7 +77,8 @@ ScriptParse parseScript(std::string_view source) {
             c.kind = verb == "key" ? K::Key : verb == "keydown" ? K::KeyDown : K::KeyUp;
             c.text = w[1];
         } else if (verb == "answer") {
-            if (args != 1 || !toCount(w[1], c.count) || c.count < 1) return bad("answer K");
+            if (args != 1 || !toCount(w[1], c.count) || c.count < 1 || c.count > kMaxAnswerButton)
+                return bad("answer K (1 to " + std::to_string(kMaxAnswerButton) + ")");
             c.kind = K::Answer;
         } else if (verb == "ad") {
             if (args != 1 || (w[1] != "completed" && w[1] != "skipped" && w[1] != "displayed")) {
@@ -103,6 +107,18 @@ void ScriptRunner::step(ScriptHost& host) {
     using K = ScriptCommand::Kind;
     // Follow-ups of earlier commands that fall on this frame.
     bool busy = false;
+    if (drag_.active) {
+        ++drag_.done;
+        if (drag_.done <= drag_.frames) {
+            const float t = static_cast<float>(drag_.done) / static_cast<float>(drag_.frames);
+            host.scriptMove(drag_.x1 + (drag_.x2 - drag_.x1) * t,
+                            drag_.y1 + (drag_.y2 - drag_.y1) * t);
+            busy = true;
+        } else {
+            host.scriptRelease(drag_.x2, drag_.y2);
+            drag_.active = false;
+        }
+    }
     for (auto& p : pending_) {
         if (--p.inFrames > 0) {
             busy = true;
@@ -126,7 +142,7 @@ void ScriptRunner::step(ScriptHost& host) {
     if (busy) return;  // a tap, key or drag still runs: the next command waits for it
     if (waitFrames_ > 0 && --waitFrames_ > 0) return;
 
-    while (next_ < commands_.size() && pending_.empty() && waitFrames_ == 0) {
+    while (next_ < commands_.size() && pending_.empty() && waitFrames_ == 0 && !drag_.active) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
             case K::Wait:
@@ -147,12 +163,7 @@ void ScriptRunner::step(ScriptHost& host) {
                 break;
             case K::Drag:
                 host.scriptPress(c.x1, c.y1);
-                for (std::int64_t f = 1; f <= c.count; ++f) {
-                    const float t = static_cast<float>(f) / static_cast<float>(c.count);
-                    pending_.push_back(
-                        {f, K::Move, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t, {}});
-                }
-                pending_.push_back({c.count + 1, K::Release, c.x2, c.y2, {}});
+                drag_ = {true, c.x1, c.y1, c.x2, c.y2, c.count, 0};
                 break;
             case K::Key:
                 host.scriptKeyDown(c.text);

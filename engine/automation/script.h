@@ -36,6 +36,12 @@ struct ScriptParse {
     bool ok() const { return error.empty(); }
 };
 
+// Longest drag a script may ask for: an hour of frames. Moves are made one a frame, but a
+// count past this is a typing error, not a test.
+inline constexpr std::int64_t kMaxDragFrames = 60 * 60 * 60;
+// Alert buttons are few; a larger number is a typing error.
+inline constexpr std::int64_t kMaxAnswerButton = 100;
+
 ScriptParse parseScript(std::string_view source);
 
 // What a script drives. Input goes through the same calls as the window's.
@@ -63,7 +69,7 @@ public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);
     void step(ScriptHost& host);
     bool finished() const {
-        return next_ >= commands_.size() && pending_.empty() && waitFrames_ == 0;
+        return next_ >= commands_.size() && pending_.empty() && waitFrames_ == 0 && !drag_.active;
     }
 
 private:
@@ -77,6 +83,13 @@ private:
     std::size_t next_ = 0;
     std::int64_t waitFrames_ = 0;
     std::vector<Pending> pending_;
+    // The drag under way: its moves are made as their frames come, never queued.
+    struct Drag {
+        bool active = false;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::int64_t frames = 0;
+        std::int64_t done = 0;  // frames since the press
+    } drag_;
 };
 
 }  // namespace engine

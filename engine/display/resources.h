@@ -31,6 +31,14 @@ public:
     // White text on transparent, to be tinted when drawn; null for empty text or no font.
     virtual std::unique_ptr<Texture> renderText(const std::string& text,
                                                 const TextStyle& style) = 0;
+    // Width in pixels of the text on one line, without making a picture when the backend
+    // can measure; 0 for empty text or no font.
+    virtual float textWidth(const std::string& text, const TextStyle& style) {
+        TextStyle line = style;
+        line.wrapWidth = 0;
+        auto picture = renderText(text, line);
+        return picture ? static_cast<float>(picture->width()) / picture->density() : 0.0f;
+    }
     // A filtered copy of a texture, kept while the source lives.
     virtual const Texture* filtered(const Texture& source, const Filter& filter) = 0;
     // Sum of the loaded and rendered textures, for the memory overlay.

@@ -62,8 +62,11 @@ constexpr std::array<NamedEntity, 45> kEntities = {{
 
 // The entity at text[at] == '&': its code point and length, or 0 when it is none.
 char32_t decodeEntity(std::string_view text, std::size_t at, std::size_t& length) {
-    const std::size_t end = text.find(';', at);
-    if (end == std::string_view::npos || end - at > 12 || end == at + 1) return 0;
+    // Entities are short: looking further for the ';' would make a page of '&' quadratic.
+    constexpr std::size_t kLongestEntity = 12;
+    const std::size_t semicolon = text.substr(at, kLongestEntity + 1).find(';');
+    if (semicolon == std::string_view::npos || semicolon == 1) return 0;
+    const std::size_t end = at + semicolon;
     const std::string_view name = text.substr(at + 1, end - at - 1);
     length = end - at + 1;
     if (name.front() == '#') {
@@ -112,6 +115,8 @@ public:
         for (; newlines < lines; ++newlines) out_ += '\n';
     }
 
+    std::size_t size() const { return out_.size(); }
+
     std::string finish() {
         while (!out_.empty() && (out_.back() == '\n' || out_.back() == ' ')) out_.pop_back();
         return std::move(out_);
@@ -124,10 +129,10 @@ private:
 
 }  // namespace
 
-std::string markupToText(std::string_view html) {
+std::string markupToText(std::string_view html, std::size_t maxBytes) {
     TextBuilder builder;
     std::size_t at = 0;
-    while (at < html.size()) {
+    while (at < html.size() && builder.size() < maxBytes) {
         const char c = html[at];
         if (c == '<') {
             if (html.compare(at, 4, "<!--") == 0) {
@@ -192,7 +197,14 @@ std::string markupToText(std::string_view html) {
         builder.text(html.substr(at, stop - at));
         at = stop;
     }
-    return builder.finish();
+    std::string text = builder.finish();
+    if (text.size() > maxBytes) {
+        // Cut at a character boundary: never half of a UTF-8 sequence.
+        std::size_t cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+    }
+    return text;
 }
 
 WebViewFetch::WebViewFetch(Net& net, Display display) : net_(net), display_(std::move(display)) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@ namespace engine {
 
 // Readable text of an HTML page: scripts, styles and comments dropped, block tags (p, div,
 // br, li, h1-h6, tr ...) become line breaks, entities decoded (named basics and numeric),
-// runs of spaces folded, at most one blank line in a row.
-std::string markupToText(std::string_view html);
+// runs of spaces folded, at most one blank line in a row. At most maxBytes of text come out
+// (cut at a character boundary): more would only cost time, nobody reads that far.
+inline constexpr std::size_t kMaxPageText = 256 * 1024;
+std::string markupToText(std::string_view html, std::size_t maxBytes = kMaxPageText);
 
 struct WebPage {
     bool ok = false;

@@ -12,6 +12,9 @@ namespace engine {
 
 namespace {
 
+// Different characters measured with the font per view; real pages use a few hundred.
+constexpr std::size_t kMeasuredCharacters = 1024;
+
 // Byte length of the UTF-8 sequence that starts with `lead`.
 std::size_t sequenceLength(unsigned char lead) {
     if (lead >= 0xF0) return 4;
@@ -85,27 +88,40 @@ bool WebViewView::visible() const {
     return !alive_.expired() && group_->visible();
 }
 
-float WebViewView::measure(const std::string& text) {
-    if (text.empty()) return 0;
-    if (auto it = widths_.find(text); it != widths_.end()) return it->second;
+float WebViewView::advance(std::string_view character) {
+    const std::string key(character);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    // A page of thousands of different characters: a full em each from here on, so lines
+    // never overflow and the wrap stays cheap.
+    if (advances_.size() >= kMeasuredCharacters) return style_.fontSize;
     float width = 0;
     if (measure_) {
-        width = measure_(text);
-    } else if (auto picture = resources_.renderText(
-                   text, TextStyle{style_.font, style_.fontSize, TextAlign::Left, 0})) {
-        width = static_cast<float>(picture->width()) / picture->density();
+        width = measure_(key);
     } else {
-        // No font: a rough half-em a character keeps the wrapping sane.
-        width = 0.5f * style_.fontSize * static_cast<float>(text.size());
+        width =
+            resources_.textWidth(key, TextStyle{style_.font, style_.fontSize, TextAlign::Left, 0});
+        // No font: a rough half-em keeps the wrapping sane.
+        if (width <= 0 && key != " ") width = 0.5f * style_.fontSize;
     }
-    widths_.emplace(text, width);
+    advances_.emplace(key, width);
+    return width;
+}
+
+float WebViewView::measure(std::string_view text) {
+    float width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n =
+            std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        width += advance(text.substr(i, n));
+        i += n;
+    }
     return width;
 }
 
 void WebViewView::wrap(const std::string& text) {
     lines_.clear();
     const float room = std::max(1.0f, box_.width - 2 * style_.padding);
-    float space = measure("x x") - measure("xx");
+    float space = advance(" ");
     if (space <= 0) space = 0.3f * style_.fontSize;
 
     for (const std::string& paragraph : splitOn(text, '\n')) {
@@ -131,23 +147,27 @@ void WebViewView::wrap(const std::string& text) {
                 lineWidth = w;
                 continue;
             }
-            // Wider than the box (an address): cut it between characters.
+            // Wider than the box (an address): cut it between characters, adding up their
+            // advances, so a word of a megabyte costs no more than a page of short ones.
             std::string piece;
+            float pieceWidth = 0;
             for (std::size_t i = 0; i < word.size();) {
                 const std::size_t n =
                     std::min(sequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
-                std::string longer = piece + word.substr(i, n);
-                if (!piece.empty() && measure(longer) > room) {
+                const std::string_view character(word.data() + i, n);
+                const float cw = advance(character);
+                if (!piece.empty() && pieceWidth + cw > room) {
                     line = std::move(piece);
                     flush();
-                    piece = word.substr(i, n);
-                } else {
-                    piece = std::move(longer);
+                    piece.clear();
+                    pieceWidth = 0;
                 }
+                piece.append(character);
+                pieceWidth += cw;
                 i += n;
             }
             line = std::move(piece);
-            lineWidth = measure(line);
+            lineWidth = pieceWidth;
         }
         flush();
     }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/color.h"
@@ -69,7 +70,10 @@ public:
     bool handleTouch(const TouchEvent& event);
 
 private:
-    float measure(const std::string& text);
+    // Widths are sums of character advances, each measured once: a page costs one look-up a
+    // character however long its words are.
+    float measure(std::string_view text);
+    float advance(std::string_view character);
     void wrap(const std::string& text);
     void layout();
     Group* group();
@@ -78,8 +82,8 @@ private:
     ViewRect box_;
     WebViewStyle style_;
     Measure measure_;
-    std::map<std::string, float> widths_;  // measured words
-    Group* group_ = nullptr;               // owned by the parent; checked through alive_
+    std::unordered_map<std::string, float> advances_;  // measured characters
+    Group* group_ = nullptr;  // owned by the parent; checked through alive_
     std::weak_ptr<void> alive_;
     std::vector<Text*> pool_;  // slot i % size shows line i
     std::vector<std::string> lines_;

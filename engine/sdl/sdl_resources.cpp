@@ -223,14 +223,94 @@ Texture::Ink inkOf(SDL_Surface* s) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The longest prefix of at most `bytes` that ends on a character boundary.
+std::string_view cutAtCharacter(std::string_view text, std::size_t bytes) {
+    if (bytes >= text.size()) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
+
+// Size the picture of `text` would have: lines from "\n" and, with a wrap width, from the
+// width of each paragraph (word wrap loses a little, so the estimate leans high).
+void estimateTextPicture(TTF_Font* f, std::string_view text, int wrap, long& width, long& height) {
+    long lines = 0;
+    width = 0;
+    std::size_t start = 0;
+    std::string paragraph;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        paragraph.assign(text.substr(start, end - start));
+        int w = 0, h = 0;
+        if (!paragraph.empty()) TTF_SizeUTF8(f, paragraph.c_str(), &w, &h);
+        if (wrap > 0 && w > wrap) {
+            lines += (static_cast<long>(w) * 5 / 4) / wrap + 1;
+            width = std::max<long>(width, wrap);
+        } else {
+            lines += 1;
+            width = std::max<long>(width, w);
+        }
+        start = end + 1;
+    }
+    height = lines * std::max(1, TTF_FontLineSkip(f));
+}
+
+// A copy of the top-left part of a surface that is too big; frees the source.
+SDL_Surface* cropSurface(SDL_Surface* source, int width, int height) {
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect area{0, 0, width, height};
+        SDL_BlitSurface(source, &area, out, nullptr);
+    }
+    SDL_FreeSurface(source);
+    return out;
+}
+
 }  // namespace
 
-std::unique_ptr<Texture> SdlResources::renderText(const std::string& text, const TextStyle& style) {
-    if (text.empty()) return nullptr;
+float SdlResources::textWidth(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return 0;
+    const float density = textDensity();
+    const int size = std::max(1, static_cast<int>(std::lround(style.size * density)));
+    TTF_Font* f = font(style.font, size, style.bold);
+    if (!f) return 0;
+    int w = 0, h = 0;
+    const std::string_view line = cutAtCharacter(text, kMaxTextBytes);
+    if (TTF_SizeUTF8(f, std::string(line).c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w) / density;
+}
+
+std::unique_ptr<Texture> SdlResources::renderText(const std::string& fullText,
+                                                  const TextStyle& style) {
+    if (fullText.empty()) return nullptr;
     const float density = textDensity();
     const int size = std::max(1, static_cast<int>(std::lround(style.size * density)));
     TTF_Font* f = font(style.font, size, style.bold);
     if (!f) return nullptr;
+    std::string_view kept = cutAtCharacter(fullText, kMaxTextBytes);
+    {
+        // Shrink the text until its picture fits the limit; each round keeps the share that
+        // the estimate says fits, so a few rounds do.
+        const int wrap =
+            style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth * density)) : 0;
+        long width = 0, height = 0;
+        for (int round = 0; round < 8 && !kept.empty(); ++round) {
+            estimateTextPicture(f, kept, wrap, width, height);
+            if (width <= kMaxTextSide && height <= kMaxTextSide) break;
+            const double share = std::min(static_cast<double>(kMaxTextSide) / std::max(width, 1L),
+                                          static_cast<double>(kMaxTextSide) / std::max(height, 1L));
+            kept = cutAtCharacter(
+                kept, static_cast<std::size_t>(static_cast<double>(kept.size()) * share * 0.9));
+        }
+    }
+    if (kept.size() < fullText.size()) {
+        logLine("text of " + std::to_string(fullText.size()) +
+                " bytes is too large for one picture: cut to " + std::to_string(kept.size()));
+    }
+    if (kept.empty()) return nullptr;
+    const std::string text(kept);
     TTF_SetFontWrappedAlign(f, style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                  : TTF_WRAPPED_ALIGN_CENTER);
@@ -245,6 +325,13 @@ std::unique_ptr<Texture> SdlResources::renderText(const std::string& text, const
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return nullptr;
+    if (argb->w > kMaxTextSide || argb->h > kMaxTextSide) {
+        // The estimate missed (a wrap that wasted more than a quarter): clip the picture.
+        logLine("text picture of " + std::to_string(argb->w) + " x " + std::to_string(argb->h) +
+                " clipped to " + std::to_string(kMaxTextSide) + " pixels");
+        argb = cropSurface(argb, std::min(argb->w, kMaxTextSide), std::min(argb->h, kMaxTextSide));
+        if (!argb) return nullptr;
+    }
     const Texture::Ink ink = inkOf(argb);
     auto texture = std::make_unique<SdlTexture>(argb, &liveBytes_);
     texture->setDensity(density);

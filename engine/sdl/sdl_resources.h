@@ -75,6 +75,12 @@ public:
 
     const Texture* texture(const std::string& path) override;
     std::unique_ptr<Texture> renderText(const std::string& text, const TextStyle& style) override;
+    float textWidth(const std::string& text, const TextStyle& style) override;
+
+    // Limits of one text picture: longer texts are cut (with a log line) before rendering,
+    // so no text, however long, costs more than one bounded picture.
+    static constexpr std::size_t kMaxTextBytes = 16 * 1024;
+    static constexpr int kMaxTextSide = 4096;
     const Texture* filtered(const Texture& source, const Filter& filter) override;
     std::size_t textureBytes() const override { return liveBytes_; }
 

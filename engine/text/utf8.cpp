@@ -111,4 +111,18 @@ bool isValid(std::string_view text) {
     return true;
 }
 
+std::string ellipsize(std::string_view text, std::size_t maxChars) {
+    if (maxChars == 0) return {};
+    std::size_t chars = 0;
+    std::size_t keepBytes = 0;  // bytes of the first maxChars - 1 characters
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (chars == maxChars - 1) keepBytes = at;
+        if (chars == maxChars) return std::string(text.substr(0, keepBytes)) + "\xE2\x80\xA6";
+        at += next(text.substr(at)).bytes;
+        ++chars;
+    }
+    return std::string(text);
+}
+
 }  // namespace engine::utf8

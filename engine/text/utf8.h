@@ -32,4 +32,8 @@ std::vector<std::string> split(std::string_view text);
 
 bool isValid(std::string_view text);
 
+// At most maxChars characters: a longer text keeps maxChars - 1 and ends with "…". Cut
+// between characters, never inside one.
+std::string ellipsize(std::string_view text, std::size_t maxChars);
+
 }  // namespace engine::utf8

@@ -213,6 +213,58 @@ TEST(ScriptRunner, CommandsFallOnTheirFrames) {
     EXPECT_TRUE(runner.finished());
 }
 
+TEST(Script, CountsPastTheLimitsAreErrorsOfTheirLine) {
+    // 2^62 drag moves once aborted the run; 10^6 slowed every frame.
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\ndrag 0 0 9 9 4611686018427387904\n", "line 2"},
+        {"drag 0 0 9 9 1000000\n", "line 1"},
+        {"drag 0 0 9 9 99999999999999999999\n", "line 1"},
+        {"answer 4294967297\n", "line 1"},
+    };
+    for (const auto& [text, line] : cases) {
+        const auto p = engine::parseScript(text);
+        EXPECT_FALSE(p.ok()) << text;
+        EXPECT_NE(p.error.find(line), std::string::npos) << p.error;
+    }
+    EXPECT_TRUE(engine::parseScript("drag 0 0 9 9 " + std::to_string(engine::kMaxDragFrames)).ok());
+}
+
+TEST(ScriptRunner, TheLongestDragMovesOnceAFrameWithoutQueueing) {
+    const auto p = engine::parseScript("drag 0 0 100 0 " + std::to_string(engine::kMaxDragFrames) +
+                                       "\ntap 5 5\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    struct CountingHost : engine::ScriptHost {
+        std::int64_t frame = 0, moves = 0, lastMoveFrame = -1, releaseFrame = -1, pressFrame = -1;
+        float lastX = 0;
+        void scriptPress(float, float) override {
+            if (pressFrame < 0) pressFrame = frame;
+        }
+        void scriptMove(float x, float) override {
+            ++moves;
+            lastMoveFrame = frame;
+            lastX = x;
+        }
+        void scriptRelease(float, float) override {
+            if (releaseFrame < 0) releaseFrame = frame;
+        }
+        void scriptKeyDown(const std::string&) override {}
+        void scriptKeyUp(const std::string&) override {}
+        void scriptAnswer(int) override {}
+        void scriptAd(const std::string&) override {}
+        void scriptShot(const std::string&) override {}
+        void scriptLayout() override {}
+    } host;
+    engine::ScriptRunner runner(p.commands);
+    for (; !runner.finished() && host.frame < engine::kMaxDragFrames + 10; ++host.frame)
+        runner.step(host);
+    EXPECT_EQ(host.pressFrame, 0);
+    EXPECT_EQ(host.moves, engine::kMaxDragFrames);
+    EXPECT_EQ(host.lastMoveFrame, engine::kMaxDragFrames);
+    EXPECT_FLOAT_EQ(host.lastX, 100);
+    EXPECT_EQ(host.releaseFrame, engine::kMaxDragFrames + 1);
+    EXPECT_TRUE(runner.finished()) << "the tap after it ran too";
+}
+
 TEST(Screenshot, FileNamesNeverOverwrite) {
     const auto dir = std::filesystem::temp_directory_path() / "engine_capture_test";
     std::filesystem::remove_all(dir);

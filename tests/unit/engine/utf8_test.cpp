@@ -72,4 +72,24 @@ TEST(Utf8, InvalidBytesCountOnceAndNeverBreakTheWalk) {
     EXPECT_EQ(utf8::substr(bad, 2, 1), "b");
 }
 
+TEST(Utf8, EllipsizeCutsBetweenCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Word Snake", 64, "Word Snake"},
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcde\u2026"},
+        {"ação ação", 4, "açã\u2026"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, "\xF0\x9F\x98\x80\u2026"},
+        {"a\xFF\xFE\xFDz", 3, "a\xFF\u2026"},
+        {"anything", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8::ellipsize(c.text, c.max), c.expected) << c.text;
+    const std::string huge(60 * 1024, 'W');
+    EXPECT_EQ(utf8::length(utf8::ellipsize(huge, 64)), 64u);
+}
+
 }  // namespace

@@ -32,4 +32,27 @@ TEST(MarkupToText, KeepsTheReadableText) {
     for (const auto& c : cases) EXPECT_EQ(engine::markupToText(c.html), c.text) << c.html;
 }
 
+TEST(MarkupToText, LongPagesAreCutAtACharacterBoundary) {
+    std::string page;
+    while (page.size() < 2 * engine::kMaxPageText) page += "<p>ação &amp; mais</p>";
+    const std::string text = engine::markupToText(page);
+    EXPECT_LE(text.size(), engine::kMaxPageText);
+    EXPECT_GT(text.size(), engine::kMaxPageText - 32);
+    EXPECT_EQ(engine::markupToText(std::string(1 << 20, 'x')).size(), engine::kMaxPageText);
+    // The cut never splits "ç" or "ã": the text stays valid UTF-8.
+    for (std::size_t limit = 1; limit < 12; ++limit) {
+        const std::string cut = engine::markupToText("ação", limit);
+        EXPECT_LE(cut.size(), limit);
+        EXPECT_EQ(cut, std::string("ação").substr(0, cut.size()));
+        EXPECT_NE(static_cast<unsigned char>(cut.back()) & 0xE0, 0xC0) << limit;
+    }
+}
+
+TEST(MarkupToText, AnEntityNeverLooksFarForItsEnd) {
+    // The ';' of a run of '&' lies far away: none of them is an entity.
+    const std::string ampersands(1000, '&');
+    EXPECT_EQ(engine::markupToText(ampersands + ";"), ampersands + ";");
+    EXPECT_EQ(engine::markupToText("&eacute;&#x20AC;&abcdefghijkl;x"), "é€&abcdefghijkl;x");
+}
+
 }  // namespace

@@ -116,4 +116,23 @@ TEST_F(WebViewViewTest, RemoveTakesTheViewOffTheScreen) {
 }
 
 }  // namespace
+TEST(WebViewViewCost, MeasuresEachCharacterOnceHoweverLongTheWord) {
+    // A word of a megabyte once measured every prefix of itself with the font.
+    int calls = 0;
+    Group parent;
+    testing::FakeResources resources;
+    WebViewView view(parent, resources, {0, 0, 200, 100},
+                     {.font = "", .fontSize = 16, .lineHeight = 20, .padding = 10},
+                     [&calls](const std::string& s) {
+                         ++calls;
+                         return 10.0f * static_cast<float>(s.size());
+                     });
+    view.setText(std::string(100000, 'a') + " " + std::string(50000, 'b') + " ab");
+    EXPECT_LE(calls, 4);
+    // 18 bytes a line; the rest of each cut word is a word like others.
+    ASSERT_EQ(view.lines().size(), 100000u / 18 + 1 + 50000u / 18 + 1);
+    EXPECT_EQ(view.lines()[0], std::string(18, 'a'));
+    EXPECT_EQ(view.lines().back(), std::string(50000 % 18, 'b') + " ab");
+}
+
 }  // namespace engine
