@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/platform/net.h"
+#include "engine/text/json.h"
+#include "engine/text/utf8.h"
 #include "game.h"
 #include "modules/moduleGA.h"
 
@@ -63,7 +65,7 @@ void BannerZarn::zarnBannerListener(bool ok, const std::string& body) {
         if (!record_.contains("bannerID")) record_["error"] = true;
         return;
     }
-    auto decoded = nlohmann::json::parse(body, nullptr, false);
+    auto decoded = engine::parseJson(body).value_or(nlohmann::json());
     const bool usableReply = decoded.is_object() && decoded.contains("bannerID") &&
                              (decoded["bannerID"].is_string() || decoded["bannerID"].is_number());
     if (!usableReply) {
@@ -95,7 +97,10 @@ std::string textField(const nlohmann::json& record, const char* key) {
 }
 }  // namespace
 
-std::string BannerZarn::nameAPP() const { return textField(record_, "nameAPP"); }
+std::string BannerZarn::nameAPP() const {
+    // The server's text goes on a title of two lines at most; more is never shown anyway.
+    return engine::utf8::ellipsize(textField(record_, "nameAPP"), kMaxNameChars);
+}
 std::string BannerZarn::storeLink() const { return textField(record_, "storeLink"); }
 std::string BannerZarn::pictureFileName() const {
     return safeBaseName(textField(record_, "name")) + ".png";

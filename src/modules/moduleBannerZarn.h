@@ -37,6 +37,7 @@ public:
     bool requestPending() const { return pending_ > 0; }
 
     static constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+    static constexpr std::size_t kMaxNameChars = 64;  // the title, ellipsis included
     static constexpr std::size_t kMaxPictureBytes = 4 * 1024 * 1024;
     static constexpr int kTimeoutMs = 10000;
 
