@@ -234,6 +234,7 @@ int App::run() {
 void App::runFrame() {
     SdlTimeSource time;  // a measurement of the frame's cost, not game time
     const double started = options_.frameTimes ? time.monotonicMs() : 0;
+    const double startedCpu = options_.frameTimes ? SdlTimeSource::threadCpuMs() : 0;
     trace_.setFrame(frame_);
     if (frame_ > 0) clock_.advanceFrame();
     const double now = clock_.runningMs();
@@ -256,7 +257,12 @@ void App::runFrame() {
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
     draw();
     if (layoutCheckDue_) traceLayout();
-    if (options_.frameTimes) trace_.write("frameTime", {{"ms", time.monotonicMs() - started}});
+    if (options_.frameTimes) {
+        // Wall time, and the processor time of the loop's thread: the frame's own cost
+        // even on a machine busy with other work.
+        trace_.write("frameTime", {{"ms", time.monotonicMs() - started},
+                                   {"cpuMs", SdlTimeSource::threadCpuMs() - startedCpu}});
+    }
 
     if (options_.frames && static_cast<std::int64_t>(frame_) + 1 >= *options_.frames) quit(0);
     if (script_ && script_->runner.finished() && !options_.frames) {

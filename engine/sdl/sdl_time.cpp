@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace engine {
@@ -19,6 +20,12 @@ double SdlTimeSource::wallMs() {
     return static_cast<double>(
                duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
            1000.0;
+}
+
+double SdlTimeSource::threadCpuMs() {
+    timespec now{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 FramePacer::FramePacer(int fps) : frameMs_(1000.0 / (fps > 0 ? fps : 60)) {}

@@ -10,6 +10,8 @@ public:
     SdlTimeSource();
     double monotonicMs() override;
     double wallMs() override;
+    // Processor time the calling thread has used: the cost of work, whatever else runs.
+    static double threadCpuMs();
 
 private:
     double ticksToMs_;

@@ -79,6 +79,11 @@ class Run:
         (an error line follows their scene line)."""
         return [t["name"] for t in self.of_type("scene")]
 
+    def frame_times(self, cpu=True):
+        """Milliseconds each frame took (processor time of the game's thread, or wall time),
+        from a run with frame_times=True."""
+        return [t["cpuMs" if cpu else "ms"] for t in self.of_type("frameTime")]
+
     def save(self):
         path = os.path.join(self.documents, "GameData.json")
         if not os.path.exists(path):
@@ -158,7 +163,8 @@ class Sandbox:
         return env
 
     def run(self, script="", start_scene=None, platform=None, frames=None, seed=1,
-            clock=EPOCH, extra=(), timeout=300, documents=True, env=None):
+            clock=EPOCH, extra=(), timeout=300, documents=True, env=None,
+            frame_times=False, wrapper=()):
         script_path = os.path.join(self.root, "script.txt")
         trace_path = os.path.join(self.root, "trace.jsonl")
         if os.path.exists(trace_path):
@@ -177,7 +183,9 @@ class Sandbox:
             args += ["--platform", platform]
         if frames is not None:
             args += ["--frames", str(frames)]
-        args += list(extra)
+        if frame_times:
+            args += ["--frame-times"]
+        args = list(wrapper) + args + list(extra)
         proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
                               env=env if env is not None else self.env())
         return Run(proc, trace_path, self.documents if documents else self.default_documents(env))
