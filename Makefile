@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test bench assets contact-sheet check-content screens format \
-        clean install package
+        clean install package fuzz test-kill test-asan
 
 all: build
 
@@ -44,6 +44,45 @@ bench: build
 	  [ -x "$$b" ] || continue; \
 	  SDL_AUDIODRIVER=dummy eval $$run "$$b" || exit 1; \
 	done
+
+# libFuzzer with ASan and UBSan in its own build folder: every target runs FUZZ_SECONDS
+# (and at most FUZZ_RUNS executions when set) over its seed corpus in tests/fuzz/corpus.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS    ?= 0
+SANITIZE     := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+fuzz: deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) \
+	  -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDO_FUZZ=ON -DQUENDO_BUILD_TESTS=OFF \
+	  -DQUENDO_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$(SANITIZE) -fsanitize=fuzzer-no-link" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE) -fsanitize=fuzzer-no-link"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_save fuzz_content fuzz_banner \
+	  fuzz_notification fuzz_markup fuzz_script
+	scripts/run-fuzz $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS) $(FUZZ_RUNS)
+
+# SIGKILL at random instants during saves (KILLS times): the save is always a whole record
+# and no temporary file survives the next start. Not part of make test: it takes minutes.
+KILLS ?= 500
+test-kill: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy python3 tests/kill/kill_test.py \
+	  --binary $(BUILD)/src/quendo-hangman --kills $(KILLS)
+
+# The whole test suite in a sanitizer build (ASan + UBSan, own folder), then a soak: an
+# autoplay script over every screen for SOAK_FRAMES frames, with no leak and flat memory.
+ASAN_BUILD  ?= build-asan
+SOAK_FRAMES ?= 100000
+test-asan: deps
+	@[ -f $(ASAN_BUILD)/build.ninja ] || cmake -S . -B $(ASAN_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDO_BUILD_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QH_SANITIZED=1 \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  python3 tests/soak/soak.py --binary $(ASAN_BUILD)/src/quendo-hangman --frames $(SOAK_FRAMES)
 
 check-content: build
 	tools/check-content

@@ -1,5 +1,6 @@
 #include "modules/moduleBannerZarn.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/platform/net.h"
@@ -20,6 +21,31 @@ std::string safeBaseName(const std::string& name) {
             out.push_back(static_cast<char>(c));
     }
     return out.empty() ? "banner" : out;
+}
+
+// Only a PNG of a sane size is handed to the decoder, so a small file cannot unpack into a
+// huge surface.
+bool acceptableBannerPicture(const std::string& bytes) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24) return false;
+    for (int i = 0; i < 8; ++i)
+        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSignature[i]) return false;
+    if (bytes.compare(12, 4, "IHDR") != 0) return false;
+    auto be32 = [&bytes](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    return w >= 1 && h >= 1 && w <= kMaxBannerPictureSide && h <= kMaxBannerPictureSide;
+}
+
+std::optional<nlohmann::json> decodeBannerReply(const std::string& body) {
+    auto decoded = engine::parseJson(body);
+    if (!decoded || !decoded->is_object()) return std::nullopt;
+    const auto id = decoded->find("bannerID");
+    if (id == decoded->end() || !(id->is_string() || id->is_number())) return std::nullopt;
+    return decoded;
 }
 
 BannerZarn::BannerZarn(Game& game, engine::Net& net, std::string server, std::string appId,
@@ -65,15 +91,13 @@ void BannerZarn::zarnBannerListener(bool ok, const std::string& body) {
         if (!record_.contains("bannerID")) record_["error"] = true;
         return;
     }
-    auto decoded = engine::parseJson(body).value_or(nlohmann::json());
-    const bool usableReply = decoded.is_object() && decoded.contains("bannerID") &&
-                             (decoded["bannerID"].is_string() || decoded["bannerID"].is_number());
-    if (!usableReply) {
+    auto decoded = decodeBannerReply(body);
+    if (!decoded) {
         record_["error"] = true;
         return;
     }
-    decoded["error"] = false;
-    record_ = std::move(decoded);
+    (*decoded)["error"] = false;
+    record_ = std::move(*decoded);
     if (game_.debugBannerZarn()) std::printf("[house banner] %s\n", record_.dump().c_str());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,13 @@ class Net;
 namespace hangman {
 
 class Game;
+
+// The reply as a banner record: a JSON object with a bannerID (text or number), or nothing.
+std::optional<nlohmann::json> decodeBannerReply(const std::string& body);
+
+// The picture comes from outside: true only for a PNG whose header claims a sane size.
+bool acceptableBannerPicture(const std::string& bytes);
+inline constexpr int kMaxBannerPictureSide = 2048;  // a larger picture is refused, not decoded
 
 // The maker's own full-screen ad: the record of which app to promote, fetched from the
 // banner server at start and after every showing.

@@ -32,8 +32,11 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {"gameTwoPlayers", makeGameTwoPlayers},
         {"gameTwoPlayersWord", makeGameTwoPlayersWord},
     };
-    for (const auto& [name, make] : table)
-        scenes.registerScene(name, [&game, make] { return make(game); });
+    // No structured binding in the capture: clang before 16 cannot capture one.
+    for (const auto& entry : table) {
+        const auto make = entry.second;
+        scenes.registerScene(entry.first, [&game, make] { return make(game); });
+    }
 }
 
 }  // namespace hangman

@@ -23,7 +23,6 @@ constexpr double kFadeMs = 500;     // the tween default of the phone engines
 constexpr float kFadeFrom = 0.1f;
 constexpr int kGuardMax = 30;       // frames counted since the last accepted touch
 constexpr int kGuardReady = 25;     // a touch counts only after 26 frames (about 0.43 s)
-constexpr int kMaxPictureSide = 2048;  // a larger picture is refused, not decoded
 constexpr float kTitleX = 320, kTitleY = 100, kTitleWrap = 540, kTitleSize = 70;
 constexpr float kTitleShadow = 5;
 constexpr float kButtonX = 310, kButtonY = 900, kButtonW = 400, kButtonH = 70;
@@ -34,23 +33,6 @@ constexpr float kCountSize = 40;
 constexpr float kBarW = 45, kBarH = 8;
 constexpr engine::Color kButtonRed = engine::Color::rgb255(210, 30, 30);
 constexpr engine::Color kBackdrop = engine::Color::rgb255(20, 20, 28);
-
-// The picture comes from outside: only a PNG of a sane size is handed to the decoder, so a
-// small file cannot unpack into a huge surface.
-bool acceptablePicture(const std::string& bytes) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24) return false;
-    for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSignature[i]) return false;
-    if (bytes.compare(12, 4, "IHDR") != 0) return false;
-    auto be32 = [&bytes](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    const std::uint32_t w = be32(16), h = be32(20);
-    return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide;
-}
 
 class ShowBannerZarn : public engine::Scene {
 public:
@@ -111,7 +93,7 @@ private:
                                            download_ = 0;
                                            const auto bytes = game_.app().files().readText(
                                                engine::Folder::Temporary, file);
-                                           if (r.ok && bytes && acceptablePicture(*bytes))
+                                           if (r.ok && bytes && acceptableBannerPicture(*bytes))
                                                pictureArrived(path);
                                            else
                                                pictureFailed();
