@@ -29,11 +29,13 @@ bool acceptableBannerPicture(const std::string& bytes) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24) return false;
     for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSignature[i]) return false;
+        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSignature[i])
+            return false;
     if (bytes.compare(12, 4, "IHDR") != 0) return false;
     auto be32 = [&bytes](std::size_t at) {
         std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
         return v;
     };
     const std::uint32_t w = be32(16), h = be32(20);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::optional<std::string>(text);
     };
     const auto categories = hangman::loadCategoryIndex(reader, "BR");
-    const auto words = hangman::loadWordList(reader, "BR", categories.empty() ? "x" : categories[0].file);
+    const auto words =
+        hangman::loadWordList(reader, "BR", categories.empty() ? "x" : categories[0].file);
     const auto table = hangman::LoadJson(reader, "data/json/level.json");
     for (int level : {-1, 0, 3, 1000}) (void)hangman::levelTarget(table, level, 5);
     const hangman::SpecialKeys keys = hangman::buildSpecialKeys(words);

@@ -16,7 +16,8 @@ namespace {
 class NoResources : public engine::Resources {
 public:
     const engine::Texture* texture(const std::string&) override { return nullptr; }
-    std::unique_ptr<engine::Texture> renderText(const std::string&, const engine::TextStyle&) override {
+    std::unique_ptr<engine::Texture> renderText(const std::string&,
+                                                const engine::TextStyle&) override {
         return nullptr;
     }
     const engine::Texture* filtered(const engine::Texture&, const engine::Filter&) override {
@@ -33,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() > engine::kMaxPageText) __builtin_trap();
     static NoResources resources;
     engine::Group parent;
-    engine::WebViewView view(parent, resources, {0, 0, 540, 590}, {},
-                             [](const std::string& s) { return 9.0f * static_cast<float>(s.size()); });
+    engine::WebViewView view(parent, resources, {0, 0, 540, 590}, {}, [](const std::string& s) {
+        return 9.0f * static_cast<float>(s.size());
+    });
     view.setText(text);
     view.scrollBy(1e6f);
     (void)engine::utf8::length(text);

@@ -23,7 +23,8 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parsed = engine::parseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto parsed =
+        engine::parseScript(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.ok()) return 0;
     engine::ScriptRunner runner(parsed.commands);
     IdleHost host;
