@@ -5,7 +5,9 @@ import json
 import os
 import stat
 import subprocess
+import struct
 import threading
+import zlib
 
 import harness
 from test_front2 import read_png
@@ -16,6 +18,16 @@ from test_results import (BUTTON, CATEGORIES, DUE_HOUSE_BANNER, GUARD, PICTURE, 
 FRAME_LIMIT_MS = 50
 # Sanitizer builds run several times slower: their frame times say nothing.
 SANITIZED = os.environ.get("QH_SANITIZED") == "1"
+
+
+def solid_png(width, height):
+    """The largest picture the banner accepts, one colour: small to send, big to decode."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    rows = (b"\x00" + b"\x30\x60\x90" * width) * height
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def nested(depth):
@@ -202,6 +214,15 @@ class HostileBanner(HostileTest):
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertIn("showBannerZarn", run.scenes())
         self.assertEqual(server.picture_requests(), ["/banner/zarnBanner.php?showBanner=7"])
+        self.assertFramesFast(run)
+
+    def test_the_largest_accepted_picture_keeps_each_frame_short(self):
+        record = json.dumps({"bannerID": 8, "name": "big", "nameAPP": "Big",
+                             "storeLink": "https://play.example.com/y"}).encode()
+        run, server = self.show(record, solid_png(2048, 2048))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(server.picture_requests(), ["/banner/zarnBanner.php?showBanner=8"])
+        self.assertTrue(os.path.exists(os.path.join(self.box.temp, "big.png")))
         self.assertFramesFast(run)
 
     def test_a_reply_nested_too_deep_is_no_record(self):
