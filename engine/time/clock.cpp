@@ -1,5 +1,6 @@
 #include "engine/time/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -46,7 +47,9 @@ void Clock::sample() {
 }
 
 std::int64_t Clock::wallSeconds() const {
-    return static_cast<std::int64_t>(std::floor(wallMs_ / 1000.0));
+    // A clock set anywhere (--clock takes any 64-bit time) must not overflow the cast.
+    constexpr double kLimit = 9.2e18;
+    return static_cast<std::int64_t>(std::clamp(std::floor(wallMs_ / 1000.0), -kLimit, kLimit));
 }
 
 void Clock::suspend() {

@@ -77,3 +77,11 @@ TEST(Clock, LocalFollowsTheTimeZone) {
 }
 
 }  // namespace
+
+TEST(ClockLimits, WallSecondsOfAnExtremeClockStayInRange) {
+    for (const double startMs : {9.3e21, -9.3e21, 1e300}) {
+        const engine::Clock clock = engine::Clock::makeVirtual(startMs);
+        const std::int64_t s = clock.wallSeconds();
+        EXPECT_EQ(s > 0, startMs > 0) << startMs;
+    }
+}
