@@ -1,6 +1,5 @@
 #include "modules/gameData.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -26,9 +25,7 @@ std::optional<int> intOf(const json& v) {
     if (!std::isfinite(d) || d > std::numeric_limits<int>::max() ||
         d < std::numeric_limits<int>::min())
         return std::nullopt;
-    // Counters only ever move by small steps from here, so this far from the ends of int
-    // no later sum can overflow.
-    return static_cast<int>(std::clamp(d, -kStoredIntLimit, kStoredIntLimit));
+    return static_cast<int>(d);
 }
 
 void readInt(const json& obj, const char* key, int& out) {

@@ -123,9 +123,6 @@ struct GameData {
                      const std::string& number) const;
 };
 
-// Stored whole numbers are read into this range: saved values can be anything.
-inline constexpr double kStoredIntLimit = 1e9;
-
 // A stored switch is on unless it is the boolean false.
 inline bool switchOn(const nlohmann::json& value) {
     return !(value.is_boolean() && !value.get<bool>());

@@ -108,8 +108,8 @@ class Saves(HostileTest):
         save = run.save()
         self.assertEqual(save["customPerson"], "211111")
         self.assertLess(os.path.getsize(self.path()), 200_000)
-        self.assertEqual(save["money"], 10**9)
-        self.assertEqual(save["countRating"], 10**9 + 1)
+        self.assertEqual(save["money"], 2**31 - 1)
+        self.assertEqual(save["countRating"], 2**31 - 1, "the start's count stops at the limit")
 
 
 class Scripts(HostileTest):

@@ -76,11 +76,10 @@ TEST(Limits, HugeTableAndSavedNumbersAreClampedWhereRead) {
     const json negative = {{"level", {{{"start", 0}, {"ended", 9}, {"palavras", "-1e308"}}}}};
     EXPECT_EQ(levelTarget(negative, 3, 5), kMin);
 
+    // Stored counts keep their value up to the ends of int; past them they are no count.
     GameData d;
-    assignFromJson(d,
-                   {{"countRating", kMax}, {"money", kMax}, {"sequenceWin", kMax}, {"life", kMin}});
-    EXPECT_EQ(d.countRating, kStoredIntLimit);
-    EXPECT_EQ(d.money, kStoredIntLimit);
-    EXPECT_EQ(d.sequenceWin, kStoredIntLimit);
-    EXPECT_EQ(d.life, -kStoredIntLimit);
+    assignFromJson(d, {{"countRating", kMax}, {"money", 1e300}, {"life", kMin}});
+    EXPECT_EQ(d.countRating, kMax);
+    EXPECT_EQ(d.money, 200);
+    EXPECT_EQ(d.life, kMin);
 }
