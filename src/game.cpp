@@ -124,6 +124,7 @@ bool Game::loadSaveState(std::string& error) {
     // Writes killed before their rename leave their temporary files behind.
     files.removeOrphanTemps(engine::Folder::Documents, kSaveFile);
     files.removeOrphanTemps(engine::Folder::Documents, kSpecialKeysFile);
+    files.removeOrphanTemps(engine::Folder::Documents, kSummaryFile);
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
         engine::ReadFailure failure = engine::ReadFailure::None;
         const auto stored = files.readJson(engine::Folder::Documents, kSaveFile, &failure);

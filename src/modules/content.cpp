@@ -48,13 +48,13 @@ nlohmann::json readContentJson(const TextReader& reader, const std::string& path
         fault = path + ": missing or unreadable";
         return nullptr;
     }
-    // The parser also refuses bytes that are not UTF-8.
-    auto value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
+    // The parser also refuses bytes that are not UTF-8, and nesting past its limit.
+    auto value = engine::parseJson(*text);
+    if (!value) {
         fault = path + ": damaged (not valid JSON in UTF-8)";
         return nullptr;
     }
-    return value;
+    return std::move(*value);
 }
 
 std::vector<CategoryInfo> categoriesOf(const nlohmann::json& index, const std::string& path,

@@ -89,6 +89,16 @@ class Saves(HostileTest):
         os.chmod(self.path(), 0o644)
         self.assertEqual(run.save()["money"], 1234)
 
+    def test_a_content_file_nested_too_deep_stops_the_start_untouched(self):
+        res = self.box.fixture_resources(CATEGORIES)
+        with open(os.path.join(res, "data", "json", "categorias", "US", "pairs.json"), "w") as f:
+            f.write(nested(100000))
+        self.box.write_save(player(money=555))
+        run = self.box.run("wait 30\n")
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("pairs.json: damaged", run.stderr)
+        self.assertEqual(run.save()["money"], 555)
+
     def test_orphan_temporaries_of_killed_saves_go_at_the_next_start(self):
         self.box.write_save(player(money=321))
         for name in ("GameData.json.tmp-a1B2c3", "SpecialKeys.json.tmp-Zz0099"):
