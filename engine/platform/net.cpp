@@ -1,7 +1,6 @@
 #include "engine/platform/net.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -21,64 +20,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxUrl = 8192;
 constexpr double kOnlineCheckMs = 1000;  // the interface list is read at most once a second
 constexpr long kMaxRedirects = 5;
-constexpr const char* kCurlLibrary = "libcurl.so.4";
-
-// libcurl is opened when the first transfer starts rather than linked: with its TLS, HTTP/2,
-// LDAP and Kerberos libraries it is a large share of the loader's work at start-up, and the
-// first request can wait. The header still gives the types, so each pointer has the library's
-// exact signature and a misspelt name does not compile.
-#define QUENDO_CURL_FUNCTIONS(X)                   \
-    X(globalInit, curl_global_init)                \
-    X(globalCleanup, curl_global_cleanup)          \
-    X(multiInit, curl_multi_init)                  \
-    X(multiCleanup, curl_multi_cleanup)            \
-    X(multiAddHandle, curl_multi_add_handle)       \
-    X(multiRemoveHandle, curl_multi_remove_handle) \
-    X(multiPerform, curl_multi_perform)            \
-    X(multiInfoRead, curl_multi_info_read)         \
-    X(easyInit, curl_easy_init)                    \
-    X(easyCleanup, curl_easy_cleanup)              \
-    X(easySetopt, curl_easy_setopt)                \
-    X(easyGetinfo, curl_easy_getinfo)              \
-    X(easyStrerror, curl_easy_strerror)
-
-struct CurlApi {
-#define QUENDO_CURL_POINTER(member, symbol) decltype(&symbol) member = nullptr;
-    QUENDO_CURL_FUNCTIONS(QUENDO_CURL_POINTER)
-#undef QUENDO_CURL_POINTER
-    std::string error;  // why the library is unusable; empty when every function was found
-};
-
-CurlApi loadCurlApi() {
-    CurlApi api;
-    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = ::dlerror();
-        api.error = why ? why : std::string("cannot open ") + kCurlLibrary;
-        return api;
-    }
-#define QUENDO_CURL_RESOLVE(member, symbol)                                          \
-    if (api.error.empty()) {                                                         \
-        api.member = reinterpret_cast<decltype(&symbol)>(::dlsym(library, #symbol)); \
-        if (!api.member) api.error = std::string(kCurlLibrary) + " lacks " #symbol;  \
-    }
-    QUENDO_CURL_FUNCTIONS(QUENDO_CURL_RESOLVE)
-#undef QUENDO_CURL_RESOLVE
-    // Never closed: every Net of the process shares it, and its TLS library keeps state.
-    return api;
-}
-
-#undef QUENDO_CURL_FUNCTIONS
-
-// Opened once per process; a failure is kept too, so later requests fail the same way.
-const CurlApi& curlApi() {
-    static const CurlApi api = loadCurlApi();
-    return api;
-}
-
 struct Transfer {
     RequestId id = 0;
     CURL* easy = nullptr;  // null while it waits for poll() to start it
@@ -144,9 +87,8 @@ bool anyInterfaceUp() {
 }  // namespace
 
 struct Net::Impl {
-    const CurlApi* curl = nullptr;  // set when the first transfer starts and libcurl is usable
-    CURLM* multi = nullptr;
-    std::string curlError;  // set instead when it is not
+    CURLM* multi = nullptr;  // made when the first transfer starts
+    std::string curlError;   // set instead when libcurl could not start
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
@@ -155,9 +97,9 @@ struct Net::Impl {
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
     bool online = false;
-    // False until the first poll is over. That poll is the start-up frame: opening libcurl
-    // there would delay the first drawn frame by tens of ms, so what was asked for before
-    // it waits for the next one.
+    // False until the first poll is over. That poll is the start-up frame: starting libcurl
+    // (its TLS library included) there would delay the first drawn frame by tens of ms, so what was
+    // asked for before it waits for the next one.
     bool polledOnce = false;
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
@@ -166,7 +108,7 @@ struct Net::Impl {
         finished.push_back({std::move(transfer), std::move(result)});
     }
 
-    // Opens libcurl and the multi handle on first use; false (curlError set) when unusable.
+    // Starts libcurl and the multi handle on first use; false (curlError set) when unusable.
     bool ready();
     RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
                     std::string_view dest);
@@ -178,16 +120,12 @@ struct Net::Impl {
 bool Net::Impl::ready() {
     if (multi) return true;
     if (!curlError.empty()) return false;
-    const CurlApi& api = curlApi();
-    if (!api.error.empty()) {
-        curlError = "no HTTP library: " + api.error;
-    } else if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         curlError = "no HTTP library: libcurl did not start";
-    } else if (!(multi = api.multiInit())) {
-        api.globalCleanup();
+    } else if (!(multi = curl_multi_init())) {
+        curl_global_cleanup();
         curlError = "no HTTP library: out of transfer handles";
     } else {
-        curl = &api;
         return true;
     }
     logLine("net: " + curlError);
@@ -238,28 +176,28 @@ void Net::Impl::launchWaiting() {
             continue;
         }
         std::string error;
-        CURL* easy = ready() ? curl->easyInit() : nullptr;
+        CURL* easy = ready() ? curl_easy_init() : nullptr;
         if (!easy) {
             error = curlError.empty() ? "out of transfer handles" : curlError;
         } else {
-            curl->easySetopt(easy, CURLOPT_URL, t.url.c_str());
-            curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-            curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
-            curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-            curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
-            curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-            curl->easySetopt(easy, CURLOPT_WRITEDATA, &t);
-            curl->easySetopt(easy, CURLOPT_PRIVATE, &t);
-            if (curl->multiAddHandle(multi, easy) == CURLM_OK) {
+            curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+            if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
                 t.easy = easy;
                 ++at;
                 continue;
             }
-            curl->easyCleanup(easy);
+            curl_easy_cleanup(easy);
             error = "cannot start the transfer";
         }
         std::unique_ptr<Transfer> failed = std::move(at->second);
@@ -270,14 +208,14 @@ void Net::Impl::launchWaiting() {
 
 void Net::Impl::complete(CURL* easy, CURLcode code) {
     char* raw = nullptr;
-    curl->easyGetinfo(easy, CURLINFO_PRIVATE, &raw);
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
     long status = 0;
-    curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     auto* key = reinterpret_cast<Transfer*>(raw);
     auto found = std::find_if(running.begin(), running.end(),
                               [key](const auto& entry) { return entry.second.get() == key; });
-    curl->multiRemoveHandle(multi, easy);
-    curl->easyCleanup(easy);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
     if (found == running.end()) return;
     std::unique_ptr<Transfer> t = std::move(found->second);
     running.erase(found);
@@ -292,7 +230,7 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.error = "timed out";
     } else if (code != CURLE_OK) {
-        result.error = curl->easyStrerror(code);
+        result.error = curl_easy_strerror(code);
     } else if (status < 200 || status > 299) {
         result.error = "HTTP status " + std::to_string(status);
     } else {
@@ -327,8 +265,8 @@ Net::Net(OnlineMode mode) : impl_(std::make_unique<Impl>()) {
 Net::~Net() {
     cancelAll();
     if (impl_->multi) {
-        impl_->curl->multiCleanup(impl_->multi);
-        impl_->curl->globalCleanup();
+        curl_multi_cleanup(impl_->multi);
+        curl_global_cleanup();
     }
 }
 
@@ -352,9 +290,9 @@ void Net::poll(double nowMs) {
     impl_->polledOnce = true;
     if (impl_->multi && !impl_->running.empty()) {
         int stillRunning = 0;
-        impl_->curl->multiPerform(impl_->multi, &stillRunning);
+        curl_multi_perform(impl_->multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = impl_->curl->multiInfoRead(impl_->multi, &left)) {
+        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 impl_->complete(message->easy_handle, message->data.result);
         }
@@ -374,8 +312,8 @@ void Net::poll(double nowMs) {
 void Net::cancel(RequestId id) {
     if (auto found = impl_->running.find(id); found != impl_->running.end()) {
         if (CURL* easy = found->second->easy) {
-            impl_->curl->multiRemoveHandle(impl_->multi, easy);
-            impl_->curl->easyCleanup(easy);
+            curl_multi_remove_handle(impl_->multi, easy);
+            curl_easy_cleanup(easy);
         }
         impl_->running.erase(found);
         return;
@@ -391,8 +329,8 @@ void Net::cancel(RequestId id) {
 void Net::cancelAll() {
     for (auto& [id, transfer] : impl_->running) {
         if (!transfer->easy) continue;
-        impl_->curl->multiRemoveHandle(impl_->multi, transfer->easy);
-        impl_->curl->easyCleanup(transfer->easy);
+        curl_multi_remove_handle(impl_->multi, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
     }
     impl_->running.clear();
     for (auto* list : {&impl_->finished, impl_->delivering}) {
@@ -418,39 +356,6 @@ bool Net::isOnline() {
         impl_->checkedAtMs = impl_->nowMs;
     }
     return impl_->online;
-}
-
-std::string Net::urlEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
-        }
-    }
-    return out;
-}
-
-bool Net::isFetchable(std::string_view url) {
-    if (url.size() > kMaxUrl) return false;
-    if (std::any_of(url.begin(), url.end(),
-                    [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
-        return false;
-    }
-    auto startsWith = [url](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
 }
 
 }  // namespace engine
