@@ -5,8 +5,8 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench assets contact-sheet check-content screens format \
-        clean install package fuzz test-kill test-asan
+.PHONY: all deps configure build run test test-web web bench assets contact-sheet check-content screens \
+        format clean install package fuzz test-kill test-asan
 
 all: build
 
@@ -35,6 +35,14 @@ install: build
 # A .deb in $(BUILD)/package/, its dependencies read by dpkg-shlibdeps.
 package: build
 	cmake --build $(BUILD) --target package
+
+# The browser build in out/web/ (the libraries it needs are built once into a cache).
+web:
+	@WITH_WEB=1 scripts/install-deps
+	scripts/build-web
+
+test-web: web
+	tests/web/run-tests out/web
 
 # The window figures need a display: without one the benchmarks run under Xvfb.
 bench: build
@@ -109,4 +117,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-web out/web

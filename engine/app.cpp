@@ -1,5 +1,9 @@
 #include "engine/app.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include "engine/display/image.h"
 #include "engine/display/layout_check.h"
 #include "engine/log.h"
+#include "engine/platform/browser.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_time.h"
 #include "engine/sdl/sdl_video.h"
@@ -201,22 +206,29 @@ bool App::start() {
     return true;
 }
 
+VideoEvents App::videoEvents() {
+    return {[this] { quit(0); },
+            [this] {
+                clock_.suspend();
+                mixer_->pauseAll();
+            },
+            [this] {
+                if (!clock_.suspended()) return;
+                clock_.resume();
+                mixer_->resumeAll();
+            }};
+}
+
 int App::run() {
+#ifdef __EMSCRIPTEN__
+    return runInBrowser();
+#endif
     if (!started_ && !start()) return exitStatus_;
     traceWindow();
     // An option asked for a state the next run should keep too.
     if (options_.fullscreen) rememberFullscreen();
     if (options_.frames && *options_.frames == 0) quit(0);
-    VideoEvents events{[this] { quit(0); },
-                       [this] {
-                           clock_.suspend();
-                           mixer_->pauseAll();
-                       },
-                       [this] {
-                           if (!clock_.suspended()) return;
-                           clock_.resume();
-                           mixer_->resumeAll();
-                       }};
+    const VideoEvents events = videoEvents();
     while (!quitting_) {
         if (clock_.suspended()) {
             // A phone app in the background: no frames, no time, only window events.
@@ -288,7 +300,10 @@ void App::draw() {
     }
     auto shots = std::move(pendingShots_);
     pendingShots_.clear();
-    for (const std::string& path : shots) backend_->video.capture(stage_, clock_.runningMs(), path);
+    for (const std::string& path : shots) {
+        const bool ok = backend_->video.capture(stage_, clock_.runningMs(), path);
+        if (ok && std::erase(downloads_, path) > 0) browser::offerDownload(path);
+    }
 }
 
 void App::traceLayout() {
@@ -389,6 +404,9 @@ void App::captureScreen(const std::string& path) {
 
 std::string App::captureToPictures(const std::string& prefix) {
     const std::string path = captureFileName(picturesFolder(), prefix, clock_.wallSeconds());
+#ifdef __EMSCRIPTEN__
+    downloads_.push_back(path);
+#endif
     captureScreen(path);
     return path;
 }
@@ -400,5 +418,54 @@ std::size_t App::textureBytes() {
 int App::lastDrawCalls() const {
     return backend_->video.lastDrawCalls();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: the page calls one turn per animation frame. Headless runs
+// (tests) turn as fast as the page lets them, as the desktop's headless loop does.
+namespace {
+
+struct BrowserLoop {
+    App* app = nullptr;
+    VideoEvents events;
+    bool first = true;
+};
+
+}  // namespace
+
+int App::runInBrowser() {
+    if (!started_ && !start()) {
+        browser::reportExit(exitStatus_);
+        return exitStatus_;
+    }
+    if (options_.frames && *options_.frames == 0) quit(0);
+    // Lives as long as the page: main() never returns once the browser runs the loop.
+    static BrowserLoop loop;
+    loop.app = this;
+    loop.events = videoEvents();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& turn = *static_cast<BrowserLoop*>(arg);
+            App& app = *turn.app;
+            if (turn.first) {
+                turn.first = false;
+                if (app.options_.headless)
+                    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+            }
+            if (!app.quitting_) {
+                app.backend_->video.poll(*app.input_, turn.events);
+                // A tab in the background: no frames and no time, as a minimised window.
+                if (!app.clock_.suspended()) app.runFrame();
+            }
+            if (app.quitting_) {
+                emscripten_cancel_main_loop();
+                app.mixer_->pauseAll();
+                browser::reportExit(app.exitStatus_);
+            }
+        },
+        &loop, 0, true);
+    return exitStatus_;  // not reached: the browser keeps main()'s frame alive
+}
+
+#endif
 
 }  // namespace engine

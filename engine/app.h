@@ -30,6 +30,8 @@
 
 namespace engine {
 
+struct VideoEvents;
+
 // What the game fixes about itself; the command line cannot change these.
 struct AppConfig {
     std::string title = "engine";
@@ -145,6 +147,9 @@ private:
     class Backend;
     class ScriptDriver;
 
+    VideoEvents videoEvents();
+    // The browser build: the page runs the loop, one turn per animation frame.
+    int runInBrowser();
     void frameLogic();
     void traceWindow();
     void rememberFullscreen();
@@ -189,6 +194,7 @@ private:
     bool walkingListeners_ = false;
     std::vector<std::string> pendingShots_;
     bool layoutCheckDue_ = false;
+    std::vector<std::string> downloads_;  // shots the browser hands to the player
     std::uint64_t frame_ = 0;
     std::int64_t framesAfterScript_ = -1;
     bool quitting_ = false;

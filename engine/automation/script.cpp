@@ -1,6 +1,9 @@
 #include "engine/automation/script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace engine {
@@ -13,9 +16,17 @@ bool validKey(const std::string& name) {
            name == "f11" || name == "f12";
 }
 
+// strtof, as libc++ 14 (the browser build) has no floating-point from_chars; the checks
+// before it keep from_chars' grammar: no leading space, no '+', no hexadecimal.
 bool toNumber(const std::string& text, float& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE;
 }
 
 bool toCount(const std::string& text, std::int64_t& out) {

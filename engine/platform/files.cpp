@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/platform/browser.h"
 #include "engine/text/json.h"
 
 namespace engine {
@@ -267,6 +268,8 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // In the browser the folder lives in memory until it is written back to IndexedDB.
+    if (which == Folder::Documents) browser::persistDocuments();
     return true;
 }
 

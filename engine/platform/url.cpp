@@ -10,6 +10,7 @@
 
 #include "engine/automation/trace.h"
 #include "engine/log.h"
+#include "engine/platform/browser.h"
 
 extern char** environ;
 
@@ -59,7 +60,13 @@ bool UrlOpener::open(std::string_view address) {
     }
     trace_.write("url", {{"address", std::string(address)}});
     if (headless_) return true;
-
+#ifdef __EMSCRIPTEN__
+    if (!browser::openAddress(std::string(address))) {
+        logLine("url: the browser blocked the new tab");
+        return false;
+    }
+    return true;
+#else
     std::string program = "xdg-open";
     std::string argument(address);
     std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
@@ -71,6 +78,7 @@ bool UrlOpener::open(std::string_view address) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void UrlOpener::reap() {

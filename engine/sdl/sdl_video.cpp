@@ -285,6 +285,7 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                         exposed_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab in the background
                         if (events.suspend) events.suspend();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:

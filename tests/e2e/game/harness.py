@@ -1,8 +1,10 @@
 """Runs the game binary headless with a script and reads back what it left behind.
 
 Each test module calls `main()` at the bottom; the binary and the source tree come from
-the command line CTest gives (--binary, --source).
+the command line CTest gives (--binary, --source). With --browser DIR the same tests run
+the browser build in DIR (out/web) through tests/web/driver.js instead of the binary.
 """
+import base64
 import json
 import os
 import shutil
@@ -15,6 +17,7 @@ import zlib
 
 BINARY = None
 SOURCE = None
+BROWSER = None  # the browser build's folder, when the runs go to the browser
 # A fixed wall clock so lives, reminders and dates are repeatable: 2026-03-02 12:00:00 UTC.
 EPOCH = 1772452800
 
@@ -185,9 +188,14 @@ class Sandbox:
             args += ["--frames", str(frames)]
         if frame_times:
             args += ["--frame-times"]
-        args = list(wrapper) + args + list(extra)
-        proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
-                              env=env if env is not None else self.env())
+        if BROWSER:
+            args += list(extra)
+            # The page has no HOME: runs without --documents keep the save in IndexedDB.
+            proc = browser_driver().run(self.root, args[1:], timeout)
+        else:
+            args = list(wrapper) + args + list(extra)
+            proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                                  env=env if env is not None else self.env())
         return Run(proc, trace_path, self.documents if documents else self.default_documents(env))
 
     def default_documents(self, env=None):
@@ -197,6 +205,72 @@ class Sandbox:
         if not base.startswith("/"):
             base = os.path.join(env["HOME"], ".local", "share")
         return os.path.join(base, "quendo-hangman")
+
+
+class BrowserRun:
+    def __init__(self, answer):
+        self.returncode = answer["status"]
+        self.stdout = answer["stdout"]
+        self.stderr = answer["stderr"] + ("" if answer["state"].startswith("exit:")
+                                          else "\nbrowser run ended as " + answer["state"])
+
+
+class BrowserDriver:
+    """One Chromium for the whole test file; each run gets a fresh profile. The sandbox is
+    laid out at the same paths in the page's file system and mirrored back after the run."""
+
+    def __init__(self):
+        driver = os.path.join(SOURCE, "tests", "web", "driver.js")
+        self.proc = subprocess.Popen(["node", driver, "--serve", BROWSER], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+
+    def run(self, root, args, timeout):
+        files = {}
+        for folder, dirs, names in os.walk(root):
+            for name in dirs + names:
+                full = os.path.join(folder, name)
+                if os.path.islink(full):
+                    target = os.path.realpath(full)
+                    data = os.path.join(SOURCE, "data")
+                    if target == data or target.startswith(data + os.sep):
+                        target = "/data" + target[len(data):]
+                    files[full] = {"link": target}
+                elif name in names:
+                    with open(full, "rb") as f:
+                        raw = f.read()
+                    try:
+                        files[full] = raw.decode("utf-8")
+                    except UnicodeDecodeError:
+                        files[full] = {"base64": base64.b64encode(raw).decode()}
+            dirs[:] = [d for d in dirs if not os.path.islink(os.path.join(folder, d))]
+        request = {"args": args, "files": files, "collect": [root], "timeoutMs": timeout * 1000}
+        self.proc.stdin.write(json.dumps(request) + "\n")
+        self.proc.stdin.flush()
+        answer = json.loads(self.proc.stdout.readline())
+        back = answer["files"]
+        for folder, dirs, names in os.walk(root):
+            dirs[:] = [d for d in dirs if not os.path.islink(os.path.join(folder, d))]
+            for name in names:
+                full = os.path.join(folder, name)
+                if not os.path.islink(full) and full not in back:
+                    os.remove(full)
+        for path, b64 in back.items():
+            if os.path.islink(path) or not path.startswith(root + os.sep):
+                continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(base64.b64decode(b64))
+        return BrowserRun(answer)
+
+
+_driver = None
+
+
+def browser_driver():
+    global _driver
+    if _driver is None:
+        _driver = BrowserDriver()
+    return _driver
 
 
 class GameTest(unittest.TestCase):
@@ -210,7 +284,7 @@ class GameTest(unittest.TestCase):
 
 
 def main():
-    global BINARY, SOURCE
+    global BINARY, SOURCE, BROWSER
     argv = [sys.argv[0]]
     args = iter(sys.argv[1:])
     for a in args:
@@ -218,11 +292,13 @@ def main():
             BINARY = next(args)
         elif a == "--source":
             SOURCE = next(args)
+        elif a == "--browser":
+            BROWSER = os.path.abspath(next(args))
         else:
             argv.append(a)
-    if not BINARY or not SOURCE:
-        sys.exit("usage: test_x.py --binary PATH --source DIR")
+    if (not BINARY and not BROWSER) or not SOURCE:
+        sys.exit("usage: test_x.py (--binary PATH | --browser DIR) --source DIR")
     # Fixture folders link into the source tree, so the links must not depend on the cwd.
-    BINARY = os.path.abspath(BINARY)
+    BINARY = os.path.abspath(BINARY) if BINARY else "quendo-hangman"
     SOURCE = os.path.abspath(SOURCE)
     unittest.main(argv=argv, verbosity=2)
