@@ -4,6 +4,7 @@ Each test module calls `main()` at the bottom; the binary and the source tree co
 the command line CTest gives (--binary, --source). With --browser DIR the same tests run
 the browser build in DIR (out/web) through tests/web/driver.js instead of the binary.
 """
+import atexit
 import base64
 import json
 import os
@@ -224,6 +225,10 @@ class BrowserDriver:
         self.proc = subprocess.Popen(["node", driver, "--serve", BROWSER], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
 
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=60)
+
     def run(self, root, args, timeout):
         files = {}
         for folder, dirs, names in os.walk(root):
@@ -270,6 +275,7 @@ def browser_driver():
     global _driver
     if _driver is None:
         _driver = BrowserDriver()
+        atexit.register(_driver.close)
     return _driver
 
 

@@ -58,6 +58,8 @@ class PolicyServer:
                     body = b"not here"
                     self.send_response(404)
                 try:
+                    # The browser build reads the maker's server only with CORS headers.
+                    self.send_header("Access-Control-Allow-Origin", "*")
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
                     self.wfile.write(body)

@@ -87,6 +87,8 @@ class BannerServer:
                 else:
                     body, status = (outer.record, 200) if outer.record is not None else (b"", 500)
                 self.send_response(status)
+                # The browser build reads the maker's server only with CORS headers.
+                self.send_header("Access-Control-Allow-Origin", "*")
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)

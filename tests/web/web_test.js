@@ -1,0 +1,272 @@
+// What only a browser shows: the save across reloads, the offline start from the worker, a
+// touch on a phone-sized screen, and the same game as the desktop binary for one script and
+// seed. Prints the page's figures as "figure:" lines.
+// node web_test.js --web out/web --binary build/src/quendo-hangman --source .
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { execFileSync } = require("child_process");
+const driver = require("./driver.js");
+
+const opt = (name) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? path.resolve(process.argv[at + 1]) : null;
+};
+const WEB = opt("--web");
+const BINARY = opt("--binary");
+const SOURCE = opt("--source") || path.resolve(__dirname, "../..");
+const EPOCH = 1772452800;  // the e2e tests' wall clock: 2026-03-02 12:00 UTC
+
+// A match of one known word, so a tap has a known answer: the BR content with its word
+// lists replaced by "ovo", as the match tests do it.
+const SAVE = { languageSelected: "BR", privacyPolicy: true, version: "", idCategory: 1 };
+const KEY_O = [538, 749];  // the O key of the match keyboard (logical units)
+
+function fixtureFiles(root) {
+  const files = {};
+  const data = root + "/data";
+  for (const sub of ["graphic", "audio", "font"]) files[`${data}/${sub}`] = { link: `/data/${sub}` };
+  for (const sub of ["translate", "level.json", "keySpecial.json"]) {
+    files[`${data}/json/${sub}`] = { link: `/data/json/${sub}` };
+  }
+  for (const code of ["ES", "FR", "IT", "US"]) {
+    files[`${data}/json/categorias/${code}`] = { link: `/data/json/categorias/${code}` };
+  }
+  files[`${data}/json/categorias/BR/categorias.json`] =
+    JSON.stringify({ categories: [{ name: "Ovo", file: "ovo" }] });
+  files[`${data}/json/categorias/BR/ovo.json`] = JSON.stringify(["ovo"]);
+  return files;
+}
+
+// The same fixture on the host, for the desktop binary.
+function hostFixture(root) {
+  for (const [p, content] of Object.entries(fixtureFiles(root))) {
+    fs.mkdirSync(path.dirname(p), { recursive: true });
+    if (typeof content === "string") fs.writeFileSync(p, content);
+    else fs.symlinkSync(path.join(SOURCE, content.link), p);
+  }
+}
+
+function traceOf(files, file) {
+  const b64 = files[file];
+  if (!b64) return [];
+  return Buffer.from(b64, "base64").toString("utf8").split("\n").filter((l) => l.trim())
+    .map((l) => JSON.parse(l));
+}
+
+// 8-bit RGB/RGBA PNG -> {width, height, channels, pixels}.
+function readPng(buffer) {
+  let pos = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const kind = buffer.toString("ascii", pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + length);
+    if (kind === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      type = body[9];
+    } else if (kind === "IDAT") idat.push(body);
+    pos += 12 + length;
+  }
+  const bpp = type === 6 ? 4 : 3;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= bpp ? out[y * stride + x - bpp] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= bpp && y > 0 ? out[(y - 1) * stride + x - bpp] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = (v + p) & 0xff;
+    }
+  }
+  return { width, height, channels: bpp, pixels: out };
+}
+
+let server, browser;
+test.before(async () => {
+  server = await driver.serve(WEB);
+  browser = await driver.launch();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+const waitExit = (page, ms = 120000) => page.waitForFunction(
+  () => String(window.qhState).startsWith("exit:"), null, { timeout: ms, polling: 50 });
+
+async function saveIn(page) {
+  return page.evaluate(() => {
+    const FS = window.Module.FS;
+    for (const app of FS.readdir("/persist")) {
+      const p = `/persist/${app}/GameData.json`;
+      try { return JSON.parse(FS.readFile(p, { encoding: "utf8" })); } catch (e) { /* next */ }
+    }
+    return null;
+  });
+}
+
+test("first load, then a start with the network off from the offline copy", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await context.newPage();
+  const sentBefore = server.stats.sent;
+  const args = encodeURIComponent("--frames 90");
+  await page.goto(server.url + "index.html?args=" + args);
+  await page.waitForFunction(() => window.qhState !== "loading", null, { timeout: 60000 });
+  // The first frame is drawn on the animation frame after the game started.
+  const firstFrameMs = await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))));
+  await waitExit(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const firstLoad = server.stats.sent - sentBefore;
+  console.log(`figure: first load ${(firstLoad / 1048576).toFixed(2)} MB on the wire (gzip), ` +
+              `start to first frame ${firstFrameMs.toFixed(0)} ms`);
+  assert.ok(firstLoad <= 8 * 1048576, `first load ${firstLoad} bytes`);
+
+  const requests = server.stats.requests.length;
+  await context.setOffline(true);
+  await page.reload();
+  await waitExit(page);
+  assert.strictEqual(await page.evaluate(() => window.qhState), "exit:0");
+  assert.strictEqual(server.stats.requests.length, requests, "the offline start asked the server");
+  await context.close();
+});
+
+test("a reload keeps the save in IndexedDB", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const url = server.url + "index.html?args=" + encodeURIComponent("--headless --frames 5");
+  await page.goto(url);
+  await waitExit(page);
+  const first = await saveIn(page);
+  assert.ok(first, "no save after the first start");
+  await page.reload();
+  await waitExit(page);
+  const second = await saveIn(page);
+  assert.strictEqual(second.countRating, first.countRating + 1);
+  await context.close();
+});
+
+test("a tap on a phone-sized screen plays the letter under it", async () => {
+  const viewport = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true,
+                                             deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  const files = fixtureFiles("/res");
+  files["/doc/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, files,
+    args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gamePlay", "--offline",
+           "--seed", "1", "--clock", String(EPOCH), "--trace", "/automation/trace.jsonl",
+           "--frames", "150"],
+  });
+  await page.goto(server.url + "index.html");
+  await page.waitForFunction(() => window.qhState === "running");
+  // Past the keyboard's guard of 20 frames.
+  await page.waitForTimeout(800);
+  // The game fills the viewport at the 640 x 960 shape, centred.
+  const scale = Math.min(viewport.width / 640, viewport.height / 960);
+  const x = (viewport.width - 640 * scale) / 2 + KEY_O[0] * scale;
+  const y = (viewport.height - 960 * scale) / 2 + KEY_O[1] * scale;
+  await page.touchscreen.tap(x, y);
+  await waitExit(page);
+  const trace = traceOf(await driver.collect(page, ["/automation"]), "/automation/trace.jsonl");
+  const keys = trace.filter((t) => t.type === "sound" && t.id === "key");
+  assert.strictEqual(keys.length, 1, JSON.stringify(trace));
+  await context.close();
+});
+
+test("the same script and seed play the same game as the desktop binary", { skip: !BINARY }, async () => {
+  const box = fs.mkdtempSync(path.join(os.tmpdir(), "qh-parity-"));
+  try {
+    const script = "wait 25\nkey e\nkey a\ntap 538 749\nkey s\nwait 20\nshot " + box + "/shot.png\n" +
+                   "key o\nkey r\nkey i\nwait 200\n";
+    const args = (res) => ["--headless", "--documents", box + "/doc", "--temp", box + "/tmp",
+                           "--seed", "7", "--clock", String(EPOCH), "--start-scene", "gamePlay",
+                           "--offline", ...(res ? ["--resources", res] : [])];
+    // The real content: the word comes from the game's own random draw.
+    fs.mkdirSync(box + "/doc", { recursive: true });
+    fs.writeFileSync(box + "/doc/GameData.json", JSON.stringify(SAVE));
+    fs.writeFileSync(box + "/script.txt", script);
+    execFileSync(BINARY, [...args(null), "--script", box + "/script.txt",
+                          "--trace", box + "/trace.jsonl"], { stdio: "ignore" });
+    const desktop = fs.readFileSync(box + "/trace.jsonl", "utf8").split("\n").filter((l) => l)
+      .map((l) => JSON.parse(l));
+    const desktopShot = readPng(fs.readFileSync(box + "/shot.png"));
+
+    const run = await driver.runGame(browser, server.url, {
+      args: args(null), script, files: { [box + "/doc/GameData.json"]: JSON.stringify(SAVE) },
+      collect: ["/automation", box],
+    });
+    assert.strictEqual(run.status, 0, run.stderr);
+    assert.deepStrictEqual(traceOf(run.files, "/automation/trace.jsonl"), desktop);
+    const webBytes = Buffer.from(run.files[box + "/shot.png"], "base64");
+    if (process.env.QH_KEEP_SHOTS) {
+      fs.copyFileSync(box + "/shot.png", process.env.QH_KEEP_SHOTS + "/desktop.png");
+      fs.writeFileSync(process.env.QH_KEEP_SHOTS + "/browser.png", webBytes);
+    }
+    const webShot = readPng(webBytes);
+    assert.strictEqual(webShot.width, desktopShot.width);
+    assert.strictEqual(webShot.height, desktopShot.height);
+    let worst = 0, off = 0;
+    const n = webShot.width * webShot.height;
+    for (let i = 0; i < n; i++) {
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(webShot.pixels[i * webShot.channels + c] -
+                           desktopShot.pixels[i * desktopShot.channels + c]);
+        worst = Math.max(worst, d);
+        if (d > 3) off++;
+      }
+    }
+    // Both draw with SDL's software renderer; rounding may differ by a few steps.
+    assert.ok(off <= n * 3 * 0.001, `${off} channel values differ by more than 3 (worst ${worst})`);
+  } finally {
+    fs.rmSync(box, { recursive: true, force: true });
+  }
+});
+
+test("frames per second during a match in a window", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await context.newPage();
+  const files = fixtureFiles("/res");
+  files["/doc/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, files,
+    args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gamePlay", "--offline",
+           "--seed", "1", "--frames", "600"],
+  });
+  await page.goto(server.url + "index.html");
+  await page.waitForFunction(() => window.qhState === "running");
+  await page.waitForTimeout(1500);
+  // The game turns once per animation frame, so their rate is its frame rate.
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const t0 = performance.now();
+    const tick = () => {
+      frames++;
+      if (performance.now() - t0 < 3000) requestAnimationFrame(tick);
+      else resolve(frames * 1000 / (performance.now() - t0));
+    };
+    requestAnimationFrame(tick);
+  }));
+  console.log(`figure: ${fps.toFixed(1)} frames a second during a match (headless Chromium, WebGL)`);
+  assert.ok(fps >= 50, `${fps} frames a second`);
+  await context.close();
+});
