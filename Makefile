@@ -24,9 +24,10 @@ build: deps configure
 run: build
 	$(BUILD)/src/quendo-hangman
 
-test: build
+test: build web
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	tests/web/run-tests out/web $(BUILD)/src/quendo-hangman
 
 # DESTDIR (staging root) is honoured as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build

@@ -5,7 +5,7 @@ const VERSION = "@QH_VERSION@";
 const CACHE = "quendo-hangman-" + VERSION;
 // Small files always from the network on install; the big ones carry the version in their
 // address, so the browser's own cache (filled by the first visit) can serve them.
-const SHELL = ["./", "index.html", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"];
+const SHELL = ["./", "index.html", "manifest.webmanifest", "icons/icon-256.png", "icons/icon-512.png"];
 const BUILD = ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman.data"].map(
   (f) => f + "?v=" + VERSION);
 
