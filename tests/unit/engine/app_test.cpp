@@ -185,6 +185,9 @@ TEST_F(AppTest, ShotOfAnUndrawnFrameShowsThePicture) {
 }
 
 TEST(AppRun, FramesOptionQuitsWithStatusZero) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the browser build the page runs the loop, not run()";
+#endif
     engine::AppOptions o = headless();
     o.frames = 4;
     engine::App app({}, o);

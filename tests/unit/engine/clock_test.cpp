@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/time/clock.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,6 +67,9 @@ TEST(Clock, CalendarAndIsoFormatting) {
 }
 
 TEST(Clock, LocalFollowsTheTimeZone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's time zone is the page's, not TZ";
+#endif
     setenv("TZ", "America/Sao_Paulo", 1);  // UTC-3, no daylight saving since 2019
     tzset();
     const engine::CalendarTime t = engine::Clock::local(1'709'210'096);

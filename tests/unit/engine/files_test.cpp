@@ -54,6 +54,9 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoSibling) {
 }
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldFileWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs the host's file permissions";
+#endif
     ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "old contents"));
     // A file size limit makes the write fail halfway, as a full disk would.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -124,6 +124,9 @@ private:
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "under node: no loopback server thread and no page to fetch from";
+#endif
         // A proxy from the environment must not take the loopback traffic.
         ::setenv("no_proxy", "*", 1);
         ::setenv("NO_PROXY", "*", 1);
@@ -131,7 +134,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+    }
 
     // Polls like the game loop until done() or about 5 s have passed.
     template <typename Done>

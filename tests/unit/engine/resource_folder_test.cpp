@@ -54,6 +54,9 @@ TEST_F(ResourceFolderTest, FoldersWithoutDataAreSkipped) {
 }
 
 TEST(ExecutablePath, IsThisTestProgram) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no /proc/self/exe in the browser build";
+#endif
     EXPECT_EQ(engine::executablePath().filename(), "engine_tests");
 }
 

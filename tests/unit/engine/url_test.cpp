@@ -75,6 +75,9 @@ TEST_F(UrlTest, HeadlessTracesAcceptedAddressesAndStartsNothing) {
 }
 
 TEST_F(UrlTest, DesktopHandsTheAddressOverAsOneArgumentWithoutAShell) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build opens a tab, not xdg-open";
+#endif
     // A stand-in xdg-open first on the PATH records the arguments it received.
     const fs::path bin = dir_ / "bin";
     fs::create_directories(bin);
