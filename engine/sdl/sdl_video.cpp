@@ -18,12 +18,6 @@ namespace engine {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The page's canvas follows the viewport, at the screen's density.
-constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#else
-constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE;
-#endif
 // The default window is this share of the usable display height, at the content's shape.
 constexpr double kWindowShareOfDisplay = 0.85;
 

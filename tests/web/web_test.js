@@ -175,12 +175,22 @@ test("a tap on a phone-sized screen plays the letter under it", async () => {
     noServiceWorker: true, files,
     args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gamePlay", "--offline",
            "--seed", "1", "--clock", String(EPOCH), "--trace", "/automation/trace.jsonl",
-           "--frames", "150"],
+           "--frames", "240"],
   });
   await page.goto(server.url + "index.html");
-  await page.waitForFunction(() => window.qhState === "running");
-  // Past the keyboard's guard of 20 frames.
-  await page.waitForTimeout(800);
+  // The match is on when its scene line is in the trace; the game turns once per animation
+  // frame, so 60 of them take it well past the keyboard's guard of 20 frames.
+  await page.waitForFunction(() => {
+    try {
+      return window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" })
+        .includes('"gamePlay"');
+    } catch (e) { return false; }
+  }, null, { timeout: 60000 });
+  await page.evaluate(() => new Promise((resolve) => {
+    let left = 60;
+    const tick = () => (--left > 0 ? requestAnimationFrame(tick) : resolve());
+    requestAnimationFrame(tick);
+  }));
   // The game fills the viewport at the 640 x 960 shape, centred.
   const scale = Math.min(viewport.width / 640, viewport.height / 960);
   const x = (viewport.width - 640 * scale) / 2 + KEY_O[0] * scale;
@@ -190,6 +200,9 @@ test("a tap on a phone-sized screen plays the letter under it", async () => {
   const trace = traceOf(await driver.collect(page, ["/automation"]), "/automation/trace.jsonl");
   const keys = trace.filter((t) => t.type === "sound" && t.id === "key");
   assert.strictEqual(keys.length, 1, JSON.stringify(trace));
+  // Drawn at the screen's density, not stretched from CSS pixels.
+  const backing = await page.evaluate(() => [canvas.width, canvas.height]);
+  assert.deepStrictEqual(backing, [viewport.width * 3, viewport.height * 3]);
   await context.close();
 });
 
