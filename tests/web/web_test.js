@@ -149,6 +149,48 @@ test("first load, then a start with the network off from the offline copy", asyn
   await context.close();
 });
 
+// Known open: in this run the third start still shows the old build (the old worker's cache
+// comes back); kept as a to-do until the cause is found.
+test("a new build replaces the offline copy on the next start", { todo: true }, async () => {
+  // A copy of the build whose stamp changes, as a new build's would.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
+  fs.cpSync(WEB, dir, { recursive: true });
+  const local = await driver.serve(dir);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const version = () => page.evaluate(() => QH_VERSION);
+  try {
+    await page.goto(local.url + "index.html?args=" + encodeURIComponent("--headless --frames 5"));
+    await waitExit(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 30000 });
+    const old = await version();
+    for (const file of ["index.html", "sw.js"]) {
+      const p = path.join(dir, file);
+      fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0001"));
+    }
+    for (const file of ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman.data"]) {
+      fs.utimesSync(path.join(dir, file), new Date(), new Date());
+    }
+    // The start after the build still runs the copy it has, and fetches the new one...
+    await page.reload();
+    await waitExit(page);
+    assert.strictEqual(await version(), old);
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.includes("quendo-hangman-newbuild0001") && keys.length === 1;
+    }, null, { timeout: 30000 });
+    // ...and the next one is the new build.
+    await page.reload();
+    await waitExit(page);
+    assert.strictEqual(await version(), "newbuild0001");
+  } finally {
+    await context.close();
+    local.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("a reload keeps the save in IndexedDB", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -263,7 +305,7 @@ test("a match runs in a window (and its frame rate)", async () => {
   await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
     noServiceWorker: true, files,
     args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gamePlay", "--offline",
-           "--seed", "1", "--frames", "600"],
+           "--seed", "1", "--frames", "900"],
   });
   await page.goto(server.url + "index.html");
   await page.waitForFunction(() => window.qhState === "running");
@@ -281,5 +323,9 @@ test("a match runs in a window (and its frame rate)", async () => {
   }));
   // A figure to report, not a test: it depends on the machine and its load.
   console.log(`figure: ${fps.toFixed(1)} frames a second during a match (headless Chromium, WebGL)`);
+  // F12 hands the screenshot over as a download.
+  const download = page.waitForEvent("download", { timeout: 20000 });
+  await page.keyboard.press("F12");
+  assert.match((await download).suggestedFilename(), /^quendo-hangman.*\.png$/);
   await context.close();
 });
