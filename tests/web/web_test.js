@@ -29,7 +29,7 @@ const KEY_O = [538, 749];  // the O key of the match keyboard (logical units)
 function fixtureFiles(root) {
   const files = {};
   const data = root + "/data";
-  for (const sub of ["graphic", "audio", "font"]) files[`${data}/${sub}`] = { link: `/data/${sub}` };
+  for (const sub of ["graphic", "audio", "font", "privacy"]) files[`${data}/${sub}`] = { link: `/data/${sub}` };
   for (const sub of ["translate", "level.json", "keySpecial.json"]) {
     files[`${data}/json/${sub}`] = { link: `/data/json/${sub}` };
   }

@@ -26,6 +26,9 @@ TEST(Fonts, UiFaceComesFromTheResourceFolder) {
 }
 
 TEST(Fonts, AMissingFontIsNamedInTheLog) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the log bypasses the captured stderr descriptor";
+#endif
     const fs::path empty = fs::temp_directory_path() / "fonts-test-empty";
     fs::create_directories(empty);
     engine::SdlResources res(empty.string(), {"data/font/Ui.ttf", "data/font/UiBold.ttf"});
