@@ -186,6 +186,9 @@ TEST_F(FilesTest, AdoptMovesOnlyIntoAnEmptyPlace) {
 }
 
 TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's in-memory file system does not model FIFOs";
+#endif
     // A FIFO would block an ordinary open until a writer came: the start-up hang.
     ASSERT_EQ(::mkfifo((root_ / "docs" / "GameData.json").c_str(), 0644), 0);
     fs::create_directories(root_ / "docs" / "folder.json");
