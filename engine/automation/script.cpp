@@ -12,8 +12,10 @@ namespace {
 
 bool validKey(const std::string& name) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return true;
-    return name == "back" || name == "enter" || name == "left" || name == "right" ||
-           name == "f11" || name == "f12";
+    for (const char* key : {"back", "enter", "left", "right", "up", "down", "space", "pageup",
+                            "pagedown", "home", "end", "wheelup", "wheeldown", "f11", "f12"})
+        if (name == key) return true;
+    return false;
 }
 
 // strtof, as libc++ 14 (the browser build) has no floating-point from_chars; the checks
@@ -84,7 +86,10 @@ ScriptParse parseScript(std::string_view source) {
             c.kind = K::Drag;
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             if (args != 1 || !validKey(w[1]))
-                return bad(verb + " NAME (back, enter, left, right, f11, f12, a-z)");
+                return bad(verb +
+                           " NAME (back, enter, left, right, up, down, space, pageup, pagedown, "
+                           "home, end, "
+                           "wheelup, wheeldown, f11, f12, a-z)");
             c.kind = verb == "key" ? K::Key : verb == "keydown" ? K::KeyDown : K::KeyUp;
             c.text = w[1];
         } else if (verb == "answer") {

@@ -12,17 +12,18 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;
-    float xStart = 0, yStart = 0;  // where this touch began
-    double timeMs = 0;             // the clock's running ms when the event was delivered
-    int id = 0;                    // grows by one with every touch
+    float xStart = 0, yStart = 0;     // where this touch began
+    double timeMs = 0;                // the clock's running ms when the event was delivered
+    int id = 0;                       // grows by one with every touch
     DisplayObject* target = nullptr;  // the object being asked, or null for screen listeners
-    bool consumed = false;  // for screen listeners: an object already took this event
+    bool consumed = false;            // for screen listeners: an object already took this event
 };
 
 enum class KeyPhase { Down, Up, Text };
 
 // Names: "back" (Escape, Android back), "enter", "left", "right", "up", "down", "space",
-// "f11", "f12", "a".."z"; other keys carry their lower-case key name. Text events carry the
+// "f11", "f12", "a".."z", "wheelup" / "wheeldown" for a mouse wheel notch; other keys carry
+// their lower-case key name without spaces ("pagedown", "home"). Text events carry the
 // UTF-8 text a key typed (accented letters of national layouts) and an empty name.
 struct KeyEvent {
     KeyPhase phase = KeyPhase::Down;

@@ -320,6 +320,17 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
                     input.release(p.x, p.y);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // A wheel notch reaches the screens as a key press, so a page can scroll.
+                int y = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+                if (y != 0) {
+                    const char* name = y > 0 ? "wheelup" : "wheeldown";
+                    input.keyDown(name);
+                    input.keyUp(name);
+                }
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat) input.keyDown(keyName(e.key.keysym.sym));
                 break;

@@ -44,6 +44,10 @@ constexpr double kShowButtonsMs = 2200;
 // A policy page is a few kilobytes; anything far larger is not a policy page.
 constexpr std::size_t kPageMaxBytes = 1u << 20;
 constexpr long kPageTimeoutMs = 15000;
+// Without a touch screen the policy scrolls with the wheel and the keys: three lines a
+// notch or arrow, a page less one line for Page Up/Down and Space.
+constexpr float kLineStep = 3 * 32;
+constexpr float kPageStep = kViewH - 32;
 
 struct PolicyTexts {
     const char* titulo;
@@ -157,6 +161,8 @@ public:
         keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed)) back();
+            if (e.phase == engine::KeyPhase::Down && page_ && page_->visible())
+                consumed = scrollPage(e.name) || consumed;
             return consumed;
         });
 
@@ -194,6 +200,25 @@ private:
         if (server.empty()) server = kDefaultServer;
         while (!server.empty() && server.back() == '/') server.pop_back();
         return server + "/privacy/privacyPolice-" + language + ".html";
+    }
+
+    bool scrollPage(const std::string& key) {
+        if (key == "down" || key == "wheeldown") {
+            page_->scrollBy(kLineStep);
+        } else if (key == "up" || key == "wheelup") {
+            page_->scrollBy(-kLineStep);
+        } else if (key == "pagedown" || key == "space") {
+            page_->scrollBy(kPageStep);
+        } else if (key == "pageup") {
+            page_->scrollBy(-kPageStep);
+        } else if (key == "home") {
+            page_->scrollTo(0);
+        } else if (key == "end") {
+            page_->scrollTo(page_->maxScroll());
+        } else {
+            return false;
+        }
+        return true;
     }
 
     static bool hasWords(const std::string& text) {

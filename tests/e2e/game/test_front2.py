@@ -171,6 +171,30 @@ class PrivacyOffline(Front2Test):
         self.assertTrue(run.of_type("quit"))
         self.assertEqual(self.after(run, "gamePrivacityPolice"), [])
 
+    def test_the_whole_policy_can_be_read_with_keys_and_wheel(self):
+        # The shipped policy is longer than the box: a desktop player without a touch screen
+        # scrolls it to its last line and back.
+        with open(os.path.join(harness.SOURCE, "data", "privacy", "US.txt"),
+                  encoding="utf-8") as f:
+            last = f.read().split()[-1]
+        steps = ["", "key end", "key home", "key pagedown", "key wheeldown", "key up"]
+        # A layout line is taken as its frame ends, after any key given in that frame.
+        script = "wait %d\n" % BUTTONS_FRAMES + "".join(
+            "%s\nwait 2\nlayout\nwait 1\n" % s if s else "layout\nwait 1\n" for s in steps)
+        run = self.play(script, "gamePrivacityPolice", player(privacyPolicy=False),
+                        extra=["--offline"])
+        shown = [line["texts"] for line in run.of_type("layout")]
+        self.assertEqual(len(shown), len(steps))
+        # The page reuses its lines' texts, so what shows is compared as a set.
+        top, end, home, page, wheel, up = (set(s) for s in shown)
+        self.assertFalse(any(t.endswith(last) for t in top), top)
+        self.assertTrue(any(t.endswith(last) for t in end), end)
+        self.assertEqual(home, top)
+        self.assertNotEqual(page, top)
+        self.assertNotEqual(wheel, page)
+        self.assertNotEqual(up, wheel)
+        self.assertEqual(run.save()["privacyPolicy"], False)
+
 
 class PrivacyFallback(Front2Test):
     """A page that cannot be had gives way to the policy shipped with the game."""
