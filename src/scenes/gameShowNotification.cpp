@@ -29,7 +29,8 @@ constexpr float kButtonBody = 62;     // the caption sits on the top part of the
 constexpr float kOkSize = 56;
 constexpr int kShadow = 5;
 constexpr float kPictureY = 440;  // above the middle, leaving the lower half to the message
-constexpr float kMessageBox = 440, kMessageSize = 64;
+// The message keeps to the sign's light panel, clear of its dark rim (about 22 px a side).
+constexpr float kMessageBox = 384, kMessageSize = 64;
 constexpr float kMessageGap = 6;  // between the picture and the message
 constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black message
 constexpr float kSparkleY = 480;

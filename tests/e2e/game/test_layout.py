@@ -86,6 +86,24 @@ class Layout(harness.GameTest):
                 _, _, pixel = test_front2.read_png(shots[name])
                 self.assertEqual(pixel(*point), colour, why)
 
+    def test_reward_messages_keep_off_the_signs_rim(self):
+        # The sign's dark rims run down x 96..118 and 520..544; a message wider than the
+        # light panel paints its white letters over them (the rivets lie lower down).
+        rims = [x for x in range(97, 118)] + [x for x in range(521, 544)]
+        states = [s for s in gallery.STATES if s.name.startswith("reward-")]
+        shots = {}
+
+        def shot(state, code):
+            shots[state.name, code] = os.path.join(self.box.root, "%s-%s.png" % (state.name, code))
+            return "shot %s\n" % shots[state.name, code]
+
+        gallery.run_all(shot, states=states)
+        for (name, code), path in sorted(shots.items()):
+            with self.subTest(state=name, language=code):
+                _, _, pixel = test_front2.read_png(path)
+                white = sum(1 for y in range(500, 620) for x in rims if min(pixel(x, y)) > 230)
+                self.assertEqual(white, 0)
+
 
 def strings(value):
     if isinstance(value, str):
