@@ -72,7 +72,8 @@ SDL_Texture* AtlasPage::native(SDL_Renderer* renderer) {
     }
     for (const Area& a : pending_) {
         const SDL_Rect r{a.x, a.y, a.w, a.h};
-        const auto* start = static_cast<const Uint8*>(pixels_->pixels) + a.y * pixels_->pitch + a.x * 4;
+        const auto* start =
+            static_cast<const Uint8*>(pixels_->pixels) + a.y * pixels_->pitch + a.x * 4;
         SDL_UpdateTexture(native_, &r, start, pixels_->pitch);
     }
     pending_.clear();

@@ -88,9 +88,26 @@ void SdlLayerPool::release(SDL_Texture* texture) {
     }
 }
 
+SDL_Texture* SdlLayerPool::scratch(SDL_Renderer* renderer, int width, int height) {
+    if (scratch_.texture && scratch_.width >= width && scratch_.height >= height) {
+        return scratch_.texture;
+    }
+    // Grown a little past the need, so a shape that sways does not make one a frame.
+    const int w = std::max(width + width / 4, scratch_.width);
+    const int h = std::max(height + height / 4, scratch_.height);
+    if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
+    scratch_ = {
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h), w, h,
+        false};
+    if (!scratch_.texture) scratch_ = {};
+    return scratch_.texture;
+}
+
 void SdlLayerPool::clear() {
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
+    scratch_ = {};
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Letterbox& box,
@@ -100,8 +117,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Lette
     // SDL's software renderer already blits same-size copies; its filter choice only moves
     // the rounding of copies at half pixels, so the pictures stay as they were there.
     SDL_RendererInfo info{};
-    nearestUnscaled_ =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    nearestUnscaled_ = !software_;
 }
 
 SdlPainter::~SdlPainter() {
@@ -314,6 +332,10 @@ void SdlPainter::fillRect(const Matrix& world, float w, float h, Color color, Bl
 void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture* texture,
                                BlendMode blend) {
     if (count < 3) return;
+    if (texture && blend == BlendMode::Normal && scratchGeometry_ && software_ && layers_ &&
+        drawThroughScratch(vertices, count, *texture)) {
+        return;
+    }
     SDL_Texture* native = nullptr;
     NativeState* nativeState = nullptr;
     // uv of the picture to uv of the native texture (an atlas page holds many pictures).
@@ -349,6 +371,70 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
     // so: the next draw of the texture (an atlas page others share) must set its own.
     if (nativeState) nativeState->modStale = true;
     ++drawCalls_;
+}
+
+bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Texture& texture) {
+    // Untinted and opaque vertices only: SDL copies those without its per-pixel blitter.
+    for (int i = 0; i < count; ++i) {
+        const Color& c = vertices[i].color;
+        if (Color::byte(c.r) != 255 || Color::byte(c.g) != 255 || Color::byte(c.b) != 255 ||
+            Color::byte(c.a) != 255) {
+            return false;
+        }
+    }
+    const auto& t = static_cast<const SdlTexture&>(texture);
+    const SdlTexture::Bound bound = t.bind(renderer_);
+    if (!bound.native) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        const Point p = toWindow(vertices[i].position);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // Whole pixels, so the blit from the scratch lands on the same pixels the triangles would.
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    const int w = static_cast<int>(std::ceil(x1)) - left + 1;
+    const int h = static_cast<int>(std::ceil(y1)) - top + 1;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    SDL_Texture* scratch = layers_->scratch(renderer_, w, h);
+    if (!scratch) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, scratch) != 0) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect area{0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &area);
+
+    float su = 1, sv = 1, ou = 0, ov = 0;
+    if (bound.width != t.width() || bound.height != t.height()) {
+        su = static_cast<float>(t.width()) / bound.width;
+        sv = static_cast<float>(t.height()) / bound.height;
+        ou = static_cast<float>(bound.x) / bound.width;
+        ov = static_cast<float>(bound.y) / bound.height;
+    }
+    prepare(*bound.state, bound.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Point p = toWindow(vertices[i].position);
+        v[i].position = {p.x - static_cast<float>(left), p.y - static_cast<float>(top)};
+        v[i].color = {255, 255, 255, 255};
+        v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
+    }
+    SDL_RenderGeometry(renderer_, bound.native, v.data(), count, nullptr, 0);
+    bound.state->modStale = true;
+
+    SDL_SetRenderTarget(renderer_, target);
+    current_ = nullptr;
+    started_ = false;
+    applyClip();
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{left, top, w, h};
+    SDL_RenderCopy(renderer_, scratch, &area, &dst);
+    ++drawCalls_;
+    return true;
 }
 
 }  // namespace engine

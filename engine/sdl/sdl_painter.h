@@ -24,6 +24,8 @@ public:
     // A render target of this size not in use; null when the renderer has none.
     SDL_Texture* acquire(SDL_Renderer* renderer, int width, int height);
     void release(SDL_Texture* texture);
+    // A transparent-capable target at least this large, kept apart from the layers.
+    SDL_Texture* scratch(SDL_Renderer* renderer, int width, int height);
     void clear();
 
 private:
@@ -33,6 +35,7 @@ private:
         bool inUse = false;
     };
     std::vector<Entry> entries_;
+    Entry scratch_;
 };
 
 // Draws display objects with an SDL renderer, mapping the logical stage through a
@@ -63,6 +66,10 @@ public:
     // Draws a whole tree from its top group.
     void drawTree(Group& root);
     int drawCalls() const { return drawCalls_; }
+    // SDL's software renderer blends a textured triangle pixel by pixel through its slowest
+    // blitter; on: such triangles are copied unblended into a scratch picture and blended
+    // from there in one plain blit (a rounding step apart, so off where pictures are compared).
+    void setBlendGeometryThroughScratch(bool on) { scratchGeometry_ = on; }
     // Something drawn asks for the next frame to be drawn as well.
     bool wantsNextFrame() const { return keepDrawing_; }
 
@@ -77,7 +84,10 @@ private:
 
     void use(SDL_Texture* native);
     void applyClip();
-    Point toWindow(Point p) const { return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY}; }
+    bool drawThroughScratch(const Vertex* vertices, int count, const Texture& texture);
+    Point toWindow(Point p) const {
+        return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY};
+    }
 
     SDL_Renderer* renderer_;
     Resources& resources_;
@@ -93,6 +103,8 @@ private:
     bool started_ = false;
     bool keepDrawing_ = false;
     bool nearestUnscaled_ = false;  // same-size copies without filtering (GPU renderers)
+    bool scratchGeometry_ = false;
+    bool software_ = false;
 };
 
 }  // namespace engine

@@ -135,6 +135,7 @@ SdlVideo::SdlVideo(VideoSettings settings)
 
 SdlVideo::~SdlVideo() {
     layers_.reset();
+    if (composed_) SDL_DestroyTexture(composed_);
     resources_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -232,6 +233,9 @@ bool SdlVideo::open() {
         return false;
     }
     if (window_ && SDL_getenv("QUENDO_WINDOW_LOG")) logLine("renderer " + rendererName());
+    SDL_RendererInfo info{};
+    software_ = window_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     refreshLetterbox();
     return true;
 }
@@ -262,7 +266,16 @@ void SdlVideo::refreshLetterbox() {
     // Texts are rasterised for the screen's pixels once they are clearly larger than the
     // logical ones (a HiDPI screen, a large full screen); half steps spare re-rendering every
     // text at each step of a resize.
-    resources_->setTextDensity(std::max(1.0f, std::round(drawBox_.scale * 2) / 2));
+    const float density = std::max(1.0f, std::round(drawBox_.scale * 2) / 2);
+    resources_->setTextDensity(density);
+    // SDL's renderer scales a blended copy through temporary pictures, several passes each:
+    // composing at 1:1 makes every copy a plain blit and leaves one scaled copy a frame. Not
+    // where texts are rasterised finer than 1:1, which the composed picture would blur.
+    composing_ = software_ && density == 1.0f && drawBox_.scale != 1.0f;
+    if (!composing_ && composed_) {
+        SDL_DestroyTexture(composed_);
+        composed_ = nullptr;
+    }
     int ww = ow, wh = oh;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     inputBox_ = computeLetterbox(ww, wh, settings_.contentWidth, settings_.contentHeight);
@@ -362,17 +375,84 @@ bool SdlVideo::takeExposed() {
     return was;
 }
 
+SDL_Texture* SdlVideo::composeTarget() {
+    if (!composing_) return nullptr;
+    if (composed_) return composed_;
+    // In the window's own format, so the scaled copy to it needs no conversion pass.
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_INDEXED(format)) {
+        format = SDL_PIXELFORMAT_ARGB8888;
+    }
+    composed_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
+                                  settings_.contentWidth, settings_.contentHeight);
+    if (!composed_) {
+        logLine(std::string("no 1:1 picture (") + SDL_GetError() + "): drawn straight");
+        composing_ = software_ = false;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(composed_, SDL_ScaleModeLinear);
+    return composed_;
+}
+
 bool SdlVideo::draw(Group& root, double nowMs) {
     if (!renderer_) return false;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_Texture* composed = composeTarget();
+    SDL_SetRenderTarget(renderer_, composed);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     bool again = false;
-    {
+    if (!composed) {
         SdlPainter painter(renderer_, *resources_, drawBox_, nowMs, layers_.get());
+        painter.setBlendGeometryThroughScratch(window_ != nullptr);
         painter.drawTree(root);
         drawCalls_ = painter.drawCalls();
         again = painter.wantsNextFrame();
+    } else {
+        const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+        {
+            SdlPainter painter(renderer_, *resources_, computeLetterbox(cw, ch, cw, ch), nowMs,
+                               layers_.get());
+            painter.setBlendGeometryThroughScratch(window_ != nullptr);
+            painter.drawTree(root);
+            drawCalls_ = painter.drawCalls();
+            again = painter.wantsNextFrame();
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        // Where the logical screen's clip puts it when drawn straight.
+        const Letterbox& box = drawBox_;
+        const int x0 = static_cast<int>(std::lround(box.offsetX));
+        const int y0 = static_cast<int>(std::lround(box.offsetY));
+        const int x1 = static_cast<int>(std::lround(box.offsetX + cw * box.scale));
+        const int y1 = static_cast<int>(std::lround(box.offsetY + ch * box.scale));
+        const bool bands = x0 > 0 || y0 > 0 || x1 < box.windowWidth || y1 < box.windowHeight;
+        if (bands) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer_, composed, nullptr, &dst);
+        ++drawCalls_;
+        if (bands) {
+            // Only what lies outside the logical screen shows there; each band is a clip of
+            // the whole tree at the window's scale.
+            const Bounds all = box.visibleBounds();
+            const Bounds around[4] = {
+                {all.xMin, all.yMin, all.xMax, 0},
+                {all.xMin, static_cast<float>(ch), all.xMax, all.yMax},
+                {all.xMin, 0, 0, static_cast<float>(ch)},
+                {static_cast<float>(cw), 0, all.xMax, static_cast<float>(ch)}};
+            SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
+            painter.setBlendGeometryThroughScratch(window_ != nullptr);
+            for (const Bounds& b : around) {
+                if (b.xMax - b.xMin <= 0 || b.yMax - b.yMin <= 0) continue;
+                painter.pushClip(b);
+                painter.drawTree(root);
+                painter.popClip();
+            }
+            drawCalls_ += painter.drawCalls();
+            again = again || painter.wantsNextFrame();
+        }
     }
     SDL_RenderPresent(renderer_);
     if (!firstPresented_) {
@@ -423,8 +503,8 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
 
 std::unique_ptr<Texture> SdlVideo::snapshot(Group& root, double nowMs, float w, float h) {
     if (!renderer_ || w <= 0 || h <= 0) return nullptr;
-    const int pw = std::max(1, static_cast<int>(std::lround(w * drawBox_.scale)));
-    const int ph = std::max(1, static_cast<int>(std::lround(h * drawBox_.scale)));
+    const int pw = std::max(1, static_cast<int>(std::lround(w * drawScale())));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * drawScale())));
     SDL_Texture* picture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
     if (!picture) return nullptr;
@@ -439,6 +519,7 @@ std::unique_ptr<Texture> SdlVideo::snapshot(Group& root, double nowMs, float w, 
         Letterbox box = computeLetterbox(pw, ph, w, h);
         box.offsetX = box.offsetY = 0;
         SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
+        painter.setBlendGeometryThroughScratch(window_ != nullptr);
         painter.drawTree(root);
     }
     SDL_SetRenderTarget(renderer_, before);

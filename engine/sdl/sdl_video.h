@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -62,7 +63,7 @@ public:
     // The logical screen alone at 1:1, as a PNG; false with a log line on failure. Off screen
     // it is the picture last drawn, so a frame that was not drawn again shows what is there.
     bool capture(Group& root, double nowMs, const std::string& path);
-    // A picture of the box (0,0)-(w,h) of a group's space at the window's scale, drawn on
+    // A picture of the box (0,0)-(w,h) of a group's space at the scale frames are drawn at, on
     // opaque black; null when the renderer cannot draw off screen.
     std::unique_ptr<Texture> snapshot(Group& root, double nowMs, float w, float h);
     // Returns the new state.
@@ -90,6 +91,10 @@ public:
 private:
     bool startSdl();
     void refreshLetterbox();
+    // The 1:1 picture a software-rendered window is composed in, or null to draw straight.
+    SDL_Texture* composeTarget();
+    // Pixels a logical unit has where the tree is drawn (1 when composed at 1:1).
+    float drawScale() const { return composing_ ? 1.0f : drawBox_.scale; }
     void setWindowIcon();
 
     VideoSettings settings_;
@@ -100,6 +105,9 @@ private:
     SDL_Surface* offscreen_ = nullptr;
     std::unique_ptr<SdlResources> resources_;
     std::unique_ptr<SdlLayerPool> layers_;  // goes before the renderer
+    SDL_Texture* composed_ = nullptr;       // goes before the renderer
+    bool software_ = false;                 // SDL's own renderer draws the window
+    bool composing_ = false;                // the tree is drawn at 1:1, then scaled once
     Letterbox drawBox_;                     // renderer output pixels
     Letterbox inputBox_;                    // window coordinates of pointer events
     int drawCalls_ = 0;
