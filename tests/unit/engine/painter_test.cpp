@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/display/letterbox.h"
 #include "engine/display/shapes.h"
@@ -28,6 +31,11 @@ public:
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
     }
+    SDL_Renderer* renderer() { return renderer_; }
+    SDL_Surface* surface() { return surface_; }
+    engine::SdlResources& resources() { return resources_; }
+    engine::SdlLayerPool& layers() { return layers_; }
+    const engine::Letterbox& box() const { return box_; }
     void draw(engine::Group& root, bool withLayers = true) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -124,6 +132,61 @@ TEST(PainterLayers, AFlattenedGroupFadesAsOnePicture) {
     screen.setPosition(0, 0);
     canvas.draw(stage, false);
     EXPECT_EQ(canvas.at(200, 200), separate);
+}
+
+// A turned, half-transparent picture blended through the scratch copy lands on the pixels the
+// plain triangles cover, with colours a rounding step apart.
+TEST(PainterScratch, TurnedPictureMatchesThePlainTriangles) {
+    for (const int windowWidth : {640, 612, 500}) {
+        SCOPED_TRACE(windowWidth);
+        Canvas canvas(windowWidth, windowWidth * 3 / 2);
+        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 96; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+            for (int x = 0; x < 64; ++x) {
+                row[x] = SDL_MapRGBA(art->format, Uint8(x * 4), Uint8(y * 2), 200,
+                                     Uint8(x < 8 ? 0 : 60 + y * 2));
+            }
+        }
+        engine::SdlTexture picture(art, nullptr);  // owns the surface
+        const float turn = 0.3f, c = std::cos(turn), s = std::sin(turn);
+        auto corner = [&](float u, float v) {
+            const float x = u * 300 - 150, y = v * 450 - 225;
+            return engine::Vertex{
+                {321.3f + c * x - s * y, 480.6f + s * x + c * y}, {1, 1, 1, 1}, {u, v}};
+        };
+        const engine::Vertex quad[6] = {corner(0, 0), corner(1, 0), corner(1, 1),
+                                        corner(0, 0), corner(1, 1), corner(0, 1)};
+        auto picture_of = [&](bool scratch) {
+            SDL_SetRenderDrawColor(canvas.renderer(), 30, 140, 60, 255);
+            SDL_RenderClear(canvas.renderer());
+            {
+                engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                           &canvas.layers());
+                painter.setBlendGeometryThroughScratch(scratch);
+                painter.drawTriangles(quad, 6, &picture, engine::BlendMode::Normal);
+            }
+            SDL_RenderFlush(canvas.renderer());
+            SDL_Surface* s = canvas.surface();
+            const auto* p = static_cast<const Uint32*>(s->pixels);
+            return std::vector<Uint32>(p, p + s->w * s->h);
+        };
+        const std::vector<Uint32> plain = picture_of(false), scratch = picture_of(true);
+        const Uint32 background = SDL_MapRGB(canvas.surface()->format, 30, 140, 60);
+        int far = 0, changed = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            Uint8 a[4], b[4];
+            SDL_GetRGBA(plain[i], canvas.surface()->format, &a[0], &a[1], &a[2], &a[3]);
+            SDL_GetRGBA(scratch[i], canvas.surface()->format, &b[0], &b[1], &b[2], &b[3]);
+            if (plain[i] != background) ++changed;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(a[k] - b[k]) > 2) ++far;
+            }
+        }
+        EXPECT_GT(changed, 40000) << "the picture was drawn";
+        EXPECT_EQ(far, 0) << "pixels more than a rounding step apart";
+    }
 }
 
 }  // namespace
