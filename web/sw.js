@@ -27,15 +27,33 @@ self.addEventListener("activate", (event) => {
   })());
 });
 
+// The page comes from the network when there is one, so a new build runs on the next start;
+// the copy here only when the network fails or hangs. A page fetched from the network is not
+// stored: this cache holds one build, its page with its own files.
+const NETWORK_WAIT_MS = 3000;
+
+async function page(request) {
+  const network = fetch(request);
+  const late = new Promise((resolve) => setTimeout(resolve, NETWORK_WAIT_MS, null));
+  try {
+    const response = await Promise.race([network, late]);
+    if (response) return response;
+  } catch (e) { /* offline: the copy */ }
+  network.catch(() => {});
+  // The page is one document whatever its options (?args=...).
+  return (await caches.match("index.html", { cacheName: CACHE })) || network;
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    // The page is one document whatever its options (?args=...).
-    const hit = request.mode === "navigate"
-      ? await cache.match("index.html")
-      : await cache.match(request);
-    return hit || fetch(request);
-  })());
+  if (request.mode === "navigate") {
+    event.respondWith(page(request));
+    return;
+  }
+  // Looked up by name, not caches.open(): an old worker still serving an old page must not
+  // bring back the cache its successor dropped. The build's files carry their version in
+  // the address, so a new page never gets an old build's file from here.
+  event.respondWith((async () =>
+    (await caches.match(request, { cacheName: CACHE })) || fetch(request))());
 });

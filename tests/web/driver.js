@@ -17,9 +17,17 @@ const TYPES = {
 // A static server like any other: gzip where the client asks for it, Last-Modified for the
 // browser's cache. `sent` counts the bytes on the wire.
 function serve(root) {
-  const stats = { sent: 0, requests: [] };
+  const stats = { sent: 0, requests: [], refused: [] };
+  let offline = false;
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
+    // The network off for everyone, the worker too (the browser's own offline switch leaves
+    // the worker's fetches through): the connection drops.
+    if (offline) {
+      stats.refused.push(url.pathname);
+      req.socket.destroy();
+      return;
+    }
     let file = path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, "");
     if (file.endsWith("/")) file += "index.html";
     const full = path.join(root, file);
@@ -47,7 +55,8 @@ function serve(root) {
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, stats, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, stats,
+                setOffline: (off) => { offline = off; }, close: () => server.close() });
     });
   });
 }

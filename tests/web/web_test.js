@@ -142,16 +142,20 @@ test("first load, then a start with the network off from the offline copy", asyn
 
   const requests = server.stats.requests.length;
   await context.setOffline(true);
-  await page.reload();
-  await waitExit(page);
+  server.setOffline(true);
+  try {
+    await page.reload();
+    await waitExit(page);
+  } finally {
+    server.setOffline(false);
+  }
   assert.strictEqual(await page.evaluate(() => window.qhState), "exit:0");
-  assert.strictEqual(server.stats.requests.length, requests, "the offline start asked the server");
+  assert.deepStrictEqual(server.stats.requests.slice(requests), [], "the offline start was served");
   await context.close();
 });
 
-// Known open: in this run the third start still shows the old build (the old worker's cache
-// comes back); kept as a to-do until the cause is found.
-test("a new build replaces the offline copy on the next start", { todo: true }, async () => {
+// Online, the start after a new build runs it; offline, the copy the new worker made.
+test("a new build replaces the offline copy on the next start", async () => {
   // A copy of the build whose stamp changes, as a new build's would.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
   fs.cpSync(WEB, dir, { recursive: true });
@@ -159,6 +163,7 @@ test("a new build replaces the offline copy on the next start", { todo: true }, 
   const context = await browser.newContext();
   const page = await context.newPage();
   const version = () => page.evaluate(() => QH_VERSION);
+  const cacheNames = () => page.evaluate(() => caches.keys());
   try {
     await page.goto(local.url + "index.html?args=" + encodeURIComponent("--headless --frames 5"));
     await waitExit(page);
@@ -172,18 +177,24 @@ test("a new build replaces the offline copy on the next start", { todo: true }, 
     for (const file of ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman.data"]) {
       fs.utimesSync(path.join(dir, file), new Date(), new Date());
     }
-    // The start after the build still runs the copy it has, and fetches the new one...
-    await page.reload();
-    await waitExit(page);
-    assert.strictEqual(await version(), old);
-    await page.waitForFunction(async () => {
-      const keys = await caches.keys();
-      return keys.includes("quendo-hangman-newbuild0001") && keys.length === 1;
-    }, null, { timeout: 30000 });
-    // ...and the next one is the new build.
     await page.reload();
     await waitExit(page);
     assert.strictEqual(await version(), "newbuild0001");
+    assert.strictEqual(await page.evaluate(() => window.qhState), "exit:0");
+    // The new worker takes over and the old build's cache goes.
+    const until = Date.now() + 30000;
+    while (JSON.stringify(await cacheNames()) !== '["quendo-hangman-newbuild0001"]') {
+      assert.ok(Date.now() < until, `caches ${JSON.stringify(await cacheNames())}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const requests = local.stats.requests.length;
+    await context.setOffline(true);
+    local.setOffline(true);
+    await page.reload();
+    await waitExit(page);
+    assert.strictEqual(await version(), "newbuild0001");
+    assert.strictEqual(await page.evaluate(() => window.qhState), "exit:0");
+    assert.deepStrictEqual(local.stats.requests.slice(requests), [], "the offline start was served");
   } finally {
     await context.close();
     local.close();
