@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/platform/net_delivery.h"
 
 namespace engine {
 
@@ -42,12 +43,6 @@ struct Transfer {
         if (file) std::fclose(file);
         if (!partPath.empty()) std::remove(partPath.c_str());
     }
-};
-
-struct Finished {
-    std::unique_ptr<Transfer> transfer;
-    HttpResult result;
-    bool cancelled = false;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -92,8 +87,7 @@ struct Net::Impl {
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
-    std::vector<Finished> finished;               // complete, waiting for delivery by poll()
-    std::vector<Finished>* delivering = nullptr;  // the batch poll() is delivering
+    detail::NetDelivery<Transfer> delivery;  // complete, waiting for delivery by poll()
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
     bool online = false;
@@ -103,9 +97,7 @@ struct Net::Impl {
     bool polledOnce = false;
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
-        HttpResult result;
-        result.error = std::move(error);
-        finished.push_back({std::move(transfer), std::move(result)});
+        delivery.fail(std::move(transfer), std::move(error));
     }
 
     // Starts libcurl and the multi handle on first use; false (curlError set) when unusable.
@@ -254,7 +246,7 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     } else {
         result.body = std::move(t->body);
     }
-    finished.push_back({std::move(t), std::move(result)});
+    delivery.push(std::move(t), std::move(result));
 }
 
 // libcurl waits for the first transfer to start (see polledOnce).
@@ -278,7 +270,7 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
                         HttpCallback callback) {
     if (destPath.empty()) {
         const RequestId id = impl_->start("", options, std::move(callback), {});
-        impl_->finished.back().result.error = "no destination";
+        impl_->delivery.last().error = "no destination";
         return id;
     }
     return impl_->start(url, options, std::move(callback), destPath);
@@ -297,16 +289,7 @@ void Net::poll(double nowMs) {
                 impl_->complete(message->easy_handle, message->data.result);
         }
     }
-    // Callbacks may start or cancel transfers; new completions wait for the next poll.
-    std::vector<Finished> due;
-    due.swap(impl_->finished);
-    impl_->delivering = &due;
-    for (Finished& entry : due) {
-        if (entry.cancelled) continue;
-        entry.cancelled = true;
-        if (entry.transfer->callback) entry.transfer->callback(entry.result);
-    }
-    impl_->delivering = nullptr;
+    impl_->delivery.deliver();
 }
 
 void Net::cancel(RequestId id) {
@@ -318,12 +301,7 @@ void Net::cancel(RequestId id) {
         impl_->running.erase(found);
         return;
     }
-    for (auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        for (Finished& entry : *list) {
-            if (entry.transfer->id == id) entry.cancelled = true;
-        }
-    }
+    impl_->delivery.cancel(id);
 }
 
 void Net::cancelAll() {
@@ -333,20 +311,11 @@ void Net::cancelAll() {
         curl_easy_cleanup(transfer->easy);
     }
     impl_->running.clear();
-    for (auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        for (Finished& entry : *list) entry.cancelled = true;
-    }
+    impl_->delivery.cancelAll();
 }
 
 std::size_t Net::pending() const {
-    std::size_t waiting = 0;
-    for (const auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        waiting += static_cast<std::size_t>(std::count_if(
-            list->begin(), list->end(), [](const Finished& entry) { return !entry.cancelled; }));
-    }
-    return impl_->running.size() + waiting;
+    return impl_->running.size() + impl_->delivery.waiting();
 }
 
 bool Net::isOnline() {

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/net.h"
+#include "engine/platform/net_delivery.h"
 
 // The browser build's HTTP: the page's fetch (emscripten_fetch) behind the same Net as the
 // desktop's curl. The browser follows redirects and enforces CORS; a server that sends no
@@ -37,12 +38,6 @@ struct Transfer {
     bool started = false;
 };
 
-struct Finished {
-    std::unique_ptr<Transfer> transfer;
-    HttpResult result;
-    bool cancelled = false;
-};
-
 bool writeFileAtomic(const std::string& dest, const char* data, std::size_t size) {
     const std::string part = dest + ".part";
     {
@@ -66,15 +61,12 @@ struct Net::Impl {
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
-    std::vector<Finished> finished;               // complete, waiting for delivery by poll()
-    std::vector<Finished>* delivering = nullptr;  // the batch poll() is delivering
+    detail::NetDelivery<Transfer> delivery;  // complete, waiting for delivery by poll()
     // The start-up frame starts nothing, as on the desktop, so the first frame is not held up.
     bool polledOnce = false;
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
-        HttpResult result;
-        result.error = std::move(error);
-        finished.push_back({std::move(transfer), std::move(result)});
+        delivery.fail(std::move(transfer), std::move(error));
     }
 
     RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
@@ -146,7 +138,7 @@ struct Net::Impl {
             result.body.assign(fetch->data, fetch->numBytes);
         }
         emscripten_fetch_close(fetch);
-        finished.push_back({std::move(t), std::move(result)});
+        delivery.push(std::move(t), std::move(result));
     }
 
     static void onFetchDone(emscripten_fetch_t* fetch) {
@@ -176,7 +168,7 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
                         HttpCallback callback) {
     if (destPath.empty()) {
         const RequestId id = impl_->start("", options, std::move(callback), {});
-        impl_->finished.back().result.error = "no destination";
+        impl_->delivery.last().error = "no destination";
         return id;
     }
     return impl_->start(url, options, std::move(callback), destPath);
@@ -185,15 +177,7 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
 void Net::poll(double) {
     if (impl_->polledOnce) impl_->launchWaiting();
     impl_->polledOnce = true;
-    std::vector<Finished> due;
-    due.swap(impl_->finished);
-    impl_->delivering = &due;
-    for (Finished& entry : due) {
-        if (entry.cancelled) continue;
-        entry.cancelled = true;
-        if (entry.transfer->callback) entry.transfer->callback(entry.result);
-    }
-    impl_->delivering = nullptr;
+    impl_->delivery.deliver();
 }
 
 void Net::cancel(RequestId id) {
@@ -203,32 +187,18 @@ void Net::cancel(RequestId id) {
         impl_->abort(std::move(t));
         return;
     }
-    for (auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        for (Finished& entry : *list) {
-            if (entry.transfer->id == id) entry.cancelled = true;
-        }
-    }
+    impl_->delivery.cancel(id);
 }
 
 void Net::cancelAll() {
     auto running = std::move(impl_->running);
     impl_->running.clear();
     for (auto& [id, t] : running) impl_->abort(std::move(t));
-    for (auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        for (Finished& entry : *list) entry.cancelled = true;
-    }
+    impl_->delivery.cancelAll();
 }
 
 std::size_t Net::pending() const {
-    std::size_t waiting = 0;
-    for (const auto* list : {&impl_->finished, impl_->delivering}) {
-        if (!list) continue;
-        waiting += static_cast<std::size_t>(std::count_if(
-            list->begin(), list->end(), [](const Finished& entry) { return !entry.cancelled; }));
-    }
-    return impl_->running.size() + waiting;
+    return impl_->running.size() + impl_->delivery.waiting();
 }
 
 bool Net::isOnline() {
