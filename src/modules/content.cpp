@@ -77,6 +77,27 @@ std::vector<CategoryInfo> categoriesOf(const nlohmann::json& index, const std::s
     return out;
 }
 
+std::vector<CategoryInfo> readCategories(const TextReader& reader, const std::string& code,
+                                         std::string& fault) {
+    const std::string path = categoryIndexPath(code);
+    return categoriesOf(readContentJson(reader, path, fault), path, fault);
+}
+
+// An empty table, with the reason in `fault`, when the language's table cannot be used.
+nlohmann::json readTranslations(const TextReader& reader, const std::string& code,
+                                std::string& fault) {
+    const std::string path = translationPath(code);
+    auto table = readContentJson(reader, path, fault);
+    if (fault.empty() && !table.is_object()) fault = path + ": not a translation table";
+    return table.is_object() ? std::move(table) : nlohmann::json::object();
+}
+
+// Each fault is kept: the player is told every missing piece at once.
+void keepFault(Content& content, std::string& fault) {
+    if (!fault.empty()) content.faults.push_back(std::move(fault));
+    fault.clear();
+}
+
 }  // namespace
 
 std::string privacyPolicyPath(const std::string& code) {
@@ -84,9 +105,8 @@ std::string privacyPolicyPath(const std::string& code) {
 }
 
 std::vector<CategoryInfo> loadCategoryIndex(const TextReader& reader, const std::string& code) {
-    const std::string path = categoryIndexPath(code);
     std::string fault;
-    auto out = categoriesOf(readContentJson(reader, path, fault), path, fault);
+    auto out = readCategories(reader, code, fault);
     if (!fault.empty()) std::fprintf(stderr, "content: %s\n", fault.c_str());
     return out;
 }
@@ -104,21 +124,11 @@ std::vector<std::string> loadWordList(const TextReader& reader, const std::strin
 Content loadIndexes(const TextReader& reader) {
     Content content;
     std::string fault;
-    auto note = [&content](std::string& fault) {
-        if (!fault.empty()) content.faults.push_back(std::move(fault));
-        fault.clear();
-    };
     for (const auto& code : languageCodes()) {
-        const std::string indexPath = categoryIndexPath(code);
-        content.languages[code].categories =
-            categoriesOf(readContentJson(reader, indexPath, fault), indexPath, fault);
-        note(fault);
-        const std::string tablePath = translationPath(code);
-        auto table = readContentJson(reader, tablePath, fault);
-        if (fault.empty() && !table.is_object()) fault = tablePath + ": not a translation table";
-        note(fault);
-        content.translations[code] =
-            table.is_object() ? std::move(table) : nlohmann::json::object();
+        content.languages[code].categories = readCategories(reader, code, fault);
+        keepFault(content, fault);
+        content.translations[code] = readTranslations(reader, code, fault);
+        keepFault(content, fault);
     }
     return content;
 }
@@ -175,35 +185,25 @@ std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const
 Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord) {
     Content content;
-    // Each fault is kept: the player is told every missing piece at once.
-    auto note = [&content](std::string& fault) {
-        if (!fault.empty()) content.faults.push_back(std::move(fault));
-        fault.clear();
-    };
     std::string fault;
     for (const auto& code : languageCodes()) {
         LanguageContent lang;
-        const std::string indexPath = categoryIndexPath(code);
-        lang.categories = categoriesOf(readContentJson(reader, indexPath, fault), indexPath, fault);
-        note(fault);
+        lang.categories = readCategories(reader, code, fault);
+        keepFault(content, fault);
         for (const auto& cat : lang.categories) {
             // Only the count matters at start, so the list is not kept.
             const std::string listPath = wordListPath(code, cat.file);
             const auto list = readContentJson(reader, listPath, fault);
             if (fault.empty() && !list.is_array()) fault = listPath + ": not a word list";
-            note(fault);
+            keepFault(content, fault);
             lang.wordCounts.push_back(list.is_array() ? static_cast<int>(list.size()) : 0);
             if (onWord && list.is_array())
                 for (const auto& w : list)
                     if (w.is_string()) onWord(w.get_ref<const std::string&>());
         }
         content.languages[code] = std::move(lang);
-        const std::string tablePath = translationPath(code);
-        auto table = readContentJson(reader, tablePath, fault);
-        if (fault.empty() && !table.is_object()) fault = tablePath + ": not a translation table";
-        note(fault);
-        content.translations[code] =
-            table.is_object() ? std::move(table) : nlohmann::json::object();
+        content.translations[code] = readTranslations(reader, code, fault);
+        keepFault(content, fault);
     }
     return content;
 }
