@@ -46,13 +46,7 @@ Booted& booted() {
 void BM_CategoryBuild(benchmark::State& state) {
     auto& b = booted();
     b.open(false);
-    b.app->setDrawEnabled(false);
-    for (auto _ : state) {
-        b.game->gotoScene("gameCategory", "fade", 0);
-        b.app->runFrame();
-    }
-    b.app->setDrawEnabled(true);
-    state.counters["categories"] = static_cast<double>(b.game->categories().size());
+    benchsupport::rebuildCategoryScreen(state, b);
     if (b.app->scenes().currentName() != "gameCategory")
         state.SkipWithError("the screen did not open");
 }

@@ -135,13 +135,7 @@ void openCategory(benchsupport::BootedGame& b, int page) {
 void BM_ScaleCategoryBuild(benchmark::State& state) {
     auto& b = booted(static_cast<int>(state.range(0)));
     openCategory(b, 3);
-    b.app->setDrawEnabled(false);
-    for (auto _ : state) {
-        b.game->gotoScene("gameCategory", "fade", 0);
-        b.app->runFrame();
-    }
-    b.app->setDrawEnabled(true);
-    state.counters["categories"] = static_cast<double>(b.game->categories().size());
+    benchsupport::rebuildCategoryScreen(state, b);
     state.counters["objects"] = b.app->stage().countDescendants();
 }
 

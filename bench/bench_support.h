@@ -51,6 +51,18 @@ struct BootedGame {
     }
 };
 
+// Leaves the category screen and builds it again each iteration, drawing nothing: the fade
+// is 0 ms, so the time is the previous screen's destroy plus this one's create.
+inline void rebuildCategoryScreen(benchmark::State& state, BootedGame& b) {
+    b.app->setDrawEnabled(false);
+    for (auto _ : state) {
+        b.game->gotoScene("gameCategory", "fade", 0);
+        b.app->runFrame();
+    }
+    b.app->setDrawEnabled(true);
+    state.counters["categories"] = static_cast<double>(b.game->categories().size());
+}
+
 inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
     for (int i = 0; i < group.numChildren(); ++i) {
         const auto& child = group.child(i);
