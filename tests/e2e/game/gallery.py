@@ -200,34 +200,13 @@ STATES = [
 ]
 
 
-class PolicyServer:
+class PolicyServer(harness.LoopbackServer):
     """One local policy page server for a whole gallery run."""
 
     def __init__(self):
-        import http.server
-        import threading
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                body = ("<html><body><h1>Privacy</h1><p>%s</p></body></html>"
-                        % ("Your progress stays on this phone. " * 12)).encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        body = ("<html><body><h1>Privacy</h1><p>%s</p></body></html>"
+                % ("Your progress stays on this phone. " * 12)).encode()
+        super().__init__(lambda path: (200, {"Content-Type": "text/html"}, body))
 
 
 def run_state(state, code, tail, servers):

@@ -6,6 +6,7 @@ the browser build in DIR (out/web) through tests/web/driver.js instead of the bi
 """
 import atexit
 import base64
+import http.server
 import json
 import os
 import shutil
@@ -13,6 +14,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import zlib
 
@@ -206,6 +208,33 @@ class Sandbox:
         if not base.startswith("/"):
             base = os.path.join(env["HOME"], ".local", "share")
         return os.path.join(base, "quendo-hangman")
+
+
+class LoopbackServer:
+    """An HTTP server on loopback; reply(path) answers each GET with (status, headers, body)."""
+
+    def __init__(self, reply):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                status, headers, body = reply(self.path)
+                self.send_response(status)
+                for name, value in headers.items():
+                    self.send_header(name, value)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 class BrowserRun:

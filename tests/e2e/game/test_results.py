@@ -1,6 +1,5 @@
 """The match result, the level-up screen, the category-cleared screen and the house banner,
 driven through real matches of a tiny fixture category."""
-import http.server
 import json
 import os
 import struct
@@ -70,45 +69,31 @@ PICTURE = png(480, 640)
 BOMB = PICTURE[:16] + struct.pack(">II", 100000, 100000) + PICTURE[24:]
 
 
-class BannerServer:
+class BannerServer(harness.LoopbackServer):
     """The maker's banner server on loopback: a record reply and a picture reply."""
 
     def __init__(self, record, picture=PICTURE):
         self.record = record
         self.picture = picture
         self.paths = []
-        outer = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                outer.paths.append(self.path)
-                if "showBanner=" in self.path:
-                    body, status = (outer.picture, 200) if outer.picture else (b"", 404)
-                else:
-                    body, status = (outer.record, 200) if outer.record is not None else (b"", 500)
-                self.send_response(status)
-                # The browser build reads the maker's server only with CORS headers.
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
+        super().__init__(self.reply)
         # Never outlives a hung test.
         self.stopper = threading.Timer(300, self.httpd.shutdown)
         self.stopper.daemon = True
         self.stopper.start()
 
+    def reply(self, path):
+        self.paths.append(path)
+        if "showBanner=" in path:
+            body, status = (self.picture, 200) if self.picture else (b"", 404)
+        else:
+            body, status = (self.record, 200) if self.record is not None else (b"", 500)
+        # The browser build reads the maker's server only with CORS headers.
+        return status, {"Access-Control-Allow-Origin": "*"}, body
+
     def stop(self):
         self.stopper.cancel()
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        super().stop()
 
     def picture_requests(self):
         return [p for p in self.paths if "showBanner=" in p]
