@@ -118,7 +118,7 @@ private:
     void stopCountdown();
     void onFrame();
     void onWordEnd(const RaceFrame& f);
-    void show();
+    void showRules();
     bool onKey(const engine::KeyEvent& e);
     void pressKey(int key);
     void confirmLeave();
@@ -213,7 +213,7 @@ void GameMiniPuzzle::build() {
     ui_.overlay->setFillColor(engine::Color::black());
     ui_.overlay->setAlpha(0.4f);
     ui_.overlay->setVisible(false);
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::buildTop() {
@@ -328,7 +328,7 @@ bool GameMiniPuzzle::newWord() {
     if (blinkTimer_) app_.timers().cancel(blinkTimer_);
     blinkTimer_ = 0;
     blinking_ = blinkHidden_ = false;
-    show();
+    showRules();
     return true;
 }
 
@@ -359,7 +359,7 @@ void GameMiniPuzzle::tick() {
     tickTimer_ = app_.timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); });
     // A word that starts under the leave confirmation waits for its answer too.
     if (confirmOpen_) app_.timers().pause(tickTimer_);
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::stopCountdown() {
@@ -389,7 +389,7 @@ void GameMiniPuzzle::onFrame() {
         game_.ShowParticle(kLivesX + 20, kBarY);
         audio.PlaySound("zap");
     }
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::onWordEnd(const RaceFrame& f) {
@@ -401,7 +401,7 @@ void GameMiniPuzzle::onWordEnd(const RaceFrame& f) {
         RaceRules::kBlinkMs,
         [this](const engine::TimerEvent&) {
             blinkHidden_ = !blinkHidden_;
-            show();
+            showRules();
         },
         0);
     stopCountdown();
@@ -429,7 +429,7 @@ void GameMiniPuzzle::onWordEnd(const RaceFrame& f) {
 }
 
 // Shows the rules' state; pictures whose look did not change are left alone.
-void GameMiniPuzzle::show() {
+void GameMiniPuzzle::showRules() {
     const float subX = rules_.subX(), subY = rules_.subY();
     ui_.submarine->setPosition(subX, subY);
     ui_.submarine->setVisible(rules_.subVisible());
@@ -505,7 +505,7 @@ void GameMiniPuzzle::pressKey(int key) {
     if (leaving_ || confirmOpen_ || !rules_.canGuess(key)) return;
     game_.audioManager().PlaySound("key");
     rules_.guess(key);
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::confirmLeave() {
@@ -521,7 +521,7 @@ void GameMiniPuzzle::confirmLeave() {
                            if (!alive.expired()) answerLeave(button);
                        });
     ui_.overlay->setVisible(true);
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::answerLeave(int button) {
@@ -539,7 +539,7 @@ void GameMiniPuzzle::answerLeave(int button) {
     }
     if (tickTimer_) app_.timers().resume(tickTimer_);
     ui_.overlay->setVisible(false);
-    show();
+    showRules();
 }
 
 void GameMiniPuzzle::leaveAfterRun() {

@@ -52,7 +52,6 @@ constexpr float kItemScale = 0.85f;
 
 // Help panel board, drawn at 80 % left of the items so they stay reachable while it is open.
 constexpr float kPanelX = 290, kPanelY = 468, kPanelScale = 0.8f;
-constexpr float kPanelHidden = -1100;
 
 // The plaque's planks inside its dark rim and nails; the help board's sides.
 constexpr float kPlateRimX = 28, kPlateRimY = 8;
