@@ -3,13 +3,12 @@
 // texts rendered again although they did not change (the lives countdown runs meanwhile).
 #include <benchmark/benchmark.h>
 
-#include "bench_support.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/app.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"

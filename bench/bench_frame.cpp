@@ -59,13 +59,15 @@ public:
         chunk(file, "IDAT", z);
         chunk(file, "IEND", {});
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
     }
 
 private:
     static void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-        out.insert(out.end(), {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                               static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+        out.insert(out.end(),
+                   {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                    static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
     }
     static std::uint32_t crc(const std::vector<std::uint8_t>& data) {
         std::uint32_t c = 0xffffffff;
@@ -101,7 +103,8 @@ std::string fixtureFolder() {
 void buildScreen(engine::App& app, const std::string& folder) {
     engine::Group& view = app.stage().sceneLayer().add<engine::Group>();
     for (int i = 0; i < kPictures; ++i) {
-        auto& image = view.add<engine::Image>(app.resources(), "p" + std::to_string(i % 4) + ".png");
+        auto& image =
+            view.add<engine::Image>(app.resources(), "p" + std::to_string(i % 4) + ".png");
         // 15 columns, 20 rows, overlapping a little, all on screen.
         image.setPosition(24 + (i % 15) * 42.0f, 24 + (i / 15) * 46.0f);
         if (i < kTurned) image.setRotation(15.0f * (i + 1));
@@ -112,11 +115,17 @@ void buildScreen(engine::App& app, const std::string& folder) {
                                             engine::TextStyle{"", 24});
         text.setPosition(80 + (i % 5) * 120.0f, 40 + (i / 5) * 90.0f);
     }
-    nlohmann::json sparkle = {{"maxParticles", 30}, {"duration", -1},
-                              {"particleLifespan", 0.3}, {"particleLifespanVariance", 0.2},
-                              {"speed", 200}, {"speedVariance", 50}, {"angleVariance", 180},
-                              {"startParticleSize", 40}, {"finishParticleSize", 20},
-                              {"blendFuncSource", 1}, {"blendFuncDestination", 1},
+    nlohmann::json sparkle = {{"maxParticles", 30},
+                              {"duration", -1},
+                              {"particleLifespan", 0.3},
+                              {"particleLifespanVariance", 0.2},
+                              {"speed", 200},
+                              {"speedVariance", 50},
+                              {"angleVariance", 180},
+                              {"startParticleSize", 40},
+                              {"finishParticleSize", 20},
+                              {"blendFuncSource", 1},
+                              {"blendFuncDestination", 1},
                               {"textureFileName", folder + "/spark.png"}};
     auto& emitter = view.add<engine::ParticleEmitter>(engine::ParticleParams::fromJson(sparkle));
     emitter.setPosition(320, 480);
@@ -146,9 +155,15 @@ void runFrames(benchmark::State& state, bool headless, bool draw) {
     state.counters["drawCalls"] = app.lastDrawCalls();
 }
 
-void frameWindow(benchmark::State& state) { runFrames(state, false, true); }
-void frameHeadless(benchmark::State& state) { runFrames(state, true, true); }
-void frameLogic(benchmark::State& state) { runFrames(state, true, false); }
+void frameWindow(benchmark::State& state) {
+    runFrames(state, false, true);
+}
+void frameHeadless(benchmark::State& state) {
+    runFrames(state, true, true);
+}
+void frameLogic(benchmark::State& state) {
+    runFrames(state, true, false);
+}
 
 }  // namespace
 

@@ -3,13 +3,12 @@
 // rendered again although they did not change.
 #include <benchmark/benchmark.h>
 
-#include "bench_support.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/app.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
@@ -61,8 +60,12 @@ void runMatchFrames(benchmark::State& state, bool draw) {
     state.counters["sceneFrames"] = static_cast<double>(b.app->frame());
 }
 
-void BM_MatchFrameLogic(benchmark::State& state) { runMatchFrames(state, false); }
-void BM_MatchFrameDrawn(benchmark::State& state) { runMatchFrames(state, true); }
+void BM_MatchFrameLogic(benchmark::State& state) {
+    runMatchFrames(state, false);
+}
+void BM_MatchFrameDrawn(benchmark::State& state) {
+    runMatchFrames(state, true);
+}
 
 // Every frame drawn; a text whose render count grows while its text stayed is a fault.
 void BM_MatchTextRenders(benchmark::State& state) {

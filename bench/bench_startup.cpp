@@ -1,15 +1,11 @@
 // Start-up costs: the whole process to its first drawn frame (headless, and in a window when
 // a display is there), the save, the special-letter build and the per-frame life check.
 #include <benchmark/benchmark.h>
-
-#include "bench_support.h"
-
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "checkBankcharSpecial.h"
 #include "engine/app.h"
 #include "engine/platform/files.h"
@@ -37,7 +34,7 @@ const std::string kBinary = QUENDO_BINARY;
 
 struct ProcessRun {
     double ms = 0;
-    double shownMs = -1;  // spawn to the window on screen, when the game logged it
+    double shownMs = -1;       // spawn to the window on screen, when the game logged it
     double firstFrameMs = -1;  // spawn to the first frame presented, when the game logged it
     long maxRssKb = 0;
     int status = 0;
@@ -55,7 +52,8 @@ ProcessRun runOnce(std::vector<std::string> args, const std::string& logFile = {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!logFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     }
     const int spawned = posix_spawn(&pid, kBinary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -66,11 +64,13 @@ ProcessRun runOnce(std::vector<std::string> args, const std::string& logFile = {
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    run.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!logFile.empty()) {
         // The game logs the steady clock's ms at which its window was shown.
         std::ifstream log(logFile);
-        const double t0Ms = std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
+        const double t0Ms =
+            std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count();
         const auto after = [&](const std::string& line, const std::string& mark) {
             const auto at = line.find(mark);
             return at == std::string::npos ? -1.0 : std::stod(line.substr(at + mark.size())) - t0Ms;
@@ -102,8 +102,8 @@ void processToFirstFrame(benchmark::State& state, bool headless) {
     double exitMs = 0;
     setenv("QUENDO_WINDOW_LOG", "1", 1);
     for (auto _ : state) {
-        std::vector<std::string> args{"--frames", "1", "--documents", dir + "/doc", "--temp",
-                                      dir + "/tmp", "--seed", "1"};
+        std::vector<std::string> args{"--frames", "1",          "--documents", dir + "/doc",
+                                      "--temp",   dir + "/tmp", "--seed",      "1"};
         if (headless) args.insert(args.begin(), "--headless");
         const ProcessRun run = runOnce(args, dir + "/stderr.txt");
         if (run.status != 0 || run.firstFrameMs < 0) {
@@ -129,9 +129,9 @@ void BM_ProcessToWindowShown(benchmark::State& state) {
     const std::string dir = scratch("shown");
     setenv("QUENDO_WINDOW_LOG", "1", 1);
     for (auto _ : state) {
-        const ProcessRun run = runOnce({"--frames", "1", "--documents", dir + "/doc", "--temp",
-                                        dir + "/tmp", "--seed", "1"},
-                                       dir + "/stderr.txt");
+        const ProcessRun run = runOnce(
+            {"--frames", "1", "--documents", dir + "/doc", "--temp", dir + "/tmp", "--seed", "1"},
+            dir + "/stderr.txt");
         if (run.status != 0 || run.shownMs < 0) {
             state.SkipWithError("the game did not log its window");
             break;
@@ -141,8 +141,12 @@ void BM_ProcessToWindowShown(benchmark::State& state) {
     unsetenv("QUENDO_WINDOW_LOG");
 }
 
-void BM_ProcessToFirstFrameHeadless(benchmark::State& state) { processToFirstFrame(state, true); }
-void BM_ProcessToFirstFrameWindow(benchmark::State& state) { processToFirstFrame(state, false); }
+void BM_ProcessToFirstFrameHeadless(benchmark::State& state) {
+    processToFirstFrame(state, true);
+}
+void BM_ProcessToFirstFrameWindow(benchmark::State& state) {
+    processToFirstFrame(state, false);
+}
 
 // A Game started headless on the real content, shared by the in-process benchmarks.
 using Booted = benchsupport::BootedGame;
@@ -187,8 +191,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 // One process per repetition; the median is the figure that counts.

@@ -71,7 +71,8 @@ const nlohmann::json* textAt(const nlohmann::json& table, const std::string& key
     std::size_t start = 0;
     while (start <= key.size()) {
         const std::size_t slash = key.find('/', start);
-        const std::string part = key.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            key.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!node->is_object() || !node->contains(part)) return nullptr;
         node = &(*node)[part];
         if (slash == std::string::npos) break;
@@ -102,8 +103,8 @@ const std::vector<std::string>& requiredTextKeys() {
         with("gameFinish", notify);
         append(k, numbered("gameLevelUpgrade/mensagem", 1, 4));
         append(k, numbered("gameClearCategory/mensagem", 1, 3));
-        with("gameCategory", {"titulo", "restante", "botao", "completo", "level", "alerta", "bt_Ok",
-                              "bt_Cancel"});
+        with("gameCategory",
+             {"titulo", "restante", "botao", "completo", "level", "alerta", "bt_Ok", "bt_Cancel"});
         append(k, numbered("gameCategory/mensagem", 1, 4));
         with("gameCategory", notify);
         append(k, numbered("gameStatus/titulo", 1, 4));
@@ -121,8 +122,8 @@ const std::vector<std::string>& requiredTextKeys() {
         with("gameMiniPuzzle", {"alerta", "mensagem"});
         with("gameSplash", notify);
         with("gameTitle", {"jogar", "minigame", "settings"});
-        with("gameSettings", {"titulo", "person", "txtCancelAlert", "txtCancelNotification",
-                              "txtBtCancel"});
+        with("gameSettings",
+             {"titulo", "person", "txtCancelAlert", "txtCancelNotification", "txtBtCancel"});
         with("gameShowNotification", {"title", "life", "words", "coins"});
         with("gameMyWords", {"categoria", "titulo", "vazio", "editar", "digite", "adicionar",
                              "listaVazia", "pagina", "total", "importada", "aceita", "apagada"});
@@ -158,7 +159,8 @@ ContentReport checkContent(const TextReader& reader) {
             report.counts.push_back(count);
             continue;
         }
-        if (!index.is_object() || !index.contains("categories") || !index["categories"].is_array()) {
+        if (!index.is_object() || !index.contains("categories") ||
+            !index["categories"].is_array()) {
             problems.push_back(indexPath + ": no \"categories\" array");
             report.counts.push_back(count);
             continue;
@@ -178,13 +180,15 @@ ContentReport checkContent(const TextReader& reader) {
             }
             for (const auto& w : list) {
                 if (!w.is_string()) {
-                    problems.push_back(cat.path + " (" + info.name + "): an entry that is not text");
+                    problems.push_back(cat.path + " (" + info.name +
+                                       "): an entry that is not text");
                     continue;
                 }
                 cat.words.push_back(w);
                 letters.add(cat.words.back());
             }
-            if (cat.words.empty()) problems.push_back(cat.path + " (" + info.name + "): empty category");
+            if (cat.words.empty())
+                problems.push_back(cat.path + " (" + info.name + "): empty category");
             count.words += static_cast<int>(cat.words.size());
             categories.push_back(std::move(cat));
         }

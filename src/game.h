@@ -170,7 +170,7 @@ private:
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
     bool brokenInstall_ = false;
-    LetterCollector letters_;  // fed while start-up reads the word lists
+    LetterCollector letters_;     // fed while start-up reads the word lists
     std::string pendingSummary_;  // ContentSummary.json to write once start-up may write
 
     std::unique_ptr<AudioManager> audioManager_;

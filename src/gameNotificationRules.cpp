@@ -26,7 +26,8 @@ std::vector<PlannedNotification> standardNotifications(const GameData& data,
     if (data.life < data.maxLife)
         plan.push_back({data.text(scene, "notifyLife"), {{"action", "restoreLifes"}}, "8H"});
     plan.push_back({data.text(scene, "notifyAllWord"), {{"action", "2words"}, {"value", 2}}, "1D"});
-    plan.push_back({data.text(scene, "notify3days"), {{"action", "getCoins"}, {"value", 500}}, "3D"});
+    plan.push_back(
+        {data.text(scene, "notify3days"), {{"action", "getCoins"}, {"value", 500}}, "3D"});
     return plan;
 }
 

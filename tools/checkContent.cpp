@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : ".";
-    const hangman::TextReader reader = [&root](const std::string& path) -> std::optional<std::string> {
+    const hangman::TextReader reader =
+        [&root](const std::string& path) -> std::optional<std::string> {
         std::ifstream in(root + "/" + path, std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream text;

@@ -90,8 +90,8 @@ void AlertManager::build(const Request& request) {
     RoundedRect& panel = dialog.add<RoundedRect>(kPanelWidth, 0, kPanelRadius);
     panel.setFillColor(Color::white());
 
-    auto addText = [&](const std::string& text, const std::string& font, float size,
-                       Color color, bool bold = false) -> Text* {
+    auto addText = [&](const std::string& text, const std::string& font, float size, Color color,
+                       bool bold = false) -> Text* {
         if (text.empty()) return nullptr;
         Text& t = dialog.add<Text>(resources_, text,
                                    TextStyle{font, size, TextAlign::Center, kInnerWidth, bold});

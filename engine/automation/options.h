@@ -25,7 +25,7 @@ struct AppOptions {
     std::string ads;                 // "", "loaded" or "empty"
     bool dev = false;
     std::optional<bool> fullscreen;  // --fullscreen / --window; unset: as the last run left it
-    bool frameTimes = false;  // a "frameTime" trace line per frame (a debug aid of tests)
+    bool frameTimes = false;         // a "frameTime" trace line per frame (a debug aid of tests)
 
     // Virtual time: --clock, or any automated run (--script or --headless).
     bool virtualClock() const { return clockEpoch.has_value() || headless || !scriptPath.empty(); }

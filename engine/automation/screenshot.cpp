@@ -14,8 +14,8 @@ namespace {
 // XDG_PICTURES_DIR="$HOME/Pictures" in ~/.config/user-dirs.dirs
 std::string fromUserDirs(const std::string& home) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string file = (config && *config ? std::string(config) : home + "/.config") +
-                             "/user-dirs.dirs";
+    const std::string file =
+        (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         const std::string key = "XDG_PICTURES_DIR=";
@@ -52,7 +52,8 @@ std::string captureFileName(const std::string& folder, const std::string& prefix
                   t.minute, t.second);
     const std::string base = folder + "/" + prefix + "-" + stamp;
     std::string name = base + ".png";
-    for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + ".png";
+    for (int n = 2; std::filesystem::exists(name); ++n)
+        name = base + "-" + std::to_string(n) + ".png";
     return name;
 }
 

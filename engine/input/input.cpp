@@ -9,10 +9,18 @@ namespace engine {
 
 Input::Input(const Clock& clock) : clock_(clock) {}
 
-void Input::press(float x, float y) { queue_.push_back({Queued::Kind::Press, {x, y}, {}}); }
-void Input::move(float x, float y) { queue_.push_back({Queued::Kind::Move, {x, y}, {}}); }
-void Input::release(float x, float y) { queue_.push_back({Queued::Kind::Release, {x, y}, {}}); }
-void Input::cancelTouch() { queue_.push_back({Queued::Kind::Cancel, pointer_, {}}); }
+void Input::press(float x, float y) {
+    queue_.push_back({Queued::Kind::Press, {x, y}, {}});
+}
+void Input::move(float x, float y) {
+    queue_.push_back({Queued::Kind::Move, {x, y}, {}});
+}
+void Input::release(float x, float y) {
+    queue_.push_back({Queued::Kind::Release, {x, y}, {}});
+}
+void Input::cancelTouch() {
+    queue_.push_back({Queued::Kind::Cancel, pointer_, {}});
+}
 
 void Input::keyDown(std::string name) {
     queue_.push_back({Queued::Kind::Key, {}, {KeyPhase::Down, std::move(name), {}}});
@@ -47,7 +55,9 @@ void Input::deliver(Group& root) {
                 case Queued::Kind::Cancel:
                     if (touching_) deliverTouch(root, TouchPhase::Cancelled, e.at);
                     break;
-                case Queued::Kind::Key: deliverKey(e.key); break;
+                case Queued::Kind::Key:
+                    deliverKey(e.key);
+                    break;
             }
         }
     }
@@ -165,7 +175,9 @@ void Input::setUnhandledKeyHandler(std::function<void(const KeyEvent&)> handler)
     unhandledKey_ = std::move(handler);
 }
 
-void Input::setKeyGate(std::function<bool(const KeyEvent&)> gate) { keyGate_ = std::move(gate); }
+void Input::setKeyGate(std::function<bool(const KeyEvent&)> gate) {
+    keyGate_ = std::move(gate);
+}
 
 void Input::setScreenTouchBlock(std::function<bool()> blocked) {
     screenTouchBlocked_ = std::move(blocked);

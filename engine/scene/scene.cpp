@@ -23,12 +23,26 @@ bool contains(std::string_view text, std::string_view part) {
 }  // namespace
 
 const std::vector<std::string>& SceneManager::effects() {
-    static const std::vector<std::string> names = {
-        "fade",        "crossFade",           "zoomOutIn",       "zoomOutInFade",
-        "zoomInOut",   "zoomInOutFade",       "flip",            "flipFadeOutIn",
-        "zoomOutInRotate", "zoomOutInFadeRotate", "zoomInOutRotate", "zoomInOutFadeRotate",
-        "fromRight",   "fromLeft",            "fromTop",         "fromBottom",
-        "slideLeft",   "slideRight",          "slideDown",       "slideUp"};
+    static const std::vector<std::string> names = {"fade",
+                                                   "crossFade",
+                                                   "zoomOutIn",
+                                                   "zoomOutInFade",
+                                                   "zoomInOut",
+                                                   "zoomInOutFade",
+                                                   "flip",
+                                                   "flipFadeOutIn",
+                                                   "zoomOutInRotate",
+                                                   "zoomOutInFadeRotate",
+                                                   "zoomInOutRotate",
+                                                   "zoomInOutFadeRotate",
+                                                   "fromRight",
+                                                   "fromLeft",
+                                                   "fromTop",
+                                                   "fromBottom",
+                                                   "slideLeft",
+                                                   "slideRight",
+                                                   "slideDown",
+                                                   "slideUp"};
     return names;
 }
 
@@ -58,8 +72,8 @@ void SceneManager::setDestroyHook(std::function<void(const std::string&)> hook) 
     destroyHook_ = std::move(hook);
 }
 
-void SceneManager::gotoScene(const std::string& name, const std::string& effect,
-                             double durationMs, nlohmann::json params) {
+void SceneManager::gotoScene(const std::string& name, const std::string& effect, double durationMs,
+                             nlohmann::json params) {
     if (params.is_null()) params = nlohmann::json::object();
     // Every change asked for is traced; one the registry cannot make is an error after it.
     trace_.write("scene", {{"name", name}, {"params", params}});

@@ -60,7 +60,8 @@ int easy(double target, double current, double divisor) {
 
 std::string Captilization(std::string_view text) {
     std::string out(text);
-    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
     return out;
 }
 
@@ -165,7 +166,9 @@ LifeCheck CheckNewLife(std::int64_t timerRecover, int life, int maxLife, int max
     return r;
 }
 
-std::string livesText(int life) { return "0" + std::to_string(life); }
+std::string livesText(int life) {
+    return "0" + std::to_string(life);
+}
 
 std::string countdownText(std::int64_t seconds) {
     // Floor division keeps a negative remainder (clock moved) readable rather than garbled.

@@ -8,8 +8,8 @@
 namespace hangman {
 
 namespace {
-constexpr int kBasePrize = 40;    // coins per ten seconds left with no miss
-constexpr int kMissPenalty = 7;   // coins less per miss
+constexpr int kBasePrize = 40;   // coins per ten seconds left with no miss
+constexpr int kMissPenalty = 7;  // coins less per miss
 constexpr int kMinPrize = 5;
 }  // namespace
 

@@ -15,7 +15,9 @@ constexpr float kKeyPitchY = 80;
 constexpr float kKeyRowCentre = 352;  // x of key j in a row of k: 352 - 31 k + 62 j
 constexpr float kKeyFirstRowY = 749;  // centre of the first row; its cells begin at 712
 
-bool isGap(const std::string& c) { return c == " " || c == "-"; }
+bool isGap(const std::string& c) {
+    return c == " " || c == "-";
+}
 
 }  // namespace
 
@@ -204,7 +206,8 @@ bool MatchRules::canGuess(int key) const {
 
 GuessOutcome MatchRules::guess(int key) {
     if (!canGuess(key)) return GuessOutcome::Refused;
-    const char upper = static_cast<char>(keyboardLayout()[static_cast<std::size_t>(key)].letter - 'a' + 'A');
+    const char upper =
+        static_cast<char>(keyboardLayout()[static_cast<std::size_t>(key)].letter - 'a' + 'A');
     const std::string letter(1, upper);
     bool hit = false;
     for (std::size_t i = 0; i < key_.size(); ++i)
@@ -220,7 +223,9 @@ GuessOutcome MatchRules::guess(int key) {
     return hit ? GuessOutcome::Hit : GuessOutcome::Miss;
 }
 
-bool MatchRules::canToggleHelp() { return !complete(); }
+bool MatchRules::canToggleHelp() {
+    return !complete();
+}
 
 void MatchRules::toggleHelp() {
     if (mode_ == InputMode::Box) {
@@ -328,7 +333,9 @@ void MatchRules::revealLetter(const std::string& letter) {
     }
 }
 
-void MatchRules::revealAll() { revealed_.assign(key_.size(), true); }
+void MatchRules::revealAll() {
+    revealed_.assign(key_.size(), true);
+}
 
 void MatchRules::lightWordKeys() {
     for (const auto& c : key_) {

@@ -98,11 +98,11 @@ enum class GuessOutcome { Refused, Hit, Miss };
 class MatchRules {
 public:
     static constexpr int kMaxMisses = 6;
-    static constexpr int kGuardFrames = 20;   // frames before keys are taken
-    static constexpr int kStartLimit = 60;    // seconds
+    static constexpr int kGuardFrames = 20;  // frames before keys are taken
+    static constexpr int kStartLimit = 60;   // seconds
     static constexpr int kExtraSeconds = 10;
-    static constexpr int kBlinkFrames = 11;   // frames between blink flips
-    static constexpr int kBlinkFrom = 10;     // the countdown blinks from 10 s down to 1 s
+    static constexpr int kBlinkFrames = 11;  // frames between blink flips
+    static constexpr int kBlinkFrom = 10;    // the countdown blinks from 10 s down to 1 s
     static constexpr double kCloseMs = 2000;
     static constexpr double kCloseLongMs = 2500;  // a loss, or a word given by the item
 

@@ -29,11 +29,17 @@ void AudioManager::AddSound(const std::string& id, const std::string& file) {
     mixer_.loadSound(id, resolve_(pathSounds + file));
 }
 
-void AudioManager::PlaySound(const std::string& id) { mixer_.playSound(id); }
+void AudioManager::PlaySound(const std::string& id) {
+    mixer_.playSound(id);
+}
 
-void AudioManager::DisableMusic() { mixer_.setVolume(engine::Mixer::kMusicChannel, 0); }
+void AudioManager::DisableMusic() {
+    mixer_.setVolume(engine::Mixer::kMusicChannel, 0);
+}
 
-void AudioManager::EnableMusic() { mixer_.setVolume(engine::Mixer::kMusicChannel, kOnVolume); }
+void AudioManager::EnableMusic() {
+    mixer_.setVolume(engine::Mixer::kMusicChannel, kOnVolume);
+}
 
 void AudioManager::DisableSound() {
     for (int c = engine::Mixer::kFirstEffectChannel; c <= engine::Mixer::kChannels; ++c)

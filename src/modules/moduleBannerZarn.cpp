@@ -16,8 +16,8 @@ std::string safeBaseName(const std::string& name) {
     std::string out;
     for (unsigned char c : name) {
         if (out.size() >= 64) break;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_')
             out.push_back(static_cast<char>(c));
     }
     return out.empty() ? "banner" : out;
@@ -127,7 +127,9 @@ std::string BannerZarn::nameAPP() const {
     // The server's text goes on a title of two lines at most; more is never shown anyway.
     return engine::utf8::ellipsize(textField(record_, "nameAPP"), kMaxNameChars);
 }
-std::string BannerZarn::storeLink() const { return textField(record_, "storeLink"); }
+std::string BannerZarn::storeLink() const {
+    return textField(record_, "storeLink");
+}
 std::string BannerZarn::pictureFileName() const {
     return safeBaseName(textField(record_, "name")) + ".png";
 }

@@ -14,7 +14,9 @@ GAnalytics::GAnalytics(engine::Analytics& client, std::string appName, std::stri
     client_.init(GoogleAnalyticsID_, appName, appVersion_, testMode);
 }
 
-void GAnalytics::SendScreen(const std::string& screen) { client_.screenView(screen); }
+void GAnalytics::SendScreen(const std::string& screen) {
+    client_.screenView(screen);
+}
 
 void GAnalytics::SendEvent(const std::string& category, const std::string& action,
                            const std::string& label, const std::string&) {

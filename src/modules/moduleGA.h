@@ -16,8 +16,8 @@ public:
 
     void SendScreen(const std::string& screen);
     // The extra detail some callers pass is not sent.
-    void SendEvent(const std::string& category, const std::string& action,
-                   const std::string& label, const std::string& extra = "");
+    void SendEvent(const std::string& category, const std::string& action, const std::string& label,
+                   const std::string& extra = "");
 
     const std::string& appVersion() const { return appVersion_; }
     const std::string& GoogleAnalyticsID() const { return GoogleAnalyticsID_; }

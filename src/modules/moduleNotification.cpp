@@ -10,9 +10,8 @@ namespace hangman {
 
 NotificationUnit::NotificationUnit(Game& game, engine::Notifications& scheduler)
     : game_(game), scheduler_(scheduler) {
-    scheduler_.setListener([this](const nlohmann::json& payload) {
-        notificationListener(payload);
-    });
+    scheduler_.setListener(
+        [this](const nlohmann::json& payload) { notificationListener(payload); });
 }
 
 void NotificationUnit::handleLaunch(const nlohmann::json& launchArgs) {
@@ -55,7 +54,8 @@ void NotificationUnit::MakeNotification(const std::string& scene) {
 }
 
 void NotificationUnit::GetNotificationParameters() const {
-    if (KEY_DEBUG_GERAL) std::printf("notification parameters: %s\n", notificationParameters_.dump().c_str());
+    if (KEY_DEBUG_GERAL)
+        std::printf("notification parameters: %s\n", notificationParameters_.dump().c_str());
 }
 
 }  // namespace hangman

@@ -40,15 +40,19 @@ void Parallax::Update() {
             float x = copy->x() + speed;
             const float limit = widthOn ? width - 1 : kScreenW - 1;
             const float low = widthOn ? -width - 1 : -(kScreenW - 1);
-            if (x < low) x = limit;
-            else if (x > limit) x = low;
+            if (x < low)
+                x = limit;
+            else if (x > limit)
+                x = low;
             copy->setX(x);
         } else {
             float y = copy->y() + speed;
             const float limit = heightOn ? height - 1 : kScreenH - 1;
             const float low = heightOn ? -height - 1 : -(kScreenH - 1);
-            if (y < low) y = limit;
-            else if (y > limit) y = low;
+            if (y < low)
+                y = limit;
+            else if (y > limit)
+                y = low;
             copy->setY(y);
         }
     }

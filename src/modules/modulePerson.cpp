@@ -41,7 +41,8 @@ void markPersonSelected(std::string& customPerson, int character) {
 std::string selectedPersonFolder(const GameData& data) {
     const int id = getIdSelectedPerson(data.customPerson);
     const auto& folders = data.person.folder;
-    if (id < 1 || static_cast<std::size_t>(id) > folders.size()) return folders.empty() ? "" : folders[0];
+    if (id < 1 || static_cast<std::size_t>(id) > folders.size())
+        return folders.empty() ? "" : folders[0];
     return folders[static_cast<std::size_t>(id - 1)];
 }
 

@@ -10,15 +10,32 @@ engine::Text& Shadow(engine::Group& group, engine::Resources& resources, const s
     const float d = size * 0.08f;
     float dx = 0, dy = 0;
     switch (direction) {
-        case 1: dy = d; break;
-        case 2: dy = -d; break;
-        case 3: dx = d; break;
-        case 4: dx = -d; break;
-        case 5: dx = d, dy = d; break;
-        case 6: dx = -d, dy = d; break;
-        case 7: dx = d, dy = -d; break;
-        case 8: dx = -d, dy = -d; break;
-        default: break;
+        case 1:
+            dy = d;
+            break;
+        case 2:
+            dy = -d;
+            break;
+        case 3:
+            dx = d;
+            break;
+        case 4:
+            dx = -d;
+            break;
+        case 5:
+            dx = d, dy = d;
+            break;
+        case 6:
+            dx = -d, dy = d;
+            break;
+        case 7:
+            dx = d, dy = -d;
+            break;
+        case 8:
+            dx = -d, dy = -d;
+            break;
+        default:
+            break;
     }
     engine::TextStyle copyStyle;
     copyStyle.font = font;

@@ -59,7 +59,7 @@ constexpr float kPlayScale = 0.75f;
 constexpr float kLockedAlpha = 0.6f;
 constexpr float kArrowX = 42;
 constexpr float kArrowY = 466;  // below the sun of the backdrop, which ends at y 420
-constexpr float kEditY = 572;  // inside the sign's lower frame, under the play row
+constexpr float kEditY = 572;   // inside the sign's lower frame, under the play row
 constexpr float kEditScaleX = 0.6f, kEditScaleY = 0.55f;
 
 // Pager marks and foot

@@ -282,10 +282,11 @@ void GamePlay::buildTop() {
     } else {
         // The running score where the purse would be.
         const auto& s = game_.twoPlayers();
-        auto& score = v.add<engine::Text>(
-            res, playerName(game_, 0) + "   " + std::to_string(s.score[0]) + " : " +
-                     std::to_string(s.score[1]) + "   " + playerName(game_, 1),
-            engine::TextStyle{kGameFont, 38});
+        auto& score =
+            v.add<engine::Text>(res,
+                                playerName(game_, 0) + "   " + std::to_string(s.score[0]) + " : " +
+                                    std::to_string(s.score[1]) + "   " + playerName(game_, 1),
+                                engine::TextStyle{kGameFont, 38});
         score.setPosition(350, 44);
         fitText(score, bar, {kScoreRimX, kScoreRimY});  // clear of the back button
     }

@@ -45,7 +45,8 @@ public:
         bg.setPosition(320, 480);
         bg.setFillColor(engine::Color::white());
 
-        auto& logo = view().add<engine::Image>(game_.app().resources(), "data/graphic/splash/zarnText.png");
+        auto& logo =
+            view().add<engine::Image>(game_.app().resources(), "data/graphic/splash/zarnText.png");
         logo.setPosition(320, 480);
         engine::CoinFlip flip;
         flip.perspective = 0.25f;

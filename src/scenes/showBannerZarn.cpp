@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kCountdownSeconds = 5;
 constexpr double kTickMs = 1000;
-constexpr double kFadeMs = 500;     // the tween default of the phone engines
+constexpr double kFadeMs = 500;  // the tween default of the phone engines
 constexpr float kFadeFrom = 0.1f;
-constexpr int kGuardMax = 30;       // frames counted since the last accepted touch
-constexpr int kGuardReady = 25;     // a touch counts only after 26 frames (about 0.43 s)
+constexpr int kGuardMax = 30;    // frames counted since the last accepted touch
+constexpr int kGuardReady = 25;  // a touch counts only after 26 frames (about 0.43 s)
 constexpr float kTitleX = 320, kTitleY = 100, kTitleWrap = 540, kTitleSize = 70;
 constexpr float kTitleShadow = 5;
 constexpr float kButtonX = 310, kButtonY = 900, kButtonW = 400, kButtonH = 70;
@@ -114,8 +114,8 @@ private:
         picture.setPosition(320, 480);
         picture.setAlpha(kFadeFrom);
         app.tweens().to(picture, {.alpha = 1.0f}, kFadeMs, engine::Easing::Linear, 0, [this] {
-            game_.app().timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); },
-                                       kCountdownSeconds);
+            game_.app().timers().after(
+                kTickMs, [this](const engine::TimerEvent&) { tick(); }, kCountdownSeconds);
         });
 
         engine::TextStyle title{"", kTitleSize, engine::TextAlign::Center, kTitleWrap, true};
@@ -137,7 +137,8 @@ private:
         face.setPosition(kButtonX, kButtonY);
         face.setFillColor(kButtonRed);
         auto& label = view().add<engine::Text>(
-            res, "Download", engine::TextStyle{"", kButtonTextSize, engine::TextAlign::Center, 0, true});
+            res, "Download",
+            engine::TextStyle{"", kButtonTextSize, engine::TextAlign::Center, 0, true});
         label.setPosition(kButtonX, kButtonY);
         for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(&button),
                                          static_cast<engine::DisplayObject*>(&face),
@@ -157,7 +158,8 @@ private:
         o_.close->setStrokeWidth(kCloseBorder);
         o_.close->setAlpha(kCloseDim);
         o_.count = &view().add<engine::Text>(
-            res, std::to_string(countdown_), engine::TextStyle{"", kCountSize, engine::TextAlign::Center, 0});
+            res, std::to_string(countdown_),
+            engine::TextStyle{"", kCountSize, engine::TextAlign::Center, 0});
         o_.count->setPosition(kCloseX, kCloseY);
     }
 

@@ -32,8 +32,7 @@ public:
             }
             return true;
         });
-        auto& label = view().add<engine::Text>(app_.resources(), "Go",
-                                               engine::TextStyle{"", 40});
+        auto& label = view().add<engine::Text>(app_.resources(), "Go", engine::TextStyle{"", 40});
         label.setPosition(320, 600);
         keys_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
             if (e.phase != engine::KeyPhase::Up) return false;

@@ -44,8 +44,9 @@ private:
 class RecordingPainter : public engine::Painter {
 public:
     explicit RecordingPainter(engine::Resources& resources) : resources_(resources) {}
-    void drawTexture(const engine::Texture&, const engine::TextureRegion&, const engine::Matrix& world,
-                     float, float, engine::Color color, engine::BlendMode) override {
+    void drawTexture(const engine::Texture&, const engine::TextureRegion&,
+                     const engine::Matrix& world, float, float, engine::Color color,
+                     engine::BlendMode) override {
         calls.push_back({world.apply({0, 0}), color});
     }
     void fillRect(const engine::Matrix& world, float, float, engine::Color color,

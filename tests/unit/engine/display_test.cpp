@@ -37,9 +37,9 @@ protected:
 
 TEST_F(HitTest, ThroughScaledGroup) {
     const HitCase cases[] = {
-        {"centre", {500, 600}, true},         {"inside right edge", {599, 600}, true},
+        {"centre", {500, 600}, true},           {"inside right edge", {599, 600}, true},
         {"past right edge", {601, 600}, false}, {"inside top", {500, 561}, true},
-        {"above", {500, 559}, false},          {"unscaled spot", {200, 300}, false},
+        {"above", {500, 559}, false},           {"unscaled spot", {200, 300}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(rect_->hitTest(c.at), c.hits) << c.what;
 }
@@ -92,10 +92,10 @@ TEST_F(HitTest, TouchTargetsTopmostFirstAndGroupsAfterTheirChildren) {
     auto& hidden = group_->add<Rect>(100, 40);
     hidden.setPosition(200, 300);
     hidden.setVisible(false);
-    for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(rect_),
-                                     static_cast<engine::DisplayObject*>(&top),
-                                     static_cast<engine::DisplayObject*>(&hidden),
-                                     static_cast<engine::DisplayObject*>(group_)}) {
+    for (engine::DisplayObject* o :
+         {static_cast<engine::DisplayObject*>(rect_), static_cast<engine::DisplayObject*>(&top),
+          static_cast<engine::DisplayObject*>(&hidden),
+          static_cast<engine::DisplayObject*>(group_)}) {
         o->setTouchHandler([](const engine::TouchEvent&) { return false; });
     }
     std::vector<engine::DisplayObject*> found;
@@ -219,8 +219,8 @@ TEST(Image, SizesMissingFilesAndSheets) {
     ASSERT_EQ(sheet->frameCount(), 8);
     EXPECT_EQ(sheet->frame(6).x, 25);
     EXPECT_EQ(sheet->frame(6).y, 25);
-    auto named = engine::ImageSheet::named(res, "data/a.png", {{"open", 0, 0, 50, 50},
-                                                               {"close", 50, 0, 50, 50}});
+    auto named = engine::ImageSheet::named(res, "data/a.png",
+                                           {{"open", 0, 0, 50, 50}, {"close", 50, 0, 50, 50}});
     EXPECT_EQ(named->frameNumber("close"), 2);
     EXPECT_EQ(named->frameNumber("nope"), 0);
 }
@@ -239,9 +239,10 @@ TEST(Sprite, PlaysSequencesByTimeAndStopsAfterItsLoops) {
     EXPECT_FALSE(sprite.isPlaying()) << "one loop only";
     sprite.setSequence("rest");
     EXPECT_EQ(sprite.sheetFrame(), 8);
-    engine::Sprite titled(engine::ImageSheet::named(res, "data/a.png",
-                                                    {{"open", 0, 0, 50, 50}, {"close", 50, 0, 50, 50}}),
-                          {{"open", {1}, 0, 0}, {"close", {2}, 0, 0}});
+    engine::Sprite titled(
+        engine::ImageSheet::named(res, "data/a.png",
+                                  {{"open", 0, 0, 50, 50}, {"close", 50, 0, 50, 50}}),
+        {{"open", {1}, 0, 0}, {"close", {2}, 0, 0}});
     titled.setSequence("close");
     EXPECT_EQ(titled.sheetFrame(), 2);
     titled.setFrame(std::string_view("open"));

@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
-#include "engine/input/input.h"
 #include "engine/time/clock.h"
 
 namespace {
@@ -15,10 +16,14 @@ using engine::TouchPhase;
 
 const char* phaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Cancelled: return "cancelled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
     }
     return "?";
 }
@@ -32,7 +37,8 @@ protected:
         for (auto* r : {bottom_, top_}) r->setPosition(100, 100);
         listen(*bottom_, "bottom", true);
         input_.addTouchListener([this](const TouchEvent& e) {
-            log_.push_back(std::string("screen ") + phaseName(e.phase) + (e.consumed ? " taken" : ""));
+            log_.push_back(std::string("screen ") + phaseName(e.phase) +
+                           (e.consumed ? " taken" : ""));
             return false;
         });
     }
@@ -65,7 +71,7 @@ TEST_F(TouchTest, TheObjectThatTookBeganKeepsTheTouchWhereverTheFingerGoes) {
     input_.release(400, 400);
     input_.deliver(root_);
     const std::vector<std::string> expected = {
-        "top began",   "bottom began", "screen began taken", "bottom moved",
+        "top began",          "bottom began", "screen began taken", "bottom moved",
         "screen moved taken", "bottom ended", "screen ended taken"};
     EXPECT_EQ(log_, expected);
 }

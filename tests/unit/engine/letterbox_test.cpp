@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/display/letterbox.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "engine/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,8 +7,6 @@
 
 #include "engine/automation/trace.h"
 #include "engine/display/group.h"
-#include "engine/scene/scene.h"
-
 #include "engine/display/shapes.h"
 namespace {
 
@@ -20,8 +20,12 @@ public:
         log_.push_back(name() + ".create " + params.dump());
         view().add<engine::Group>();
     }
-    void show(ScenePhase p) override { log_.push_back(name() + (p == ScenePhase::Will ? ".willShow" : ".didShow")); }
-    void hide(ScenePhase p) override { log_.push_back(name() + (p == ScenePhase::Will ? ".willHide" : ".didHide")); }
+    void show(ScenePhase p) override {
+        log_.push_back(name() + (p == ScenePhase::Will ? ".willShow" : ".didShow"));
+    }
+    void hide(ScenePhase p) override {
+        log_.push_back(name() + (p == ScenePhase::Will ? ".willHide" : ".didHide"));
+    }
     void destroy() override { log_.push_back(name() + ".destroy"); }
 
 private:
@@ -48,10 +52,9 @@ TEST_F(SceneManagerTest, ChangesWaitForUpdateAndDestroyBeforeTheNextCreate) {
     scenes_.update(16);
     scenes_.gotoScene("b", "slideLeft", 100, {{"n", 1}});
     scenes_.update(16);
-    const std::vector<std::string> expected = {
-        "a.create {}", "a.willShow", "a.didShow",
-        "a.willHide",  "a.didHide",  "a.destroy", "hook a",
-        "b.create {\"n\":1}", "b.willShow"};
+    const std::vector<std::string> expected = {"a.create {}", "a.willShow",         "a.didShow",
+                                               "a.willHide",  "a.didHide",          "a.destroy",
+                                               "hook a",      "b.create {\"n\":1}", "b.willShow"};
     EXPECT_EQ(log_, expected);
     EXPECT_EQ(layer_.numChildren(), 1) << "the old view is gone";
     EXPECT_EQ(scenes_.currentName(), "b");

@@ -19,7 +19,8 @@ TEST(TextPictureLimit, NoTextMakesAPicturePastTheLimit) {
     const Case cases[] = {
         {"wrapped title", {"", 70, engine::TextAlign::Center, 540, true}},
         {"one line", {"", 40, engine::TextAlign::Left, 0, false}},
-        {"font file", {"data/font/YanoneKaffeesatz-Bold.ttf", 64, engine::TextAlign::Center, 450, false}},
+        {"font file",
+         {"data/font/YanoneKaffeesatz-Bold.ttf", 64, engine::TextAlign::Center, 450, false}},
     };
     for (const auto& c : cases) {
         const auto picture = resources.renderText(name, c.style);

@@ -1,8 +1,8 @@
+#include "contentCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include "contentCheck.h"
 
 using namespace hangman;
 
@@ -18,7 +18,8 @@ protected:
             std::size_t start = 0;
             while (true) {
                 const auto slash = key.find('/', start);
-                const std::string part = key.substr(start, slash == std::string::npos ? slash : slash - start);
+                const std::string part =
+                    key.substr(start, slash == std::string::npos ? slash : slash - start);
                 if (slash == std::string::npos) {
                     (*node)[part] = "text " + key;
                     break;
@@ -33,7 +34,8 @@ protected:
             files["data/json/translate/" + code + ".json"] = table.dump();
             files["data/json/categorias/" + code + "/categorias.json"] =
                 R"({"categories":[{"name":"Bichos","file":"bichos"}]})";
-            files["data/json/categorias/" + code + "/bichos.json"] = R"(["gato","pássaro","cão-guia"])";
+            files["data/json/categorias/" + code + "/bichos.json"] =
+                R"(["gato","pássaro","cão-guia"])";
         }
         files["data/json/keySpecial.json"] =
             R"([[["á","à","ã"],["ç"]],[["Á","À","Ã"],["Ç"]],[["a"],["c"]]])";
@@ -81,13 +83,18 @@ TEST_F(ContentFixture, EachFaultNamesFileCategoryAndWord) {
     const Case cases[] = {
         {"missing list", br, "", {br, "missing file"}},
         {"invalid json", br, "[\"gato\",", {br, "invalid JSON"}},
-        {"too long", br, R"(["hipopotamomonstruosos"])", {br, "Bichos", "hipopotamomonstruosos", "20"}},
+        {"too long",
+         br,
+         R"(["hipopotamomonstruosos"])",
+         {br, "Bichos", "hipopotamomonstruosos", "20"}},
         {"digit", br, R"(["gato9"])", {br, "\"gato9\"", "\"9\"", "not a letter"}},
         {"apostrophe", br, R"(["d'água"])", {br, "'"}},
         {"no fold", br, R"(["œuf"])", {br, "\"œuf\"", "œ", "fold"}},
         {"duplicate", br, R"(["gato","Gato"])", {br, "Gato", "twice"}},
         {"empty", br, "[]", {br, "empty category"}},
-        {"missing text", "data/json/translate/ES.json", R"({"gamePlay":{}})",
+        {"missing text",
+         "data/json/translate/ES.json",
+         R"({"gamePlay":{}})",
          {"ES.json", "gamePlay/titulo"}},
     };
     for (const auto& c : cases) {

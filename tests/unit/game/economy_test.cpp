@@ -67,7 +67,8 @@ TEST(Notifications, DelayTexts) {
 
 TEST(Notifications, StandardPlanDependsOnLives) {
     GameData d;
-    d.translate["BR"] = {{"gameSplash", {{"notifyLife", "L"}, {"notifyAllWord", "W"}, {"notify3days", "C"}}}};
+    d.translate["BR"] = {
+        {"gameSplash", {{"notifyLife", "L"}, {"notifyAllWord", "W"}, {"notify3days", "C"}}}};
     auto plan = standardNotifications(d, "gameSplash");
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_EQ(plan[0].text, "W");

@@ -35,15 +35,14 @@ TEST_P(LifeRecovery, Table) {
 constexpr std::int64_t T = 1'700'000'000;
 INSTANTIATE_TEST_SUITE_P(
     Cases, LifeRecovery,
-    ::testing::Values(
-        LifeCase{"full", T, 5, T + 100, T + 100, 5, false, 620, false},
-        LifeCase{"thirtyMinutes", T, 3, T + 1800, T + 1800, 5, true, -1080, false},
-        LifeCase{"oneHourCapped", T, 2, T + 3600, T + 3600, 5, true, -2880, false},
-        LifeCase{"emptyWaiting", T, 0, T + 300, T, 0, false, 420, true},
-        LifeCase{"emptyExactlyOne", T, 0, T + 720, T + 720, 1, true, 0, false},
-        LifeCase{"bonusLives", T, 7, T + 50, T + 50, 7, false, 670, false},
-        LifeCase{"damagedStart", 0, 2, T, T, 5, true, 720 - T, false},
-        LifeCase{"clockBack", T, 0, T - 3600, T, 0, false, 4320, true}),
+    ::testing::Values(LifeCase{"full", T, 5, T + 100, T + 100, 5, false, 620, false},
+                      LifeCase{"thirtyMinutes", T, 3, T + 1800, T + 1800, 5, true, -1080, false},
+                      LifeCase{"oneHourCapped", T, 2, T + 3600, T + 3600, 5, true, -2880, false},
+                      LifeCase{"emptyWaiting", T, 0, T + 300, T, 0, false, 420, true},
+                      LifeCase{"emptyExactlyOne", T, 0, T + 720, T + 720, 1, true, 0, false},
+                      LifeCase{"bonusLives", T, 7, T + 50, T + 50, 7, false, 670, false},
+                      LifeCase{"damagedStart", 0, 2, T, T, 5, true, 720 - T, false},
+                      LifeCase{"clockBack", T, 0, T - 3600, T, 0, false, 4320, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifeTexts, CounterAndCountdown) {

@@ -21,8 +21,8 @@ struct SlotCase {
 TEST(SlotRow, StaysCentredAndShrinksOnlyPastTheScreenWidth) {
     const SlotCase cases[] = {
         {1, 1.f},
-        {10, 1.f},                   // 630 fits
-        {11, 640.f / (63.f * 11)},   // 693 does not
+        {10, 1.f},                  // 630 fits
+        {11, 640.f / (63.f * 11)},  // 693 does not
         {12, 640.f / 756.f},
         {20, 640.f / (63.f * 20)},
     };
@@ -121,7 +121,7 @@ TEST(Keyboard, RowsFollowTheGridAndAreCentredOn321) {
         float x, y;
     };
     const Expect cases[] = {
-        {1, 'q', 42, 749},  {10, 'p', 600, 749}, {11, 'a', 73, 829},
+        {1, 'q', 42, 749},   {10, 'p', 600, 749}, {11, 'a', 73, 829},
         {19, 'l', 569, 829}, {20, 'z', 135, 909}, {26, 'm', 507, 909},
     };
     for (const auto& c : cases) {
@@ -145,7 +145,8 @@ TEST(Keyboard, RowsFollowTheGridAndAreCentredOn321) {
 // --- Word forms --------------------------------------------------------------------------------
 
 const SpecialKeys& accents() {
-    static const SpecialKeys keys = buildSpecialKeys(std::vector<std::string>{"maçã", "café", "pão", "ñu", "açúcar"});
+    static const SpecialKeys keys =
+        buildSpecialKeys(std::vector<std::string>{"maçã", "café", "pão", "ñu", "açúcar"});
     return keys;
 }
 
@@ -196,7 +197,9 @@ TEST(WinStreak, TenthWinGivesALifeAboveTheMaximumAndALossResets) {
 
 // --- The match ----------------------------------------------------------------------------------
 
-int key(char c) { return keyIndexOf(c); }
+int key(char c) {
+    return keyIndexOf(c);
+}
 
 // A match past its input guard, ready for guesses.
 MatchRules ready(const std::string& word) {

@@ -18,10 +18,10 @@ TEST(SpecialKeys, EveryAccentFoldsToItsOwnLetter) {
         const char* key;
     };
     const Case cases[] = {
-        {"água", "á", "A"},  {"água", "Á", "A"},  {"ìsola", "ì", "I"}, {"ìsola", "Ì", "I"},
-        {"île", "î", "I"},   {"château", "â", "A"}, {"Perù", "ù", "U"}, {"falò", "ò", "O"},
-        {"ÉTÉ", "é", "E"},   {"été", "É", "E"},   {"maçã", "ç", "C"}, {"niño", "ñ", "N"},
-        {"søster", "ø", "O"}, {"über", "ü", "U"},  {"pingüino", "Ü", "U"},
+        {"água", "á", "A"},   {"água", "Á", "A"},    {"ìsola", "ì", "I"},    {"ìsola", "Ì", "I"},
+        {"île", "î", "I"},    {"château", "â", "A"}, {"Perù", "ù", "U"},     {"falò", "ò", "O"},
+        {"ÉTÉ", "é", "E"},    {"été", "É", "E"},     {"maçã", "ç", "C"},     {"niño", "ñ", "N"},
+        {"søster", "ø", "O"}, {"über", "ü", "U"},    {"pingüino", "Ü", "U"},
     };
     for (const auto& c : cases) EXPECT_EQ(folded({c.word}, c.ch), c.key) << c.word << " " << c.ch;
 }
@@ -34,12 +34,14 @@ TEST(SpecialKeys, PlainAndOtherCharacters) {
     EXPECT_EQ(foldCharacter("-", keys), "-");
     // A letter no word list holds stays as it is: nothing collected it.
     EXPECT_EQ(foldCharacter("ñ", keys), "ñ");
-    EXPECT_EQ(foldWord("Café-au lait", keys),
-              (std::vector<std::string>{"C", "A", "F", "E", "-", "A", "U", " ", "L", "A", "I", "T"}));
+    EXPECT_EQ(
+        foldWord("Café-au lait", keys),
+        (std::vector<std::string>{"C", "A", "F", "E", "-", "A", "U", " ", "L", "A", "I", "T"}));
 }
 
 TEST(SpecialKeys, TableShapeAndRoundTrip) {
-    const SpecialKeys keys = buildSpecialKeys(std::vector<std::string>{"ÑANDÚ", "ação", "Ça va", "÷x9"});
+    const SpecialKeys keys =
+        buildSpecialKeys(std::vector<std::string>{"ÑANDÚ", "ação", "Ça va", "÷x9"});
     const auto j = keys.toJson();
     EXPECT_EQ(j["char"], (nlohmann::json{"a", "c", "n", "u"}));
     EXPECT_EQ(j["lower"][0], (nlohmann::json{"ã"}));

@@ -1,11 +1,11 @@
+#include "modules/matchResult.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
-
-#include "modules/matchResult.h"
 
 using namespace hangman;
 using nlohmann::json;
@@ -17,19 +17,18 @@ TEST(MatchReward, FollowsMissesAndTensOfSecondsLeft) {
         int coins;
     };
     const Case cases[] = {
-        {0, 47, 200},  // 47 / 10 rounds to 5
-        {3, 12, 19},   // (40 - 21) x 1
-        {2, 4, 5},     // 26 x 0 is raised to the minimum
-        {0, 25, 120},  // a half rounds up
-        {0, 15, 80},
-        {0, 0, 5},     // won before the first tick
-        {5, 60, 30},
-        {1, 35, 132},  // 33 x 4
-        {0, 70, 280},  // ten more seconds can pass 60
-        {5, 9, 5},     // exactly 5 stays 5
+        {0, 47, 200},                // 47 / 10 rounds to 5
+        {3, 12, 19},                 // (40 - 21) x 1
+        {2, 4, 5},                   // 26 x 0 is raised to the minimum
+        {0, 25, 120},                // a half rounds up
+        {0, 15, 80},  {0, 0, 5},     // won before the first tick
+        {5, 60, 30},  {1, 35, 132},  // 33 x 4
+        {0, 70, 280},                // ten more seconds can pass 60
+        {5, 9, 5},                   // exactly 5 stays 5
     };
     for (const auto& c : cases)
-        EXPECT_EQ(matchReward(c.erro, c.timer), c.coins) << c.erro << " misses, " << c.timer << " s";
+        EXPECT_EQ(matchReward(c.erro, c.timer), c.coins)
+            << c.erro << " misses, " << c.timer << " s";
 }
 
 TEST(MatchReward, OddTimersPayTheMinimum) {
@@ -69,9 +68,9 @@ TEST(LevelProgress, TargetComesFromTheTableForTheCurrentLevel) {
         int target;
     };
     const Case cases[] = {
-        {5, 5, 6},    // text cells read as numbers
-        {9, 5, 9},    // the last matching record wins
-        {11, 7, 7},   // a level no usable record covers keeps the previous target
+        {5, 5, 6},   // text cells read as numbers
+        {9, 5, 9},   // the last matching record wins
+        {11, 7, 7},  // a level no usable record covers keeps the previous target
         {-1, 4, 4},
     };
     for (const auto& c : cases) {
@@ -90,7 +89,8 @@ TEST(LevelProgress, ACountPastTheTargetIsNeverMet) {
 }
 
 TEST(LevelProgress, DamagedTableKeepsTheTarget) {
-    for (const json& table : {json(), json::array(), json{{"level", 3}}, json{{"level", {1, "a"}}}}) {
+    for (const json& table :
+         {json(), json::array(), json{{"level", 3}}, json{{"level", {1, "a"}}}}) {
         Level level{0, 3, 4};
         EXPECT_TRUE(bookLevelProgress(level, table)) << table.dump();
         EXPECT_EQ(level.id, 1);
