@@ -107,10 +107,6 @@ void BannerManager::RewardedVideoReset() {
     rewardedVideoPlayed_ = false;
 }
 
-bool BannerManager::RewardedVideoAvailable() const {
-    return !simulated_ && video_.isLoaded(kRewarded);
-}
-
 std::optional<bool> BannerManager::Show(const std::string& kind, const std::string& position) {
     auto& ga = game_.GA();
     if (kind == "banner") {

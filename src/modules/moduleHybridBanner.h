@@ -29,10 +29,6 @@ public:
     bool RewardedVideoStarted() const { return rewardedVideoStarted_; }
     bool RewardedVideoPlayed() const { return rewardedVideoPlayed_; }
     void RewardedVideoReset();
-    // Whether a rewarded video can be shown now: never on a desktop, where the networks are
-    // simulated, nor before the network has one loaded.
-    bool RewardedVideoAvailable() const;
-
     // kind "banner", "interstitial", "rewardedVideo" or "video". Only "interstitial" answers:
     // true when the house banner takes the turn, false when a full-screen ad was due
     // otherwise, nothing when none was due.

@@ -659,16 +659,19 @@ private:
 
     void alert(PendingAlert which) {
         pending_ = which;
-        std::vector<std::string> buttons{text("bt_Ok"), text("bt_Cancel")};
+        // Only the padlock's own alert speaks the language on its buttons; the sign's alerts
+        // keep the game's fixed labels.
+        std::vector<std::string> buttons{"OK", "CANCELAR"};
         std::string message = game_.data().text(kScene, "mensagem", "1");
         switch (which) {
             case PendingAlert::NoPadlock:
+                buttons = {text("bt_Ok"), text("bt_Cancel")};
                 break;
             case PendingAlert::LockedNoKeys:
                 break;
             case PendingAlert::LockedWithKeys:
                 message = game_.data().text(kScene, "mensagem", "2");
-                buttons = {text("bt_Ok")};
+                buttons = {"OK"};
                 break;
             case PendingAlert::NoLives:
                 message = game_.data().text(kScene, "mensagem", "3");

@@ -515,8 +515,7 @@ void GameMiniPuzzle::confirmLeave() {
     if (tickTimer_) app_.timers().pause(tickTimer_);
     const auto& d = game_.data();
     std::weak_ptr<bool> alive = alive_;
-    app_.alerts().show(d.text(kScene, "alerta"), d.text(kScene, "mensagem"),
-                       {d.text(kScene, "bt_Ok"), d.text(kScene, "bt_Cancel")},
+    app_.alerts().show(d.text(kScene, "alerta"), d.text(kScene, "mensagem"), {"OK", "CANCELAR"},
                        [this, alive](int button) {
                            if (!alive.expired()) answerLeave(button);
                        });

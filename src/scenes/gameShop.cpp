@@ -225,11 +225,6 @@ private:
     }
 
     void offerVideo(int r) {
-        // Offering what cannot come would leave OK doing nothing: say so instead.
-        if (!game_.bannerManager().RewardedVideoAvailable()) {
-            app_.alerts().show(text("alerta"), text("semVideo"), {text("bt_Ok")});
-            return;
-        }
         std::weak_ptr<int> alive = alive_;
         app_.alerts().show(text("alerta"), text("mensagem", shopItem(r).message),
                            {text("bt_Ok"), text("bt_Cancel")}, [this, alive, r](int button) {

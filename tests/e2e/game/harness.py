@@ -24,6 +24,16 @@ BROWSER = None  # the browser build's folder, when the runs go to the browser
 # A fixed wall clock so lives, reminders and dates are repeatable: 2026-03-02 12:00:00 UTC.
 EPOCH = 1772452800
 
+# The loader reads the French texts from IT.json and the Italian ones from FR.json.
+TRANSLATION_FILE = {"BR": "BR", "ES": "ES", "FR": "IT", "IT": "FR", "US": "US"}
+
+
+def translation(code):
+    """The screen texts a player of language `code` reads."""
+    with open(os.path.join(SOURCE, "data", "json", "translate", TRANSLATION_FILE[code] + ".json"),
+              encoding="utf-8") as f:
+        return json.load(f)
+
 
 def read_png(path):
     """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG."""

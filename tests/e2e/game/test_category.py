@@ -184,13 +184,13 @@ class SignAlerts(CategoryTest):
         full = [[1] * n for n in SIZES]
         cases = [
             # (what, save, message key, buttons, click, scene after answer 1)
-            ("locked, no keys", player(selectX=-PAGE, cadeado=0), "1", ["OK", "Cancelar"],
+            ("locked, no keys", player(selectX=-PAGE, cadeado=0), "1", ["OK", "CANCELAR"],
              ["BTOpenCategory - NO KEYS"], "gameShop"),
             ("locked, keys held", player(selectX=-PAGE, cadeado=3), "2", ["OK"], [], None),
-            ("no lives", player(life=0), "3", ["OK", "Cancelar"], ["BTPlay - NO LIVES"], "gameShop"),
+            ("no lives", player(life=0), "3", ["OK", "CANCELAR"], ["BTPlay - NO LIVES"], "gameShop"),
             ("complete without lives", player(life=0, linguagem=record(check=full)), "3",
-             ["OK", "Cancelar"], ["BTPlay - NO LIVES"], "gameShop"),
-            ("complete", player(linguagem=record(check=full)), "4", ["OK", "Cancelar"],
+             ["OK", "CANCELAR"], ["BTPlay - NO LIVES"], "gameShop"),
+            ("complete", player(linguagem=record(check=full)), "4", ["OK", "CANCELAR"],
              ["BTResetCategory - animais"], None),
         ]
         texts = {
@@ -211,6 +211,18 @@ class SignAlerts(CategoryTest):
                 cancelled = self.alert_run(save, len(buttons))
                 self.assertEqual(cancelled.scenes(), ["gameCategory"])
                 self.assertNotIn("BTResetCategory - animais", clicks(cancelled))
+
+    def test_only_the_padlock_alert_translates_its_buttons(self):
+        # The padlock's alert takes the language's labels; the sign's keep "OK" and
+        # "CANCELAR" in every language. ES and US page to their own (locked) second page.
+        script = (SETTLED + "key right\nwait 90\npress %s\nwait 2\nrelease %s\nwait 2\n"
+                  "answer 2\nwait 25\ntap %s\nwait 2\nanswer 2\n" % (PADLOCK, PADLOCK, SIGN))
+        for code in ("BR", "ES", "US"):
+            with self.subTest(language=code):
+                texts = harness.translation(code)["gameCategory"]
+                run = self.play(script, player(language=code, languageSelected=code, cadeado=0))
+                self.assertEqual([a["buttons"] for a in run.of_type("alert")],
+                                 [[texts["bt_Ok"], texts["bt_Cancel"]], ["OK", "CANCELAR"]])
 
     def test_reset_clears_the_marks_keeps_trophies_and_lets_play(self):
         lang = record(check=[[1, 2, 1], [0, 0], [0, 0], [0, 0]], trophies=[2, 0, 0, 0],

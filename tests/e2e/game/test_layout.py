@@ -30,21 +30,6 @@ class Layout(harness.GameTest):
         self.assertEqual(problems, [], "\n" + "\n".join(problems))
 
 
-    def test_alert_buttons_speak_the_language(self):
-        scenes = {"alert-no-keys": "gameCategory", "alert-no-lives": "gameCategory",
-                  "alert-reset": "gameCategory", "race-leave": "gameMiniPuzzle"}
-        states = [s for s in gallery.STATES if s.name in scenes]
-        runs = gallery.run_all(lambda state, code: "", states=states)
-        for (name, code), run in sorted(runs.items()):
-            with open(os.path.join(harness.SOURCE, "data", "json", "translate",
-                                   TABLE[code] + ".json"), encoding="utf-8") as f:
-                texts = json.load(f)[scenes[name]]
-            with self.subTest(state=name, language=code):
-                alerts = run.of_type("alert")
-                self.assertEqual(len(alerts), 1)
-                self.assertEqual(alerts[0]["buttons"], [texts["bt_Ok"], texts["bt_Cancel"]])
-
-
     def test_numbers_keep_their_units_on_the_line(self):
         # A no-break space ties a number to its unit ("100 km"), and French ties "!", "?",
         # ":" and ";" to the word before them.

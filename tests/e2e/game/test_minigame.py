@@ -11,7 +11,7 @@ NEXT_WORD = "wait 165\n"  # 2600 ms and a little
 LOSE_WORD = "".join(f"key {c}\n" for c in "cdefgh") + NEXT_WORD
 
 # One word only, so every draw is known; the empty list must never be drawn from.
-WORDS = {"BR": [("Letras", "letras", ["ab"]), ("Vazia", "vazia", [])]}
+WORDS = {code: [("Letras", "letras", ["ab"]), ("Vazia", "vazia", [])] for code in ("BR", "ES", "US")}
 
 
 def save(**fields):
@@ -84,13 +84,22 @@ class WholeRace(MiniGameTest):
 
 
 class Abandon(MiniGameTest):
+    def test_the_question_keeps_its_fixed_buttons_in_every_language(self):
+        for code in ("BR", "ES", "US"):
+            with self.subTest(language=code):
+                run = self.start(PAST_GUARD + "key back\nwait 5\n", RACE, language=code,
+                                 languageSelected=code)
+                alerts = run.of_type("alert")
+                self.assertEqual([(a["title"], a["buttons"]) for a in alerts],
+                                 [(harness.translation(code)[RACE]["alerta"], ["OK", "CANCELAR"])])
+
     def test_cancel_resumes_and_ok_leaves_without_recording(self):
         script = (PAST_GUARD + "key a\nkey back\nwait 5\nanswer 2\nwait 5\n"
                   "key b\nwait 5\nkey back\nwait 5\nanswer 1\nwait 40\n")
         run = self.start(script, RACE, kmPercorrido=40, kmPercorridoUltimoJogo=30, money=100)
         alerts = run.of_type("alert")
         self.assertEqual(len(alerts), 2)
-        self.assertEqual(alerts[0]["buttons"], ["OK", "Cancelar"])
+        self.assertEqual(alerts[0]["buttons"], ["OK", "CANCELAR"])
         self.assertEqual(alerts[0]["title"], "Sair da corrida?")
         self.assertEqual(run.scenes(), [RACE, LOBBY])
         self.assertIn((RACE, "MiniGame-01", "ABANDONED"), run.events())

@@ -108,15 +108,18 @@ class ShortOfCoins(ShopTest):
                       "===================[ gameShop init notification ]"
                       "=======================\n", run.stdout)
 
-    def test_no_video_to_offer_says_so_in_one_line(self):
-        # A desktop has no video network; a phone may have none loaded.
-        for how in ({}, dict(platform="android", extra=["--ads", "empty"])):
-            with self.subTest(**how):
-                run = self.play(taps(ROWS[2]) + "answer 1\nwait 3\n", player(money=0), **how)
-                alerts = run.of_type("alert")
-                self.assertEqual([(a["message"], a["buttons"]) for a in alerts],
-                                 [(SHOP["semVideo"], [SHOP["bt_Ok"]])])
-                self.assertFalse([t for t in run.of_type("ad") if t["kind"] == "rewardedVideo"])
+    def test_no_video_ready_asks_as_usual_and_the_request_does_nothing_visible(self):
+        # The network has nothing loaded: OK still asks for the video, nothing shows and
+        # nothing is granted, and the player may ask again.
+        ask = taps(ROWS[2]) + "answer 1\nwait 3\n"
+        run = self.play(ask + ask, player(money=0), platform="android", extra=["--ads", "empty"])
+        self.assertEqual([(a["title"], a["message"], a["buttons"]) for a in run.of_type("alert")],
+                         [(SHOP["alerta"], SHOP["mensagem"]["3"],
+                           [SHOP["bt_Ok"], SHOP["bt_Cancel"]])] * 2)
+        self.assertEqual(self.shop_events(run), [("ADS", "RVideo - ALL WORD")] * 2)
+        self.assertEqual([t["outcome"] for t in run.of_type("ad") if t["kind"] == "rewardedVideo"],
+                         ["notLoaded"] * 2)
+        self.assertEqual(run.save()["allWord"], 2)
 
     def test_no_lives_and_enough_coins_buy_the_refill(self):
         run = self.play(taps(ROWS[5]), player(money=2000, life=0, timerRecover=EPOCH - 100))
