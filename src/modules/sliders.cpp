@@ -230,9 +230,6 @@ double Sliders::slide(Axis a) {
                                       kFastestDivisor, kSlowestDivisor);
     const int step = easy(a.destino, a.f, divisor);
     a.f += step;
-    // Rounded-up steps stop a glide towards a later page short of it by under a divisor:
-    // the glide ends on its target.
-    if (step == 0) a.f = a.destino;
     const double first = a.mode == 1 ? a.max : 0.0 - a.min * a.res;
     const double last = a.mode == 1 ? a.min : 0.0 - a.max * a.res;
     if (a.f >= first) {

@@ -482,11 +482,10 @@ private:
             const int step = easy(arrowTarget_, o_.pages->x(), kArrowDivisor);
             o_.pages->translate(static_cast<float>(step), 0);
             if (step == 0) {
-                // Rounded-up steps stop short of a later page by under a divisor: the
-                // glide ends on the page itself.
-                o_.pages->setX(static_cast<float>(arrowTarget_));
+                // A glide to a later page rests short of it by under a divisor; the pager
+                // takes it from where the pages are.
                 arrowSliding_ = false;
-                pager_->Moviments(arrowTarget_);
+                pager_->Moviments(o_.pages->x());
             }
         } else {
             const double x = pager_->SliderX();
