@@ -207,6 +207,9 @@ void GamePlay::build() {
     ui_.cloudsFar->Create("data/graphic/hi/gamePlay/nuvem.png");
     ui_.cloudsFar->SetSpeed(-0.5f);
     ui_.cloudsFar->SetPosition(0, 250);
+    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
+    ground.setAnchor(0, 0);
+    ground.setPosition(0, 560);  // its bottom on the screen's
     ui_.cloudsNear = std::make_unique<Parallax>(v, res);
     ui_.cloudsNear->Orientation("horizontal");
     ui_.cloudsNear->Create("data/graphic/hi/gamePlay/nuvem.png");
@@ -230,11 +233,6 @@ void GamePlay::build() {
     ui_.person->setScale(kGallowsScale, kGallowsScale);
     ui_.person->setPosition(kHookX, kHookY);
     ui_.person->setFrame("1");
-    // The ground after the gallows: its hills cover the foot of the gallows' mound, which
-    // then sits in them.
-    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
-    ground.setAnchor(0, 0);
-    ground.setPosition(0, 560);  // its bottom on the screen's
 
     auto& clock = v.add<engine::Image>(res, "data/graphic/hi/interface/circleTime.png");
     clock.setPosition(kClockX, kClockY);
