@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -54,18 +53,12 @@ float flagX(int flag) {
     return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
 }
 
-// The groove of barra_horizontal.png, 480 x 20 centred on the panel: x 7 to 473, 6 px high.
-constexpr float kGrooveLeft = 320 - 240 + 7, kGrooveRight = 320 - 240 + 473, kGrooveH = 6;
+// The green line along the bar, up to the last green flag: rounded, 10 high, from 235 left
+// of the bar's centre, one length per flag reached.
+constexpr float kFillLeft = 320 - 235, kFillH = 10;
+constexpr std::array<float, kMiniCheckpoints> kFillWidth{30,  80,  125, 170, 215,
+                                                         265, 310, 355, 400, 470};
 const engine::Color kReached = engine::Color::rgb255(86, 178, 72);
-
-// Where the best distance has got to along the groove: the flags mark each 100 km.
-float reachedX(double km) {
-    const double perFlag = kMiniCheckpointKm;
-    const double x = km < perFlag ? kGrooveLeft + (flagX(1) - kGrooveLeft) * km / perFlag
-                                  : flagX(1) + kFlagPitch * (km - perFlag) / perFlag;
-    return static_cast<float>(
-        std::clamp(x, static_cast<double>(kGrooveLeft), static_cast<double>(kGrooveRight)));
-}
 
 class GameMiniPuzzleOpen : public engine::Scene {
 public:
@@ -144,11 +137,11 @@ private:
         panel.setStrokeColor(engine::Color::black());
         panel.setStrokeWidth(2);
         picture(view(), res(), "itens/barra_horizontal.png", 320, kBarLineY);
-        const float reached = reachedX(d.kmPercorrido) - kGrooveLeft;
-        if (reached > 0) {
-            auto& fill = view().add<engine::Rect>(reached, kGrooveH);
+        if (const int flags = checkpointOf(d.kmPercorrido); flags > 0) {
+            const float w = kFillWidth[static_cast<std::size_t>(flags - 1)];
+            auto& fill = view().add<engine::RoundedRect>(w, kFillH, kFillH / 2);
             fill.setAnchor(0, 0.5f);
-            fill.setPosition(kGrooveLeft, kBarLineY);
+            fill.setPosition(kFillLeft, kBarLineY);
             fill.setFillColor(kReached);
         }
         for (int i = 1; i <= kMiniCheckpoints; ++i)

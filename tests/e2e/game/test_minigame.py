@@ -1,4 +1,6 @@
 """The mini game through the binary: a whole race, the lobby's prize, abandoning, leaving."""
+import os
+
 import harness
 
 LOBBY = "gameMiniPuzzleOpen"
@@ -12,6 +14,11 @@ LOSE_WORD = "".join(f"key {c}\n" for c in "cdefgh") + NEXT_WORD
 
 # One word only, so every draw is known; the empty list must never be drawn from.
 WORDS = {code: [("Letras", "letras", ["ab"]), ("Vazia", "vazia", [])] for code in ("BR", "ES", "US")}
+
+
+def green(rgb):
+    r, g, b = rgb
+    return g > 150 and r < 130 and b < 110
 
 
 def save(**fields):
@@ -131,6 +138,20 @@ class Lobby(MiniGameTest):
         self.assertEqual(run.of_type("alert"), [])
         self.assertEqual(run.save()["lastCheckPoint"], 0)
         self.assertEqual([m["file"] for m in run.of_type("music")], ["The-8-Bit-Digger.mp3"])
+
+    def test_the_bar_is_green_up_to_the_last_green_flag(self):
+        # The line starts 235 left of the bar's centre, one length per flag reached.
+        left, y = 320 - 235, 650
+        for km, length in ((60, 0), (350, 125), (999, 400), (1000, 470)):
+            with self.subTest(km=km):
+                shot = os.path.join(self.box.root, "lobby-%d.png" % km)
+                self.start("wait 20\nshot %s\nwait 2\n" % shot, LOBBY, kmPercorrido=km,
+                           lastCheckPoint=km // 100)  # no prize alert over the bar
+                _, _, pixel = harness.read_png(shot)
+                if length:
+                    self.assertTrue(green(pixel(left + 4, y)))
+                    self.assertTrue(green(pixel(left + length - 4, y)))
+                self.assertFalse(green(pixel(left + length + 6, y)))
 
     def test_controls_lead_to_the_title_or_the_race(self):
         cases = [
