@@ -319,7 +319,20 @@ void App::traceLayout() {
                            {std::lround(f.bounds.xMin), std::lround(f.bounds.yMin),
                             std::lround(f.bounds.xMax), std::lround(f.bounds.yMax)}}});
     }
-    trace_.write("layout", {{"texts", report.texts}, {"faults", faults}});
+    // Positions to a tenth of a pixel, colours as 0 to 255.
+    auto tenth = [](float v) { return std::round(v * 10) / 10; };
+    nlohmann::json placed = nlohmann::json::array();
+    for (const LayoutText& t : report.placed) {
+        nlohmann::json one{
+            {"at", {tenth(t.at.x), tenth(t.at.y)}},
+            {"size", t.size},
+            {"color", {std::lround(t.r * 255), std::lround(t.g * 255), std::lround(t.b * 255)}}};
+        if (!t.fit.empty())
+            one["fit"] = {tenth(t.fit.xMin), tenth(t.fit.yMin), tenth(t.fit.xMax),
+                          tenth(t.fit.yMax)};
+        placed.push_back(std::move(one));
+    }
+    trace_.write("layout", {{"texts", report.texts}, {"placed", placed}, {"faults", faults}});
 }
 
 void App::quit(int status) {

@@ -99,7 +99,17 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
     for (int i = 0; i < root.numChildren(); ++i) walk.visit(root.child(i), root.alpha(), i);
 
     LayoutReport report;
-    for (const Seen& t : walk.texts) report.texts.push_back(textOf(t));
+    for (const Seen& t : walk.texts) {
+        report.texts.push_back(textOf(t));
+        const auto& text = static_cast<const Text&>(*t.object);
+        LayoutText p;
+        p.at = text.parent() ? text.parent()->contentToStage({text.x(), text.y()})
+                             : Point{text.x(), text.y()};
+        p.size = text.style().size;
+        p.r = text.color().r, p.g = text.color().g, p.b = text.color().b;
+        if (const DisplayObject* box = text.fitBox()) p.fit = box->contentBounds();
+        report.placed.push_back(p);
+    }
     const Bounds screen{0, 0, width, height};
     auto fault = [&](const char* kind, const std::string& text, std::string other,
                      const Bounds& b) {

@@ -20,8 +20,18 @@ struct LayoutFault {
     Bounds bounds;      // the offending text's (or decoration's) drawn box
 };
 
+// Where a visible text stands: its anchor point on the screen, its size and colour, and the
+// box it was fitted into (empty when it has none).
+struct LayoutText {
+    Point at;
+    float size = 0;
+    float r = 0, g = 0, b = 0;
+    Bounds fit;
+};
+
 struct LayoutReport {
     std::vector<std::string> texts;  // the visible texts looked at, in drawing order
+    std::vector<LayoutText> placed;  // one per entry of texts
     std::vector<LayoutFault> faults;
 };
 

@@ -23,12 +23,9 @@ constexpr double kFadeMs = 400;
 constexpr double kLanguageFadeMs = 1000;
 
 constexpr float kHeaderY = 50;
-constexpr float kTitleY = 42;      // on the bar's face, above its rim
-constexpr float kTitleClear = 90;  // the title keeps clear of the back button
-constexpr float kBackDx = -270;    // from the header's centre
+constexpr float kBackDx = -270;  // from the header's centre
 
-constexpr float kPlateXScale = 0.36f, kPlateYScale = 0.6f;  // 184 px wide: gaps between
-constexpr float kPlateRim = 12;
+constexpr float kPlateXScale = 0.4f, kPlateYScale = 0.6f;
 constexpr float kFlagScale = 0.85f;
 constexpr float kFlagDy = -30, kCaptionDy = 40;
 constexpr float kCaptionSize = 45;
@@ -42,9 +39,12 @@ constexpr float kOffRingRadius = 47, kOffRingLine = 5, kOffBarHeight = 10;
 constexpr float kPersonY = 860;
 constexpr float kPersonContrast = 1.1f;
 
-constexpr float kBoxX = 100, kBoxY = 742;  // above the meadow's flowers
+constexpr float kBoxX = 100, kBoxY = 755;
 constexpr float kBoxSize = 28, kTickSize = 16, kBoxBorder = 3;
 constexpr float kLabelDx = 30, kLabelDy = -26;  // top-left corner of the label
+
+const engine::Color kYellow = engine::Color::rgb255(244, 214, 78);
+const engine::Color kLabelBrown = engine::Color::rgb255(111, 101, 73);
 
 struct Plate {
     const char* code;
@@ -54,9 +54,9 @@ struct Plate {
 };
 
 constexpr std::array<Plate, 5> kPlates{{
-    {"BR", "Português", "br.png", 124, 210},
-    {"ES", "Español", "es.png", 320, 210},
-    {"FR", "Français", "fr.png", 516, 210},
+    {"BR", "Português", "br.png", 110, 210},
+    {"ES", "Español", "es.png", 325, 210},
+    {"FR", "Français", "fr.png", 530, 210},
     {"IT", "Italiano", "it.png", 200, 400},
     {"US", "English", "us.png", 450, 400},
 }};
@@ -94,6 +94,17 @@ private:
     engine::Resources& res() { return app_.resources(); }
     std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
+    // A black text over a yellow copy 3 px right and 5 px up.
+    void twoTone(const std::string& s, float x, float y, float size) {
+        const engine::TextStyle style{kGameFont, size};
+        auto& copy = view().add<engine::Text>(res(), s, style);
+        copy.setColor(kYellow);
+        copy.setPosition(x + 3, y - 5);
+        auto& black = view().add<engine::Text>(res(), s, style);
+        black.setColor(engine::Color::black());
+        black.setPosition(x, y);
+    }
+
     void build() {
         auto& v = view();
         const auto& d = game_.data();
@@ -102,9 +113,8 @@ private:
         // A still cloud band: this screen has no per-frame work.
         o_.clouds = titleClouds(v, res(), 150);
 
-        auto& bar = picture(v, res(), "gamePlay/top.png", 320, kHeaderY);
-        fitShadowed(Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, kTitleSize, 5), bar,
-                    {kTitleClear, 0});
+        picture(v, res(), "gamePlay/top.png", 320, kHeaderY);
+        twoTone(text("titulo"), 320, kHeaderY, kTitleSize);
 
         for (std::size_t i = 0; i < kPlates.size(); ++i) {
             const Plate& p = kPlates[i];
@@ -114,9 +124,9 @@ private:
             auto& flag = v.add<engine::Image>(res(), std::string("data/graphic/flags/") + p.flag);
             flag.setScale(kFlagScale, kFlagScale);
             flag.setPosition(p.x, p.y + kFlagDy);
-            fitShadowed(
-                Shadow(v, res(), p.caption, p.x, p.y + kCaptionDy, kGameFont, kCaptionSize, 5),
-                plate, {kPlateRim, kPlateRim});
+            // The captions keep their size; the plate only declares where they belong.
+            Shadow(v, res(), p.caption, p.x, p.y + kCaptionDy, kGameFont, kCaptionSize, 5)
+                .setFitBox(plate);
             onPress(plate, [this, i] { chooseLanguage(i); });
             o_.plates[i] = &plate;
         }
@@ -131,8 +141,7 @@ private:
         auto& person = picture(v, res(), "interface/topPlaca.png", 320, kPersonY);
         person.setScale(1.2f, 1.3f);
         person.setFilter(engine::Filter::contrast(kPersonContrast));
-        fitShadowed(Shadow(v, res(), text("person"), 320, kPersonY, kGameFont, kCaptionSize, 5),
-                    person, {kPlateRim * 2, kPlateRim});
+        twoTone(text("person"), 320, kPersonY, kCaptionSize);
         onPress(person, [this] { personShop(); });
 
         auto& box = v.add<engine::Rect>(kBoxSize, kBoxSize);
@@ -145,14 +154,12 @@ private:
         o_.tick->setFillColor(engine::Color::black());
         o_.tick->setVisible(!d.notificationIsActive);
         onRelease(box, [this] { switchNotifications(); });
-        // White with a dark shadow reads on the grass.
-        auto& label =
-            Shadow(v, res(), text("txtCancelNotification"), 0, 0, kGameFont, kCaptionSize, 5);
-        for (engine::DisplayObject* t :
-             {static_cast<engine::DisplayObject*>(&label), &v.child(v.indexOf(label) - 1)}) {
-            t->setAnchor(0, 0);
-            t->translate(kBoxX + kLabelDx, kBoxY + kLabelDy);
-        }
+        auto& label = v.add<engine::Text>(
+            res(), text("txtCancelNotification"),
+            engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
+        label.setAnchor(0, 0);
+        label.setPosition(kBoxX + kLabelDx, kBoxY + kLabelDy);
+        label.setColor(kLabelBrown);
 
         auto& back = picture(v, res(), "gamePlay/btBack.png", 320 + kBackDx, kHeaderY);
         onPress(back, [this] { this->back(); });

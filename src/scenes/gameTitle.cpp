@@ -37,8 +37,8 @@ constexpr double kEyesClosedMs = 300;
 constexpr double kTrackingEveryMs = 1500;
 constexpr int kTrackingTries = 10;  // the platform shows its dialog once at most
 
-constexpr float kCreditY = 938, kCreditSize = 46;
-constexpr float kVersionX = 596, kVersionY = 903;
+constexpr float kCreditX = 320, kCreditY = 920, kCreditSize = 60;
+constexpr float kVersionX = 587, kVersionY = 285, kVersionSize = 30;
 constexpr float kButtonX = 535;
 constexpr float kButtonScale = 0.8f;
 constexpr float kButtonTextSize = 40;
@@ -105,13 +105,11 @@ private:
         picture(view(), res(), "gameTitle/gameTitle.png", kLogoX, kLogoY);
 
         const int year = engine::Clock::utc(app_.clock().wallSeconds()).year;
-        // Low on the meadow, under the flowers of the background.
-        outlined("Tolvane Works " + std::to_string(year), 320, kCreditY, kCreditSize, 2, 2);
+        outlined("Tolvane Works " + std::to_string(year), kCreditX, kCreditY, kCreditSize, 2, 2);
         // The desktop's derived version is empty; it shows the build's own then.
         const std::string& version = game_.appGameVersion();
-        // Bottom right on the meadow, clear of the sun, the drifting clouds and the flowers.
         outlined("V" + (version.empty() ? std::string(kAppVersion) : version), kVersionX, kVersionY,
-                 30, 3, 5);
+                 kVersionSize, 3, 5);
 
         mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
         mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");

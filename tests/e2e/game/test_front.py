@@ -190,5 +190,60 @@ class Settings(FrontTest):
         self.assertEqual(clicks(run, "gameSettings"), ["BTPersonShop-CONFIG"])
 
 
+
+def placed(run):
+    """[(text, (x, y), size, (r, g, b), fit box or None)] of the screen's layout line."""
+    line = run.of_type("layout")[-1]
+    return [(t, tuple(p["at"]), p["size"], tuple(p["color"]), p.get("fit"))
+            for t, p in zip(line["texts"], line["placed"])]
+
+
+BLACK, WHITE = (0, 0, 0), (255, 255, 255)
+YELLOW, BROWN = (244, 214, 78), (111, 101, 73)
+
+
+class Placement(FrontTest):
+    def test_title_credit_and_version(self):
+        for code in ("BR", "ES", "US"):
+            with self.subTest(language=code):
+                run = self.play("wait 60\nlayout\n", "gameTitle",
+                                player(language=code, languageSelected=code))
+                shown = [(at, size, color) for t, at, size, color, _ in placed(run)
+                         if t == "Tolvane Works 2026" or t.startswith("V")]
+                # Each over its black copy: the credit 2 px right and down, the version 3
+                # right and 5 down.
+                self.assertEqual(shown, [((322, 922), 60, BLACK), ((320, 920), 60, WHITE),
+                                         ((590, 290), 30, BLACK), ((587, 285), 30, WHITE)])
+
+    def test_settings_heading_plates_caption_and_notification_label(self):
+        plates = {"Português": 110, "Español": 325, "Français": 530, "Italiano": 200,
+                  "English": 450}
+        for code in ("BR", "ES", "US"):
+            with self.subTest(language=code):
+                words = harness.translation(code)["gameSettings"]
+                run = self.play(SETTLED + "layout\n", "gameSettings",
+                                player(language=code, languageSelected=code))
+                shown = placed(run)
+
+                def of(text):
+                    return [(at, size, color) for t, at, size, color, _ in shown if t == text]
+
+                # Black over a yellow copy 3 px right and 5 px up.
+                self.assertEqual(of(words["titulo"]), [((323, 45), 60, YELLOW),
+                                                       ((320, 50), 60, BLACK)])
+                self.assertEqual(of(words["person"]), [((323, 855), 45, YELLOW),
+                                                       ((320, 860), 45, BLACK)])
+                # 30 px right of and 26 px above the box's centre (100, 755).
+                self.assertEqual(of(words["txtCancelNotification"]), [((130, 729), 45, BROWN)])
+                # Plates 40 % of the 520 px picture wide, each caption 40 px under its centre.
+                for caption, x in plates.items():
+                    boxes = [(at, size, fit) for t, at, size, _, fit in shown
+                             if t == caption and fit]
+                    self.assertEqual(len(boxes), 1, caption)
+                    at, size, fit = boxes[0]
+                    self.assertEqual((at[0], size), (x, 45), caption)
+                    self.assertEqual(((fit[0] + fit[2]) / 2, fit[2] - fit[0]), (x, 208), caption)
+
+
 if __name__ == "__main__":
     harness.main()

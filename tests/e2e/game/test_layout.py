@@ -12,6 +12,28 @@ import test_front2
 TABLE = {"BR": "BR", "ES": "ES", "FR": "IT", "IT": "FR", "US": "US"}
 
 
+def setting_label(code, text):
+    return text == harness.translation(code)["gameSettings"]["txtCancelNotification"]
+
+
+# Texts that stand over a part of the meadow picture where the screen puts them on purpose:
+# (screens whose name starts so, the picture's part, which texts).
+ACCEPTED = [
+    # The title's version sits by the logo, in the sun's rays.
+    ("title", "the sun", lambda code, text: text.startswith("V")),
+    # The maker's line runs low across the meadow, through its flowers.
+    ("title", "a flower", lambda code, text: text.startswith("Tolvane Works ")),
+    # The notification label starts beside its box, over a flower.
+    ("settings", "a flower", setting_label),
+]
+
+
+def accepted(name, code, fault):
+    return fault["kind"] == "decoration" and any(
+        name.startswith(screen) and fault["other"] == part and texts(code, fault["text"])
+        for screen, part, texts in ACCEPTED)
+
+
 class Layout(harness.GameTest):
     def test_every_screen_in_every_language(self):
         runs = gallery.run_all(lambda state, code: "layout\n")
@@ -25,6 +47,8 @@ class Layout(harness.GameTest):
             if not lines[0]["texts"] and name != "splash":
                 problems.append("%s %s: no text on screen" % (code, name))
             for f in lines[0]["faults"]:
+                if accepted(name, code, f):
+                    continue
                 problems.append("%s %s: %s %r / %r at %s"
                                 % (code, name, f["kind"], f["text"], f["other"], f["box"]))
         self.assertEqual(problems, [], "\n" + "\n".join(problems))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display_fakes.h"
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
@@ -81,6 +83,26 @@ TEST_F(LayoutCheck, ReportsEveryKindOfFault) {
     const std::vector<std::string> expected = {"box:TOO LONG", "screen:EDGE",       "overlap:ONE",
                                                "shadow:NAME",  "decoration:CREDIT", "decoration:"};
     EXPECT_EQ(kinds(), expected);
+}
+
+TEST_F(LayoutCheck, PlacesEachTextOnTheScreenWithItsBox) {
+    scene.setPosition(40, 10);  // the scene's own offset counts
+    auto& plate = scene.add<Rect>(200, 60);
+    plate.setPosition(160, 90);
+    auto& caption = text(scene, "PLATE", 160, 90, 30);
+    caption.setColor(engine::Color::rgb255(111, 101, 73));
+    caption.setFitBox(plate);
+    text(scene, "FREE", 100, 300);
+    const auto report = engine::checkLayout(root, 640, 960);
+    ASSERT_EQ(report.placed.size(), 2u);
+    const engine::LayoutText& p = report.placed[0];
+    EXPECT_EQ(p.at, (engine::Point{200, 100}));
+    EXPECT_EQ(p.size, 30);
+    EXPECT_EQ(std::lround(p.r * 255), 111);
+    EXPECT_EQ(std::lround(p.b * 255), 73);
+    EXPECT_EQ(p.fit.xMin, 100);
+    EXPECT_EQ(p.fit.xMax, 300);
+    EXPECT_TRUE(report.placed[1].fit.empty());
 }
 
 }  // namespace
