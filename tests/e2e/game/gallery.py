@@ -162,6 +162,8 @@ STATES = [
           save=lambda c: player(c, money=0)),
     State("lobby", "gameMiniPuzzleOpen", SETTLED,
           save=lambda c: player(c, kmPercorrido=60, kmPercorridoUltimoJogo=40)),
+    State("lobby-flags", "gameMiniPuzzleOpen", SETTLED,
+          save=lambda c: player(c, kmPercorrido=350, kmPercorridoUltimoJogo=350, lastCheckPoint=3)),
     State("race-start", "gameMiniPuzzle", "wait 25\n", fixture="small", extra=("--offline",)),
     State("race-solve", "gameMiniPuzzle", "wait 25\n" + WIN + "wait 30\n", fixture="small",
           extra=("--offline",)),

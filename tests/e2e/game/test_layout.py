@@ -83,7 +83,9 @@ class Layout(harness.GameTest):
         cases = [
             ("privacy-offline", (320, 194), (0, 0, 0), "the black box covers the frame's inset"),
             ("privacy-offline", (320, 799), (0, 0, 0), "the black box covers the frame's inset"),
-            ("lobby", (100, 650), (86, 178, 72), "60 km fill the bar towards the first flag"),
+            ("lobby", (100, 650), (58, 42, 34), "60 km reach no flag: no green on the bar"),
+            ("lobby-flags", (206, 650), (86, 178, 72), "three flags: green up to 85 + 125"),
+            ("lobby-flags", (216, 650), (58, 42, 34), "three flags: green up to 85 + 125"),
         ]
         names = {c[0] for c in cases}
         shots = {n: os.path.join(self.box.root, n + ".png") for n in names}
