@@ -274,6 +274,20 @@ TEST_F(NetTest, DownloadsAppearWholeOrNotAtAll) {
     EXPECT_EQ(entries().size(), 1u);
 }
 
+// The error names the file that could not be made (the text is built from the transfer that
+// the failure hands on, so building it after the hand-over read a moved-from pointer).
+TEST_F(NetTest, ADownloadIntoAMissingFolderFailsNamingIt) {
+    const std::string dest = (dir_ / "gone" / "banner.png").string();
+    std::optional<HttpResult> result;
+    net_.download("http://127.0.0.1:9/pic", dest, {}, [&](const HttpResult& r) { result = r; });
+    net_.poll(nowMs_);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->error, "cannot create " + dest);
+    EXPECT_EQ(net_.pending(), 0u);
+    EXPECT_TRUE(entries().empty());
+}
+
 TEST_F(NetTest, CancelledTransfersNeverCallBack) {
     LoopbackServer server({{"/ok", {200, "hello", true, 100}}});
     int calls = 0;
