@@ -663,7 +663,6 @@ private:
         std::string message = game_.data().text(kScene, "mensagem", "1");
         switch (which) {
             case PendingAlert::NoPadlock:
-                break;
             case PendingAlert::LockedNoKeys:
                 break;
             case PendingAlert::LockedWithKeys:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "alert_test_fakes.h"
 #include "engine/display/painter.h"
 #include "engine/particles/particle_emitter.h"
@@ -12,7 +14,7 @@ constexpr double kFrameMs = 1000.0 / 60;
 
 // Runs the system for `seconds` at 60 frames a second.
 void run(ParticleSystem& system, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) system.update(kFrameMs);
+    for (long i = 0; i < std::lround(seconds * 60); ++i) system.update(kFrameMs);
 }
 
 ParticleParams steady() {

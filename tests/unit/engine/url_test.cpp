@@ -91,7 +91,8 @@ TEST_F(UrlTest, DesktopHandsTheAddressOverAsOneArgumentWithoutAShell) {
                << ".part " << record << "\n";
     }
     ::chmod((bin / "xdg-open").c_str(), 0755);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
     ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
 
     const std::string address = "https://example.com/?a=1&b=$(touch${IFS}pwned);`id`";
