@@ -30,7 +30,7 @@ public:
     std::filesystem::path operator/(const std::filesystem::path& part) const {
         return path_ / part;
     }
-    std::string str() const { return path_.string(); }
+    std::string string() const { return path_.string(); }
 
 private:
     std::filesystem::path path_;

@@ -6,6 +6,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "support/fake_resources.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
             out.push_back(f.kind + ":" + f.text);
         return out;
     }
-    enginetest::FakeResources fonts;
+    testsupport::FakeResources fonts;
     Group root;
     Group& scene = root.add<Group>();
     Group& overlay = root.add<Group>();

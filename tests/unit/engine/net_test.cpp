@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/platform/webview.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -130,12 +131,6 @@ protected:
         // A proxy from the environment must not take the loopback traffic.
         ::setenv("no_proxy", "*", 1);
         ::setenv("NO_PROXY", "*", 1);
-        std::string pattern = fs::temp_directory_path().string() + "/net-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
     }
 
     // Polls like the game loop until done() or about 5 s have passed.
@@ -166,7 +161,8 @@ protected:
 
     Net net_{engine::OnlineMode::Online};
     double nowMs_ = 0;
-    fs::path dir_;
+    testsupport::TempDir tmp_{"net-test"};
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(NetTest, GetReportsStatusAndBody) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "alert_test_fakes.h"
 #include "engine/display/painter.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/particles/particle_system.h"
+#include "support/fake_resources.h"
 
 namespace engine {
 namespace {
@@ -194,7 +194,8 @@ TEST(ParticleEmitterTest, DrawsOneQuadPerLiveParticleAdditivelyAtTheEmitter) {
     emitter.setPosition(300, 400);
     for (int i = 0; i < 30; ++i) emitter.update(kFrameMs);
 
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     RecordingPainter painter(resources);
     DrawState state;
     state.world = emitter.worldMatrix();
@@ -215,7 +216,8 @@ TEST(ParticleEmitterTest, MissingTextureDrawsNothing) {
     p.textureFileName = "data/graphic/none.png";
     ParticleEmitter emitter(p, 5);
     emitter.update(kFrameMs);
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     RecordingPainter painter(resources);
     emitter.drawSelf(painter, DrawState{});
     EXPECT_TRUE(painter.vertices.empty());
