@@ -25,7 +25,7 @@ protected:
         fs::create_directories(root_ / "res");
         files_ = std::make_unique<Files>(
             "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
-                                       (root_ / "tmp").string()});
+                                       (root_ / "tmp").string(), (root_ / "cache").string()});
     }
     void TearDown() override {
         files_.reset();
