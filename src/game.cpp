@@ -474,6 +474,8 @@ bool Game::start(std::string& error) {
         return false;
     }
 
+    // The player's files that could not be read whole go aside now that writing is allowed.
+    myWords_->keepAside();
     if (!pendingSummary_.empty()) {
         app_.files().writeAtomic(engine::Folder::Cache, kSummaryFile, pendingSummary_);
         pendingSummary_.clear();

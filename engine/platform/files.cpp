@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -184,12 +185,14 @@ std::optional<std::string> Files::stamp(Folder which, std::string_view relPath,
 }
 
 std::optional<std::string> Files::readText(Folder which, std::string_view relPath,
-                                           ReadFailure* failure, std::size_t maxBytes) const {
+                                           ReadFailure* failure, std::size_t maxBytes,
+                                           bool* cut) const {
     auto fail = [failure](ReadFailure why) {
         if (failure) *failure = why;
         return std::nullopt;
     };
     if (failure) *failure = ReadFailure::None;
+    if (cut) *cut = false;
     const auto path = fullPath(which, relPath);
     if (!path) return fail(ReadFailure::Other);
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -203,12 +206,12 @@ std::optional<std::string> Files::readText(Folder which, std::string_view relPat
         ::close(fd);
         return fail(ReadFailure::NotAFile);
     }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes && !cut) {
         ::close(fd);
         return fail(ReadFailure::TooLarge);
     }
     std::string text;
-    if (info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    if (info.st_size > 0) text.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

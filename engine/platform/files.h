@@ -52,10 +52,11 @@ public:
 
     // Only regular files are read, opened without blocking (a FIFO never stalls the loop).
     // failure (optional) receives why nothing came back; a file longer than maxBytes is
-    // TooLarge and is not read at all.
+    // TooLarge and is not read at all, unless cut is given: then its first maxBytes are
+    // read, up to the last line end in them, and *cut says so.
     std::optional<std::string> readText(Folder which, std::string_view relPath,
                                         ReadFailure* failure = nullptr,
-                                        std::size_t maxBytes = kNoLimit) const;
+                                        std::size_t maxBytes = kNoLimit, bool* cut = nullptr) const;
     // Nothing when the file cannot be read, is not valid JSON or nests too deep (failure
     // stays None for those two); never throws.
     std::optional<nlohmann::json> readJson(Folder which, std::string_view relPath,

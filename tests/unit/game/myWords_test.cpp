@@ -163,6 +163,8 @@ TEST_F(MyWordsFiles, EachChangeRewritesTheListAndTheProgress) {
     EXPECT_EQ(read("my-words-ES.txt"), "gato\nx\nsol\n");  // a refusal writes nothing
     EXPECT_TRUE(words.add("ES", "lua").ok());
     EXPECT_EQ(read("my-words-ES.txt"), "gato\nsol\nlua\n");
+    // The line it passed over is not lost: the file as written went aside first.
+    EXPECT_EQ(read("my-words-ES.txt.damaged"), "gato\nx\nsol\n");
     EXPECT_TRUE(es.skipped.empty());
     EXPECT_TRUE(words.remove("ES", 1));
     EXPECT_FALSE(words.remove("ES", 7));
