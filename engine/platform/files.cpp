@@ -216,16 +216,24 @@ std::optional<std::string> Files::readText(Folder which, std::string_view relPat
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
-        // A file that grows while it is read is held to the same bound.
-        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            return fail(ReadFailure::TooLarge);
-        }
         if (n < 0) {
             if (errno == EINTR) continue;
             const bool denied = errno == EACCES || errno == EPERM;
             ::close(fd);
             return fail(denied ? ReadFailure::Denied : ReadFailure::Other);
+        }
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            if (!cut) {
+                ::close(fd);
+                return fail(ReadFailure::TooLarge);
+            }
+            text.append(buffer, maxBytes - text.size());
+            // No half line (nor half a character) at the end.
+            const std::size_t end = text.find_last_of("\r\n");
+            text.resize(end == std::string::npos ? 0 : end + 1);
+            *cut = true;
+            break;
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
