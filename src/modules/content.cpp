@@ -164,6 +164,10 @@ bool collectableLetter(std::uint64_t cp) {
 
 }  // namespace
 
+std::string summaryChecksum(const nlohmann::json& body) {
+    return checksumOf(body);
+}
+
 std::uint64_t maxWordsIn(std::uint64_t listBytes) {
     // n words take at least 3n + 1 bytes: [ "" , "" ].
     return listBytes == 0 ? 0 : (listBytes - 1) / 3;

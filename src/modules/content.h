@@ -95,6 +95,8 @@ ContentStamp contentStamp(
 
 // The summary as its file holds it, with a checksum of its own.
 nlohmann::json summaryToJson(const ContentSummary& summary);
+// The checksum of a summary's other fields (what summaryToJson writes under "checksum").
+std::string summaryChecksum(const nlohmann::json& body);
 // Nothing when the text is no summary, fails its checksum, does not fit the indexes or says
 // what lists of those sizes cannot hold.
 std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes,
