@@ -331,17 +331,29 @@ void appendLanguage(std::string& out, const LanguageRecord& r) {
     out += "{\"block\":";
     appendList(out, r.block, [&out](bool b, std::size_t) { out += b ? "true" : "false"; });
     out += ",\"check\":";
-    // Every mark of every list, maxWords of them: the bulk of a large content's save, so
-    // the usual marks 0 and 1 go in as characters.
+    // Every mark of every list, maxWords of them: the bulk of a large content's save. Runs of
+    // unsolved marks, by far the most of them, are copied from a ready-made row of "0,".
     appendList(out, r.check, [&](const std::vector<int>& marks, std::size_t) {
+        static const std::string zeros = [] {
+            std::string z;
+            for (int i = 0; i < 4096; ++i) z += "0,";
+            return z;
+        }();
         out += '[';
-        for (std::size_t w = 0; w < marks.size(); ++w) {
-            if (w) out += ',';
-            const int m = marks[w];
-            if (m == 0 || m == 1)
-                out += static_cast<char>('0' + m);
-            else
-                appendInt(out, m);
+        std::size_t w = 0;
+        while (w < marks.size()) {
+            if (marks[w] == 0) {
+                std::size_t run = 1;
+                while (w + run < marks.size() && marks[w + run] == 0 && run < zeros.size() / 2)
+                    ++run;
+                // "0,0,...,0" and a comma when more marks follow.
+                const bool last = w + run == marks.size();
+                out.append(zeros, 0, run * 2 - (last ? 1 : 0));
+                w += run;
+                continue;
+            }
+            appendInt(out, marks[w]);
+            if (++w < marks.size()) out += ',';
         }
         out += ']';
     });
@@ -376,6 +388,12 @@ std::string saveText(const GameData& d) {
     const auto at = text.find(slot);
     if (at == std::string::npos) return toJson(d).dump();
     std::string languages = "{";
+    std::size_t size = 2;
+    for (const auto& [code, record] : d.linguagem) {
+        size += 64 * record.check.size() + 16;  // a category's other entries and brackets
+        for (const auto& marks : record.check) size += 2 * marks.size();
+    }
+    languages.reserve(size);
     for (const auto& [code, record] : d.linguagem) {
         if (languages.size() > 1) languages += ',';
         languages += json(code).dump() + ':';
