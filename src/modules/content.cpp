@@ -207,8 +207,9 @@ nlohmann::json summaryToJson(const ContentSummary& summary) {
 std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes,
                                               const ContentStamp& stamp) {
     if (!value.is_object() || value.size() != 5 || !value.contains("checksum") ||
-        !value["checksum"].is_string() || value.value("version", 0) != kSummaryVersion ||
-        !value.contains("stamp") || !value["stamp"].is_string() || !value.contains("wordCounts") ||
+        !value["checksum"].is_string() || !value.contains("version") ||
+        value["version"] != kSummaryVersion || !value.contains("stamp") ||
+        !value["stamp"].is_string() || !value.contains("wordCounts") ||
         !value["wordCounts"].is_object() || !value.contains("letters") ||
         !value["letters"].is_array())
         return std::nullopt;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hangman::MyWordsList list;
     list.words = parsed.words;
     list.keys = parsed.keys;
-    if (auto progress = engine::parseJson(text)) hangman::progressFromJson(list, *progress);
+    // As the game reads it: a text that is no JSON is no progress.
+    hangman::progressFromJson(list, engine::parseJson(text).value_or(nlohmann::json()));
     if (list.check.size() != list.words.size()) std::abort();
     (void)hangman::progressToJson(list).dump();
     return 0;
