@@ -127,7 +127,7 @@ const std::vector<std::string>& requiredTextKeys() {
         with("gameShowNotification", {"title", "life", "words", "coins"});
         with("gameMyWords", {"categoria", "titulo", "vazio", "editar", "digite", "adicionar",
                              "listaVazia", "pagina", "total", "importada", "aceita", "apagada",
-                             "danificado", "grande", "progresso", "copia"});
+                             "danificado", "grande", "progresso"});
         with("gameMyWords/erro", {"vazia", "curta", "longa", "simbolo", "letra", "texto",
                                   "repetida", "cheia", "gravar"});
         with("gameTwoPlayers",

@@ -207,29 +207,25 @@ void progressFromJson(MyWordsList& list, const nlohmann::json& value) {
 
 std::string importNote(const MyWordsList& l, const std::string& code,
                        const std::function<std::string(const std::string& key)>& text) {
-    const auto fill = [&](std::string note, const std::string& kept) {
-        return Replace(Replace(note, "<@FILE>", myWordsFileName(code)), "<@KEPT>", kept);
+    // One line of the editor: the kept file's own name says which file it was. A list that
+    // could not be read says more than its progress (the log names both).
+    const auto kept = [&](const std::string& key, const std::string& as) {
+        return Replace(text(key), "<@KEPT>", as);
     };
-    std::string note;
-    // Before it happens, the name the keeping will give.
-    const std::string kept =
-        l.listKeptAs.empty() ? myWordsFileName(code) + ".damaged" : l.listKeptAs;
-    if (l.listKept == KeptFile::Damaged) note = fill(text("danificado"), kept);
-    if (l.listKept == KeptFile::TooLarge) note = fill(text("grande"), kept);
-    if (note.empty() && !l.skipped.empty()) {
+    if (!l.listKeptAs.empty() && l.listKept == KeptFile::Damaged)
+        return kept("danificado", l.listKeptAs);
+    if (!l.listKeptAs.empty() && l.listKept == KeptFile::TooLarge)
+        return kept("grande", l.listKeptAs);
+    if (!l.skipped.empty()) {
         std::string lines;
         for (std::size_t i = 0; i < l.skipped.size() && i < 6; ++i)
             lines += (i ? ", " : "") + std::to_string(l.skipped[i].line);
         if (l.skipped.size() > 6) lines += ", ...";
-        note = Replace(fill(text("importada"), kept), "<@LINES>", lines);
-        if (l.listKeptAs.empty()) note += " " + fill(text("copia"), kept);
+        return Replace(Replace(text("importada"), "<@FILE>", myWordsFileName(code)), "<@LINES>",
+                       lines);
     }
-    if (l.progressKept) {
-        const std::string progress =
-            l.progressKeptAs.empty() ? myWordsProgressFileName(code) : l.progressKeptAs;
-        note += (note.empty() ? "" : " ") + fill(text("progresso"), progress);
-    }
-    return note;
+    if (!l.progressKeptAs.empty()) return kept("progresso", l.progressKeptAs);
+    return "";
 }
 
 MyWords::MyWords(engine::Files& files, SpecialKeys keys) : files_(files), keys_(std::move(keys)) {}
