@@ -189,6 +189,18 @@ TEST_F(MyWordsFiles, ProgressIsWrittenOnlyWhenItChanged) {
               nlohmann::json::parse(R"(["CAT"])"));
 }
 
+TEST_F(MyWordsFiles, DamagedNamesAreKeptAsideBeforeTheNextWrite) {
+    write("two-players.json", "{\"names\": [\"Ana");
+    TwoPlayers t;
+    t.loadNames(*files_);
+    EXPECT_EQ(t.names, (std::array<std::string, 2>{"", ""}));
+    EXPECT_EQ(read("two-players.json"), "{\"names\": [\"Ana");  // a start writes nothing
+    t.names = {"Bia", "Caio"};
+    ASSERT_TRUE(t.saveNames(*files_));
+    EXPECT_EQ(read("two-players.json.damaged"), "{\"names\": [\"Ana");
+    EXPECT_EQ(nlohmann::json::parse(read("two-players.json"))["names"][1], "Caio");
+}
+
 TEST(TwoPlayersScore, FoundScoresTheGuesserMissedTheChooserThenTheySwap) {
     TwoPlayers t;
     t.begin();
