@@ -59,6 +59,9 @@ class PlayerFiles(harness.GameTest):
         lines = run.stderr.strip().splitlines()
         self.assertTrue(lines and lines[-1].startswith("maxrss_kb="), run.stderr[-2000:])
         self.assertLess(int(lines[-1].split("=")[1]), MAX_RSS_KB, "memory of the run")
+        if os.environ.get("QH_FILES_REPORT"):
+            case = self._subtest._subDescription() if self._subtest else ""
+            print("%s %s: %s" % (self.id().split(".")[-1], case, lines[-1]))
         return run
 
     def read(self, *names):
