@@ -467,7 +467,7 @@ void readEconomy(GameData& d, const json& s) {
 constexpr double kPagerPageWidth = 640;
 
 void readPagerPosition(const json& s, std::size_t categories, double& out) {
-    double x = 0;
+    double x = out;  // an absent or unusable value keeps the position the record has
     readDouble(s, "selectX", x);
     out = std::clamp(x, -kPagerPageWidth * static_cast<double>(categories), 0.0);
 }
