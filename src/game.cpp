@@ -136,10 +136,6 @@ bool Game::loadSaveState(std::string& error) {
     // file of the folder (the save, the letters, the player's lists, the window...).
     files.removeOrphanTemps(engine::Folder::Documents);
     files.removeOrphanTemps(engine::Folder::Cache, kSummaryFile);
-    // The summary moved to the cache; the copy an older build left among the documents goes.
-    if (files.exists(engine::Folder::Documents, kSummaryFile) &&
-        files.folder(engine::Folder::Documents) != files.folder(engine::Folder::Cache))
-        files.remove(engine::Folder::Documents, kSummaryFile);
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
         engine::ReadFailure failure = engine::ReadFailure::None;
         const auto stored = files.readJson(engine::Folder::Documents, kSaveFile, &failure);
@@ -476,8 +472,13 @@ bool Game::start(std::string& error) {
 
     // The player's files that could not be read whole go aside now that writing is allowed.
     myWords_->keepAside();
+    // The summary moved to the cache; the copy an older build left among the documents goes.
+    auto& files = app_.files();
+    if (files.exists(engine::Folder::Documents, kSummaryFile) &&
+        files.folder(engine::Folder::Documents) != files.folder(engine::Folder::Cache))
+        files.remove(engine::Folder::Documents, kSummaryFile);
     if (!pendingSummary_.empty()) {
-        app_.files().writeAtomic(engine::Folder::Cache, kSummaryFile, pendingSummary_);
+        files.writeAtomic(engine::Folder::Cache, kSummaryFile, pendingSummary_);
         pendingSummary_.clear();
     }
 
