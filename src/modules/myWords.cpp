@@ -235,6 +235,10 @@ void MyWords::load() {
         MyWordsList& l = lists_[code];
         l = MyWordsList{};
         const std::string name = myWordsFileName(code);
+        // A list linked from elsewhere is written beside the file it names: a write killed
+        // there leaves its temporary there.
+        files_.removeOrphanTemps(engine::Folder::Documents, name);
+        files_.removeOrphanTemps(engine::Folder::Documents, myWordsProgressFileName(code));
         engine::ReadFailure failure = engine::ReadFailure::None;
         bool cut = false;
         const auto text =

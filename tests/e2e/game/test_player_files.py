@@ -247,10 +247,14 @@ class MyWordsFiles(PlayerFiles):
         with open(target, "w") as f:
             f.write("gato\n")
         os.symlink(target, self.path("my-words-BR.txt"))
+        # A write there killed before: its temporary goes at the next start.
+        with open(target + ".tmp-k1LL3d", "w") as f:
+            f.write("part")
         self.editor(typed("sol"))
         self.assertTrue(os.path.islink(self.path("my-words-BR.txt")))
         with open(target, encoding="utf-8") as f:
             self.assertEqual(f.read(), "gato\nSOL\n")
+        self.assertEqual(os.listdir(os.path.dirname(target)), ["words.txt"])
 
     def test_orphan_temporaries_of_every_written_file_go_at_start(self):
         self.fresh(save())
