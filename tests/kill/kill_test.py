@@ -91,6 +91,13 @@ class Worker:
                 self.failures.append("%s: an older record than the one before the run" % when)
         return record
 
+    def read_list(self):
+        path = os.path.join(self.docs, "my-words-BR.txt")
+        if not self.editor or not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
     def temporaries(self):
         return [n for n in os.listdir(self.docs) if ".tmp-" in n]
 
@@ -124,6 +131,7 @@ class Worker:
         self.keys = set(json.loads(self.read()))
         for i in range(self.kills):
             old = self.read()
+            old_list = self.read_list()
             scene = "gameMyWords" if self.editor else "gameShop"
             proc = subprocess.Popen(self.args("--start-scene", scene, "--script", self.script),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -134,7 +142,7 @@ class Worker:
                 return
             if self.editor:
                 self.check_editor_files("kill %d" % i)
-            if self.read() == old:
+            if (self.read_list() == old_list) if self.editor else (self.read() == old):
                 self.kept_old += 1
             if self.temporaries():
                 self.orphans += 1
@@ -189,9 +197,10 @@ def run_kills(binary, a, editor):
     what = "editor writes (list and progress)" if editor else "saves"
     print("kill test, %s: %d kills at random instants of a %.2f s run of %d writes (seed %d)"
           % (what, a.kills, duration, saves, a.seed))
-    print("  files before the run kept: %d, newer whole files: %d, kills that cut a write"
+    print("  %s before the run kept: %d, newer whole ones: %d, kills that cut a write"
           " short (temporary left): %d, temporaries left after the next start: %d"
-          % (sum(w.kept_old for w in workers), a.kills - sum(w.kept_old for w in workers),
+          % ("list" if editor else "record", sum(w.kept_old for w in workers),
+             a.kills - sum(w.kept_old for w in workers),
              sum(w.orphans for w in workers), sum(1 for f in failures if "survived" in f)))
     for w in workers:
         w.cleanup()
