@@ -376,8 +376,9 @@ bool MyWords::writeList(const std::string& code, bool clearSkipped) {
     const std::string name = myWordsFileName(code);
     MyWordsList& l = list(code);
     if (!l.writable) {
-        std::fprintf(stderr, "my words: %s is not written: the file in its place is kept\n",
-                     name.c_str());
+        std::fprintf(stderr, "my words: %s is not written: %s\n", name.c_str(),
+                     l.listKept == KeptFile::None ? "it is not a file"
+                                                  : "the file in its place could not be kept");
         return false;
     }
     // The lines the import passed over are the player's: the file as written goes aside
