@@ -67,7 +67,7 @@ fuzz: deps
 	  -DQUENDO_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$(SANITIZE) -fsanitize=fuzzer-no-link" \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE) -fsanitize=fuzzer-no-link"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_save fuzz_content fuzz_banner \
-	  fuzz_notification fuzz_markup fuzz_script
+	  fuzz_notification fuzz_markup fuzz_script fuzz_my_words fuzz_summary
 	scripts/run-fuzz $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 # SIGKILL at random instants during saves (KILLS times): the save is always a whole record

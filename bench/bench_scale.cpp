@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "modules/gameData.h"
 
 extern char** environ;
 
@@ -92,7 +93,7 @@ void scaleStart(benchmark::State& state, bool first) {
     startHeadless(resources, dir);
     long peak = 0;
     for (auto _ : state) {
-        if (first) std::filesystem::remove(dir + "/doc/ContentSummary.json");
+        if (first) std::filesystem::remove(dir + "/doc/cache/ContentSummary.json");
         const Start run = startHeadless(resources, dir);
         if (run.status != 0 || run.firstFrameMs < 0) {
             state.SkipWithError("the game did not start cleanly");
@@ -157,6 +158,19 @@ void BM_ScaleSaveGameData(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(b.game->SaveGameData());
 }
 
+// The text of the save alone, every category's marks written out (maxWords of them): the
+// save's own cost, without the disk's sync.
+void BM_ScaleSaveText(benchmark::State& state) {
+    auto& b = booted(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = hangman::saveText(b.game->data());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["saveKB"] = static_cast<double>(bytes) / 1024.0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScaleStartHeadless)
@@ -182,5 +196,6 @@ BENCHMARK(BM_ScaleCategoryFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 BENCHMARK(BM_ScaleSaveGameData)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleSaveText)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -88,10 +88,14 @@ public:
         auto* fake = dynamic_cast<FakeVideoNetwork*>(&app_.videoAds());
         if (!fake || !fake->inject(event)) logLine("script: ad " + event + " found no ad on show");
     }
-    void scriptShot(const std::string& file) override { app_.captureScreen(file); }
+    void scriptShot(const std::string& file) override {
+        shots.push_back(file);
+        app_.captureScreen(file);
+    }
     void scriptLayout() override { app_.layoutCheckDue_ = true; }
 
     ScriptRunner runner;
+    std::vector<std::string> shots;  // asked for by the script: one that fails ends the run
 
 private:
     App& app_;
@@ -104,7 +108,8 @@ App::App(AppConfig config, AppOptions options)
                                                   : options_.resourcesDir),
       clock_(makeClock(options_)),
       files_(std::make_unique<Files>(
-          config_.appFolder, FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir})),
+          config_.appFolder,
+          FolderPaths{resourcesDir_, options_.documentsDir, options_.tempDir, options_.cacheDir})),
       backend_(std::make_unique<Backend>(config_, options_, resourcesDir_,
                                          startFullscreen(options_, *files_))) {
     // Every frame drawn whole, changed or not: the reference the skipped frames are held to.
@@ -171,26 +176,18 @@ bool App::start() {
         return false;
     }
     if (!options_.tracePath.empty() && !trace_.open(options_.tracePath)) {
-        logLine("cannot write the trace " + options_.tracePath);
+        logLine("cannot write the trace " + options_.tracePath + ": " + trace_.failure());
         exitStatus_ = 2;
         return false;
     }
     if (!options_.scriptPath.empty()) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(options_.scriptPath, ec)) {
-            logLine("the script " + options_.scriptPath + " is a folder, not a file");
+        std::string text;
+        if (!readScriptFile(options_.scriptPath, text, error)) {
+            logLine(error);
             exitStatus_ = 2;
             return false;
         }
-        std::ifstream in(options_.scriptPath);
-        if (!in) {
-            logLine("cannot read the script " + options_.scriptPath);
-            exitStatus_ = 2;
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParse parsed = parseScript(text.str());
+        ScriptParse parsed = parseScript(text);
         if (!parsed.ok()) {
             logLine(options_.scriptPath + ": " + parsed.error);
             exitStatus_ = 2;
@@ -241,6 +238,7 @@ int App::run() {
         runFrame();
         if (!options_.headless) backend_->pacer.waitForNextFrame();
     }
+    if (trace_.failed()) exitStatus_ = 2;  // the last line (quit) may be the one lost
     return exitStatus_;
 }
 
@@ -277,6 +275,10 @@ void App::runFrame() {
                                    {"cpuMs", SdlTimeSource::threadCpuMs() - startedCpu}});
     }
 
+    if (trace_.failed() && exitStatus_ != 2) {
+        logLine("cannot write the trace " + options_.tracePath + ": " + trace_.failure());
+        failRun();
+    }
     if (options_.frames && static_cast<std::int64_t>(frame_) + 1 >= *options_.frames) quit(0);
     if (script_ && script_->runner.finished() && !options_.frames) {
         if (framesAfterScript_ < 0) framesAfterScript_ = kFramesAfterScript;
@@ -304,6 +306,8 @@ void App::draw() {
     for (const std::string& path : shots) {
         const bool ok = backend_->video.capture(stage_, clock_.runningMs(), path);
         if (ok && std::erase(downloads_, path) > 0) browser::offerDownload(path);
+        // The capture logged why; a test that asked for the picture must not pass without it.
+        if (script_ && std::erase(script_->shots, path) > 0 && !ok) failRun();
     }
 }
 
@@ -334,6 +338,11 @@ void App::traceLayout() {
         placed.push_back(std::move(one));
     }
     trace_.write("layout", {{"texts", report.texts}, {"placed", placed}, {"faults", faults}});
+}
+
+void App::failRun() {
+    quit(2);
+    exitStatus_ = 2;  // also when a quit was already under way
 }
 
 void App::quit(int status) {

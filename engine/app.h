@@ -75,6 +75,8 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Ends the loop after the current frame; traced as "quit".
     void quit(int status = 0);
+    // Ends the run with status 2: an automation output (trace, shot) could not be written.
+    void failRun();
     bool quitting() const { return quitting_; }
     int exitStatus() const { return exitStatus_; }
 

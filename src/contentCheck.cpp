@@ -126,9 +126,10 @@ const std::vector<std::string>& requiredTextKeys() {
              {"titulo", "person", "txtCancelAlert", "txtCancelNotification", "txtBtCancel"});
         with("gameShowNotification", {"title", "life", "words", "coins"});
         with("gameMyWords", {"categoria", "titulo", "vazio", "editar", "digite", "adicionar",
-                             "listaVazia", "pagina", "total", "importada", "aceita", "apagada"});
-        with("gameMyWords/erro",
-             {"vazia", "curta", "longa", "simbolo", "letra", "texto", "repetida", "cheia"});
+                             "listaVazia", "pagina", "total", "importada", "aceita", "apagada",
+                             "danificado", "grande", "progresso"});
+        with("gameMyWords/erro", {"vazia", "curta", "longa", "simbolo", "letra", "texto",
+                                  "repetida", "cheia", "gravar"});
         with("gameTwoPlayers",
              {"botao",    "titulo",     "placar",   "renomear", "escolhe", "regras",     "comecar",
               "passar",   "escolheu",   "pronto",   "acertou",  "errou",   "palavraEra", "proxima",

@@ -27,11 +27,22 @@ namespace hangman {
 
 namespace {
 constexpr const char* kSaveFile = "GameData.json";
-// What start-up learnt from the word lists, so an unchanged content is not read again.
+// What start-up learnt from the word lists, so an unchanged content is not read again. It
+// lives in the cache; older builds kept it among the documents.
 constexpr const char* kSummaryFile = "ContentSummary.json";
 constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
 // Where saves lived before the documents folder was named after the game.
 constexpr const char* kFormerDocumentsFolder = "engine-app";
+
+ContentStamp stampOf(const engine::Files& files, const Content& content) {
+    return contentStamp(content, [&files](const std::string& path) {
+        ListFile list;
+        auto text = files.stamp(engine::Folder::Resources, path, &list.size);
+        if (!text) return std::optional<ListFile>();
+        list.stamp = std::move(*text);
+        return std::optional<ListFile>(std::move(list));
+    });
+}
 }  // namespace
 
 void LetterboxBands::recolor(int topR, int topG, int topB, int downR, int downG, int downB) {
@@ -121,10 +132,10 @@ void Game::adoptEngineAppSave() {
 bool Game::loadSaveState(std::string& error) {
     data_ = makeDefaultGameData(content_);
     auto& files = app_.files();
-    // Writes killed before their rename leave their temporary files behind.
-    files.removeOrphanTemps(engine::Folder::Documents, kSaveFile);
-    files.removeOrphanTemps(engine::Folder::Documents, kSpecialKeysFile);
-    files.removeOrphanTemps(engine::Folder::Documents, kSummaryFile);
+    // Writes killed before their rename leave their temporary files behind: those of every
+    // file of the folder (the save, the letters, the player's lists, the window...).
+    files.removeOrphanTemps(engine::Folder::Documents);
+    files.removeOrphanTemps(engine::Folder::Cache, kSummaryFile);
     if (files.exists(engine::Folder::Documents, kSaveFile)) {
         engine::ReadFailure failure = engine::ReadFailure::None;
         const auto stored = files.readJson(engine::Folder::Documents, kSaveFile, &failure);
@@ -135,6 +146,17 @@ bool Game::loadSaveState(std::string& error) {
             return false;
         }
         if (stored && stored->is_object()) {
+            // Solved marks past a count the summary gave: the lists themselves decide
+            // whether the category really is that short.
+            if (contentFromSummary_ && mergeDropsMarks(*stored, content_)) {
+                const std::string stamp = stampOf(files, content_).stamp;
+                content_ = loadContentFromLists(stamp);
+                if (!content_.faults.empty()) {
+                    error = "The game's word lists cannot be read: " + content_.faults.front();
+                    return false;
+                }
+                data_ = makeDefaultGameData(content_);
+            }
             CheckSaveStateIntegrity(data_, *stored, content_);
         } else {
             // A damaged save is kept for inspection rather than silently replaced.
@@ -151,22 +173,26 @@ bool Game::loadSaveState(std::string& error) {
 Content Game::loadContentSummarised() {
     auto& files = app_.files();
     Content content = loadIndexes(resourceReader());
-    const std::string stamp = contentStamp(content, [&](const std::string& path) {
-        return files.stamp(engine::Folder::Resources, path);
-    });
+    const ContentStamp stamp = stampOf(files, content);
     // An index or a table at fault: the whole content is read, so every fault is named.
-    if (content.faults.empty() && !stamp.empty() &&
-        files.exists(engine::Folder::Documents, kSummaryFile)) {
-        const auto stored = files.readJson(engine::Folder::Documents, kSummaryFile);
-        if (auto summary = stored ? summaryFromJson(*stored, content) : std::nullopt;
-            summary && summary->stamp == stamp) {
+    if (content.faults.empty() && !stamp.stamp.empty()) {
+        const auto stored =
+            files.readJson(engine::Folder::Cache, kSummaryFile, nullptr, kMaxSummaryBytes);
+        if (auto summary = stored ? summaryFromJson(*stored, content, stamp) : std::nullopt) {
             for (auto& [code, lang] : content.languages)
                 lang.wordCounts = std::move(summary->wordCounts[code]);
             letters_.setLetters(std::move(summary->letters));
+            contentFromSummary_ = true;
             return content;
         }
     }
-    content =
+    return loadContentFromLists(stamp.stamp);
+}
+
+Content Game::loadContentFromLists(const std::string& stamp) {
+    letters_ = LetterCollector{};
+    contentFromSummary_ = false;
+    Content content =
         loadContent(resourceReader(), [this](const std::string& word) { letters_.add(word); });
     if (stamp.empty()) return content;
     ContentSummary summary{stamp, {}, letters_.letters()};
@@ -444,8 +470,15 @@ bool Game::start(std::string& error) {
         return false;
     }
 
+    // The player's files that could not be read whole go aside now that writing is allowed.
+    myWords_->keepAside();
+    // The summary moved to the cache; the copy an older build left among the documents goes.
+    auto& files = app_.files();
+    if (files.exists(engine::Folder::Documents, kSummaryFile) &&
+        files.folder(engine::Folder::Documents) != files.folder(engine::Folder::Cache))
+        files.remove(engine::Folder::Documents, kSummaryFile);
     if (!pendingSummary_.empty()) {
-        app_.files().writeAtomic(engine::Folder::Documents, kSummaryFile, pendingSummary_);
+        files.writeAtomic(engine::Folder::Cache, kSummaryFile, pendingSummary_);
         pendingSummary_.clear();
     }
 

@@ -157,6 +157,8 @@ private:
     // False, with the message in `error`, when a save exists that must not be touched.
     bool loadSaveState(std::string& error);
     Content loadContentSummarised();
+    // Every list read (the letters with them), and the summary of them made ready to write.
+    Content loadContentFromLists(const std::string& stamp);
     void runConfig();
     void installCaptureKeys();
 
@@ -170,8 +172,9 @@ private:
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
     bool brokenInstall_ = false;
-    LetterCollector letters_;     // fed while start-up reads the word lists
-    std::string pendingSummary_;  // ContentSummary.json to write once start-up may write
+    LetterCollector letters_;          // fed while start-up reads the word lists
+    std::string pendingSummary_;       // ContentSummary.json to write once start-up may write
+    bool contentFromSummary_ = false;  // the word counts came from the cache
 
     std::unique_ptr<AudioManager> audioManager_;
     std::unique_ptr<BannerManager> bannerManager_;

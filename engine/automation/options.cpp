@@ -32,7 +32,8 @@ const std::set<std::string_view> kValueOptions = {"--frames",
                                                   "--server",
                                                   "--ads",
                                                   "--start-scene",
-                                                  "--launch-notification"};
+                                                  "--launch-notification",
+                                                  "--cache"};
 const std::set<std::string_view> kFlagOptions = {"--headless", "--dev",        "--online",
                                                  "--offline",  "--fullscreen", "--window",
                                                  "--help",     "--version"};
@@ -48,6 +49,7 @@ std::string optionsHelp(const std::string& program) {
            "  --script FILE              scripted input, one command a line\n"
            "  --trace FILE               one JSON object a line for every observable event\n"
            "  --documents DIR            documents folder (saves)\n"
+           "  --cache DIR                cache folder (default: cache/ in the --documents folder)\n"
            "  --temp DIR                 temporary folder\n"
            "  --resources DIR            resource folder (holds data/)\n"
            "  --seed N                   seed of the random generator\n"
@@ -148,12 +150,13 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.ads = std::string(v);
         } else if (arg == "--script" || arg == "--trace" || arg == "--documents" ||
                    arg == "--temp" || arg == "--resources" || arg == "--server" ||
-                   arg == "--start-scene" || arg == "--launch-notification") {
+                   arg == "--start-scene" || arg == "--launch-notification" || arg == "--cache") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
             std::string text(v);
             if (arg == "--script") o.scriptPath = text;
             if (arg == "--trace") o.tracePath = text;
             if (arg == "--documents") o.documentsDir = text;
+            if (arg == "--cache") o.cacheDir = text;
             if (arg == "--temp") o.tempDir = text;
             if (arg == "--resources") o.resourcesDir = text;
             if (arg == "--server") o.serverUrl = text;

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string tracePath;
     std::string documentsDir;  // "" : the platform's default
     std::string tempDir;
+    std::string cacheDir;      // "" : beside the documents when they are given, else the default
     std::string resourcesDir;  // "" : the program's default
     std::optional<std::uint64_t> seed;
     std::optional<std::int64_t> clockEpoch;

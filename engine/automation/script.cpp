@@ -1,9 +1,15 @@
 #include "engine/automation/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace engine {
@@ -28,7 +34,8 @@ bool toNumber(const std::string& text, float& out) {
     errno = 0;
     char* end = nullptr;
     out = std::strtof(text.c_str(), &end);
-    return end == text.c_str() + text.size() && errno != ERANGE;
+    // "nan" and "inf" are numbers to strtof, but no place on the screen.
+    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
 }
 
 bool toCount(const std::string& text, std::int64_t& out) {
@@ -37,6 +44,45 @@ bool toCount(const std::string& text, std::int64_t& out) {
 }
 
 }  // namespace
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = "cannot read the script " + path + ": " + why;
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return fail(folder ? "it is a folder, not a file" : "it is not a regular file");
+    }
+    const auto tooLong = "longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
+        ::close(fd);
+        return fail(tooLong);
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return fail(why);
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
+            ::close(fd);
+            return fail(tooLong);
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
 
 ScriptParse parseScript(std::string_view source) {
     ScriptParse result;

@@ -44,6 +44,14 @@ inline constexpr std::int64_t kMaxAnswerButton = 100;
 
 ScriptParse parseScript(std::string_view source);
 
+// A script is a typed text: a few megabytes hold any test many times over.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+// The script file's text. Regular files only, opened without blocking (a FIFO with no writer
+// or a device never stalls the start), at most kMaxScriptBytes; false with a message
+// naming the file and the reason otherwise.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // What a script drives. Input goes through the same calls as the window's.
 class ScriptHost {
 public:

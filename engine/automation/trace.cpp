@@ -1,5 +1,8 @@
 #include "engine/automation/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace engine {
 
 Trace::~Trace() {
@@ -9,6 +12,7 @@ Trace::~Trace() {
 bool Trace::open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
+    if (!file_) failure_ = std::strerror(errno);
     return file_ != nullptr;
 }
 
@@ -21,9 +25,10 @@ void Trace::write(std::string_view type, const nlohmann::json& fields) {
         for (const auto& [key, value] : fields.items()) line[key] = value;
     }
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    errno = 0;
+    const bool ok = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
+                    std::fflush(file_) == 0;
+    if (!ok && failure_.empty()) failure_ = errno ? std::strerror(errno) : "write error";
 }
 
 }  // namespace engine

@@ -19,9 +19,13 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Opens (truncates) the trace file; false when it cannot be created.
+    // Opens (truncates) the trace file; false when it cannot be created (failure() says why).
     bool open(const std::string& path);
     bool enabled() const { return file_ != nullptr; }
+    // A line could not be written (a full disk, say): a run whose trace has holes is no
+    // record, so the App ends it with an error.
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
 
     // The loop sets the frame number before it runs a frame's work.
     void setFrame(std::uint64_t frame) { frame_ = frame; }
@@ -33,6 +37,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::uint64_t frame_ = 0;
+    std::string failure_;
 };
 
 }  // namespace engine

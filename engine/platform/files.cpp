@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 
@@ -64,6 +67,12 @@ std::string Files::defaultDocuments(std::string_view appFolder) {
     return base + "/" + std::string(appFolder);
 }
 
+std::string Files::defaultCache(std::string_view appFolder) {
+    std::string base = envOr("XDG_CACHE_HOME", "");
+    if (base.empty() || base.front() != '/') base = envOr("HOME", ".") + "/.cache";
+    return base + "/" + std::string(appFolder);
+}
+
 bool Files::adopt(Folder which, std::string_view relPath, const std::string& fromPath) {
     if (which == Folder::Resources) return false;
     const auto path = fullPath(which, relPath);
@@ -87,7 +96,10 @@ bool Files::adopt(Folder which, std::string_view relPath, const std::string& fro
 
 Files::Files(std::string_view appFolder, const FolderPaths& overrides)
     : resources_(overrides.resources.empty() ? "data" : overrides.resources),
-      documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents) {
+      documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents),
+      cache_(!overrides.cache.empty()      ? overrides.cache
+             : overrides.documents.empty() ? defaultCache(appFolder)
+                                           : overrides.documents + "/cache") {
     if (overrides.temporary.empty()) {
         temporary_ = makePrivateTemp();
         ownsTemporary_ = !temporary_.empty();
@@ -110,6 +122,8 @@ const std::string& Files::folder(Folder which) const {
             return resources_;
         case Folder::Documents:
             return documents_;
+        case Folder::Cache:
+            return cache_;
         case Folder::Temporary:
             break;
     }
@@ -160,21 +174,25 @@ bool Files::readable(Folder which, std::string_view relPath) const {
     return in && in.get(byte);
 }
 
-std::optional<std::string> Files::stamp(Folder which, std::string_view relPath) const {
+std::optional<std::string> Files::stamp(Folder which, std::string_view relPath,
+                                        std::uint64_t* size) const {
     const auto path = fullPath(which, relPath);
     struct stat st {};
     if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
     return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
 }
 
 std::optional<std::string> Files::readText(Folder which, std::string_view relPath,
-                                           ReadFailure* failure) const {
+                                           ReadFailure* failure, std::size_t maxBytes,
+                                           bool* cut) const {
     auto fail = [failure](ReadFailure why) {
         if (failure) *failure = why;
         return std::nullopt;
     };
     if (failure) *failure = ReadFailure::None;
+    if (cut) *cut = false;
     const auto path = fullPath(which, relPath);
     if (!path) return fail(ReadFailure::Other);
     const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -188,8 +206,12 @@ std::optional<std::string> Files::readText(Folder which, std::string_view relPat
         ::close(fd);
         return fail(ReadFailure::NotAFile);
     }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes && !cut) {
+        ::close(fd);
+        return fail(ReadFailure::TooLarge);
+    }
     std::string text;
-    if (info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    if (info.st_size > 0) text.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -200,6 +222,19 @@ std::optional<std::string> Files::readText(Folder which, std::string_view relPat
             ::close(fd);
             return fail(denied ? ReadFailure::Denied : ReadFailure::Other);
         }
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            if (!cut) {
+                ::close(fd);
+                return fail(ReadFailure::TooLarge);
+            }
+            text.append(buffer, maxBytes - text.size());
+            // No half line (nor half a character) at the end.
+            const std::size_t end = text.find_last_of("\r\n");
+            text.resize(end == std::string::npos ? 0 : end + 1);
+            *cut = true;
+            break;
+        }
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -207,28 +242,37 @@ std::optional<std::string> Files::readText(Folder which, std::string_view relPat
 }
 
 std::optional<nlohmann::json> Files::readJson(Folder which, std::string_view relPath,
-                                              ReadFailure* failure) const {
-    const auto text = readText(which, relPath, failure);
+                                              ReadFailure* failure, std::size_t maxBytes) const {
+    const auto text = readText(which, relPath, failure, maxBytes);
     if (!text) return std::nullopt;
     return parseJson(*text);
 }
 
-int Files::removeOrphanTemps(Folder which, std::string_view relPath) {
-    if (which == Folder::Resources) return 0;
-    const auto path = fullPath(which, relPath);
-    if (!path) return 0;
-    const fs::path target(*path);
-    const std::string prefix = target.filename().string() + ".tmp-";
+namespace {
+
+// mkstemp's six characters exactly: nothing else of a folder matches by accident.
+bool isTempName(std::string_view name, std::size_t prefixSize) {
+    if (name.size() != prefixSize + 6) return false;
+    for (const char c : name.substr(prefixSize))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// NAME.tmp-XXXXXX of a NAME that is no temporary itself.
+bool isAnyTempName(std::string_view name) {
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0 || !isTempName(name, at + 5)) return false;
+    return !isAnyTempName(name.substr(0, at));
+}
+
+int removeTempsIn(const fs::path& folder, const std::function<bool(const std::string&)>& match) {
     std::error_code ec;
     int removed = 0;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        // mkstemp's six characters exactly: nothing else of the folder matches by accident.
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
+        if (!match(name)) continue;
         std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
         if (::unlink(it->path().c_str()) == 0) {
             ++removed;
             logLine("files: removed " + name + ", left by an interrupted save");
@@ -237,30 +281,78 @@ int Files::removeOrphanTemps(Folder which, std::string_view relPath) {
     return removed;
 }
 
-bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view bytes) {
-    if (which == Folder::Resources) return false;
+// The file at the end of a chain of links (a few hops: a loop is not followed forever).
+fs::path followLinks(fs::path path) {
+    std::error_code ec;
+    for (int hop = 0; hop < 16 && fs::is_symlink(path, ec); ++hop) {
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::writeTarget(Folder which, std::string_view relPath) const {
     const auto path = fullPath(which, relPath);
-    if (!path) return false;
+    if (!path) return std::nullopt;
+    return followLinks(*path).string();
+}
+
+int Files::removeOrphanTemps(Folder which, std::string_view relPath) {
+    if (which == Folder::Resources) return 0;
+    const auto path = writeTarget(which, relPath);
+    if (!path) return 0;
+    const fs::path target(*path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    return removeTempsIn(target.parent_path(), [&prefix](const std::string& name) {
+        return name.compare(0, prefix.size(), prefix) == 0 && isTempName(name, prefix.size());
+    });
+}
+
+int Files::removeOrphanTemps(Folder which) {
+    if (which == Folder::Resources || folder(which).empty()) return 0;
+    return removeTempsIn(folder(which),
+                         [](const std::string& name) { return isAnyTempName(name); });
+}
+
+bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view bytes,
+                        std::string* reason) {
+    auto fail = [reason](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (which == Folder::Resources) return fail("the resource folder is read-only");
+    // Through a link the file it names is replaced, so the link (a list kept in a synced
+    // folder, say) stays a link.
+    const auto path = writeTarget(which, relPath);
+    if (!path) return fail("path refused");
     std::error_code ec;
     fs::create_directories(fs::path(*path).parent_path(), ec);
+    if (fs::is_directory(*path, ec)) {
+        logLine("files: cannot write " + *path + ": it is a folder");
+        return fail("it is a folder");
+    }
 
     std::string temp = *path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        logLine("files: cannot write " + *path + ": " + std::strerror(errno));
-        return false;
+        const std::string why = std::strerror(errno);
+        logLine("files: cannot write " + *path + ": " + why);
+        return fail(why);
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
+    int error = 0;  // the first failure's errno
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
     // mkstemp makes the file owner-only; saves are ordinary user files.
-    if (ok) ::chmod(temp.c_str(), 0644);
-    if (ok && std::rename(temp.c_str(), path->c_str()) != 0) ok = false;
-    if (!ok) {
-        logLine("files: cannot write " + *path + ": " +
-                std::strerror(savedErrno ? savedErrno : errno));
+    if (!error) ::chmod(temp.c_str(), 0644);
+    if (!error && std::rename(temp.c_str(), path->c_str()) != 0) error = errno;
+    if (error) {
+        const std::string why = std::strerror(error);
+        logLine("files: cannot write " + *path + ": " + why);
         ::unlink(temp.c_str());
-        return false;
+        return fail(why);
     }
     // The rename is durable only once the folder entry is on disk.
     const int dirFd = ::open(fs::path(*path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -269,7 +361,7 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
         ::close(dirFd);
     }
     // In the browser the folder lives in memory until it is written back to IndexedDB.
-    if (which == Folder::Documents) browser::persistDocuments();
+    if (which == Folder::Documents || which == Folder::Cache) browser::persistDocuments();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -7,17 +8,21 @@
 
 namespace engine {
 
-enum class Folder { Resources, Documents, Temporary };
+// Cache holds what can be rebuilt from the others at any time (a slower start at worst).
+enum class Folder { Resources, Documents, Temporary, Cache };
 
 // Why a read gave nothing. A file that cannot be read for its permissions is not damaged:
 // the caller must not replace it.
-enum class ReadFailure { None, Missing, NotAFile, Denied, Other };
+enum class ReadFailure { None, Missing, NotAFile, Denied, TooLarge, Other };
 
 // Folder overrides from the command line; an empty entry takes the default.
 struct FolderPaths {
     std::string resources;  // default "data" (relative to the working folder)
     std::string documents;  // default $XDG_DATA_HOME/<app> or ~/.local/share/<app>
     std::string temporary;  // default a private mkdtemp folder under $TMPDIR (or /tmp)
+    // default $XDG_CACHE_HOME/<app> or ~/.cache/<app>; with a documents override and no cache
+    // override, "cache" inside the documents folder, so a run given its folders stays in them
+    std::string cache;
 };
 
 // The three folders of the app. Every relative path is checked before use: absolute paths
@@ -41,22 +46,30 @@ public:
     // A regular file that opens for reading and is not empty.
     bool readable(Folder which, std::string_view relPath) const;
     // Size and modification time of a file as one text, which changes whenever the file
-    // does; nothing when the file cannot be found.
-    std::optional<std::string> stamp(Folder which, std::string_view relPath) const;
+    // does; nothing when the file cannot be found. size (optional) receives its byte count.
+    std::optional<std::string> stamp(Folder which, std::string_view relPath,
+                                     std::uint64_t* size = nullptr) const;
 
     // Only regular files are read, opened without blocking (a FIFO never stalls the loop).
-    // failure (optional) receives why nothing came back.
+    // failure (optional) receives why nothing came back; a file longer than maxBytes is
+    // TooLarge and is not read at all, unless cut is given: then its first maxBytes are
+    // read, up to the last line end in them, and *cut says so.
     std::optional<std::string> readText(Folder which, std::string_view relPath,
-                                        ReadFailure* failure = nullptr) const;
+                                        ReadFailure* failure = nullptr,
+                                        std::size_t maxBytes = kNoLimit, bool* cut = nullptr) const;
     // Nothing when the file cannot be read, is not valid JSON or nests too deep (failure
     // stays None for those two); never throws.
     std::optional<nlohmann::json> readJson(Folder which, std::string_view relPath,
-                                           ReadFailure* failure = nullptr) const;
+                                           ReadFailure* failure = nullptr,
+                                           std::size_t maxBytes = kNoLimit) const;
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
     // Writes a sibling temporary file, syncs it and renames it over the target, so the
     // target holds either the old or the new bytes, never a part. Missing parent folders
-    // inside the folder are created.
-    bool writeAtomic(Folder which, std::string_view relPath, std::string_view bytes);
+    // inside the folder are created. A symbolic link is written through: the file it names
+    // gets the bytes and the link stays. reason (optional) receives the system's message.
+    bool writeAtomic(Folder which, std::string_view relPath, std::string_view bytes,
+                     std::string* reason = nullptr);
 
     // reason (optional) receives the system's message on failure.
     bool remove(Folder which, std::string_view relPath, std::string* reason = nullptr);
@@ -72,9 +85,17 @@ public:
 
     // $XDG_DATA_HOME/<appFolder>, or ~/.local/share/<appFolder> when it is unset or relative.
     static std::string defaultDocuments(std::string_view appFolder);
+    // $XDG_CACHE_HOME/<appFolder>, or ~/.cache/<appFolder> when it is unset or relative.
+    static std::string defaultCache(std::string_view appFolder);
     // Removes the leftovers of writes that were killed before their rename: siblings named
-    // relPath + ".tmp-" + six characters. Returns how many went.
+    // relPath + ".tmp-" + six characters (beside the file a link names, for a link).
+    // Returns how many went.
     int removeOrphanTemps(Folder which, std::string_view relPath);
+    // The same for every file at the top of the folder: any NAME.tmp-XXXXXX whose NAME is
+    // not itself a temporary.
+    int removeOrphanTemps(Folder which);
+    // Where a write of relPath lands: the file at the end of its links, or its own path.
+    std::optional<std::string> writeTarget(Folder which, std::string_view relPath) const;
 
     // No absolute path, no empty path, no ".." that climbs above the folder.
     static bool isSafeRelative(std::string_view relPath);
@@ -83,6 +104,7 @@ private:
     std::string resources_;
     std::string documents_;
     std::string temporary_;
+    std::string cache_;
     bool ownsTemporary_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/text/json.h"
+#include "engine/text/utf8.h"
 
 namespace hangman {
 
@@ -133,51 +134,123 @@ Content loadIndexes(const TextReader& reader) {
     return content;
 }
 
-std::string contentStamp(
+namespace {
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// Bumped whenever the summary's shape or meaning changes: an older one is simply not used.
+constexpr int kSummaryVersion = 2;
+
+// The summary's fields without its checksum, in the one order dump() writes them.
+std::string checksumOf(const nlohmann::json& body) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(fnv1a("quendo-summary\n" + body.dump())));
+    return hex;
+}
+
+// A letter the collector could have taken from a word: a real code point, lower-case already,
+// outside the plain range and neither a space nor a hyphen.
+bool collectableLetter(std::uint64_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if ((cp >= 65 && cp <= 122) || cp == ' ' || cp == '-') return false;
+    const std::string one = engine::utf8::encode(static_cast<char32_t>(cp));
+    return engine::utf8::lower(one) == one;
+}
+
+}  // namespace
+
+std::string summaryChecksum(const nlohmann::json& body) {
+    return checksumOf(body);
+}
+
+std::uint64_t maxWordsIn(std::uint64_t listBytes) {
+    // n words take at least 3n + 1 bytes: [ "" , "" ].
+    return listBytes == 0 ? 0 : (listBytes - 1) / 3;
+}
+
+ContentStamp contentStamp(
     const Content& indexes,
-    const std::function<std::optional<std::string>(const std::string&)>& fileStamp) {
+    const std::function<std::optional<ListFile>(const std::string& path)>& listFile) {
+    ContentStamp out;
     std::string all;
     for (const auto& [code, lang] : indexes.languages) {
+        auto& sizes = out.sizes[code];
         for (const auto& cat : lang.categories) {
             const std::string path = wordListPath(code, cat.file);
-            const auto one = fileStamp(path);
-            if (!one) return "";
-            all += path + '=' + *one + '\n';
+            const auto one = listFile(path);
+            if (!one) return {};
+            all += path + '=' + one->stamp + '\n';
+            sizes.push_back(one->size);
         }
     }
     // FNV-1a over the lines: the summary keeps a short stamp, not 11,000 lines.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : all) hash = (hash ^ c) * 1099511628211ull;
-    return std::to_string(all.size()) + "-" + std::to_string(hash);
+    out.stamp = std::to_string(all.size()) + "-" + std::to_string(fnv1a(all));
+    return out;
 }
 
 nlohmann::json summaryToJson(const ContentSummary& summary) {
     nlohmann::json letters = nlohmann::json::array();
     for (char32_t cp : summary.letters) letters.push_back(static_cast<std::uint32_t>(cp));
-    return {{"stamp", summary.stamp}, {"wordCounts", summary.wordCounts}, {"letters", letters}};
+    nlohmann::json out = {{"version", kSummaryVersion},
+                          {"stamp", summary.stamp},
+                          {"wordCounts", summary.wordCounts},
+                          {"letters", letters}};
+    out["checksum"] = checksumOf(out);
+    return out;
 }
 
-std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes) {
-    if (!value.is_object() || !value.contains("stamp") || !value["stamp"].is_string() ||
-        !value.contains("wordCounts") || !value["wordCounts"].is_object() ||
-        !value.contains("letters") || !value["letters"].is_array())
+std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes,
+                                              const ContentStamp& stamp) {
+    if (!value.is_object() || value.size() != 5 || !value.contains("checksum") ||
+        !value["checksum"].is_string() || !value.contains("version") ||
+        value["version"] != kSummaryVersion || !value.contains("stamp") ||
+        !value["stamp"].is_string() || !value.contains("wordCounts") ||
+        !value["wordCounts"].is_object() || !value.contains("letters") ||
+        !value["letters"].is_array())
         return std::nullopt;
+    nlohmann::json body = value;
+    body.erase("checksum");
+    if (checksumOf(body) != value["checksum"].get_ref<const std::string&>()) return std::nullopt;
     ContentSummary summary;
     summary.stamp = value["stamp"].get<std::string>();
+    if (summary.stamp != stamp.stamp || value["wordCounts"].size() != indexes.languages.size())
+        return std::nullopt;
+    std::uint64_t bytes = 0;
     for (const auto& [code, lang] : indexes.languages) {
         const auto it = value["wordCounts"].find(code);
+        const auto sizes = stamp.sizes.find(code);
         if (it == value["wordCounts"].end() || !it->is_array() ||
-            it->size() != lang.categories.size())
+            it->size() != lang.categories.size() || sizes == stamp.sizes.end() ||
+            sizes->second.size() != lang.categories.size())
             return std::nullopt;
         auto& counts = summary.wordCounts[code];
-        for (const auto& n : *it) {
-            if (!n.is_number_integer() || n.get<long long>() < 0) return std::nullopt;
-            counts.push_back(n.get<int>());
+        for (std::size_t c = 0; c < it->size(); ++c) {
+            const auto& n = (*it)[c];
+            // A count is bounded by the bytes of its list, so no summary can make the record
+            // grow past what reading the lists would give.
+            if (!n.is_number_integer() || n.get<std::int64_t>() < 0 ||
+                n.get<std::int64_t>() > std::numeric_limits<int>::max() ||
+                static_cast<std::uint64_t>(n.get<std::int64_t>()) > maxWordsIn(sizes->second[c]))
+                return std::nullopt;
+            counts.push_back(static_cast<int>(n.get<std::int64_t>()));
+            bytes += sizes->second[c];
         }
     }
+    // Each letter is one a word could hold, in the collector's order, and no more of them
+    // than the lists have bytes.
+    if (value["letters"].size() > bytes) return std::nullopt;
+    std::uint64_t last = 0;
     for (const auto& cp : value["letters"]) {
-        if (!cp.is_number_unsigned()) return std::nullopt;
-        summary.letters.push_back(static_cast<char32_t>(cp.get<std::uint32_t>()));
+        if (!cp.is_number_integer() || cp.get<std::int64_t>() < 0) return std::nullopt;
+        const auto n = static_cast<std::uint64_t>(cp.get<std::int64_t>());
+        if (!collectableLetter(n) || (!summary.letters.empty() && n <= last)) return std::nullopt;
+        summary.letters.push_back(static_cast<char32_t>(n));
+        last = n;
     }
     return summary;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -65,22 +66,48 @@ Content loadContent(const TextReader& reader,
                     const std::function<void(const std::string& word)>& onWord = {});
 
 // Of the word lists start-up needs only their lengths and their letters. A summary of both
-// is kept between starts under a stamp of every list (its path, size and time), so a start
-// with unchanged content reads the indexes and the translations alone.
+// is kept between starts in the cache under a stamp of every list (its path, size and time),
+// so a start with unchanged content reads the indexes and the translations alone. It is a
+// cache and never the truth: one that is damaged, edited, stale or says more than its lists
+// can hold is passed over and the lists are read.
 struct ContentSummary {
     std::string stamp;
     std::map<std::string, std::vector<int>> wordCounts;  // by language code
     std::vector<char32_t> letters;
 };
 
-// The stamp of the content the indexes name; `fileStamp` gives one file's (size and time).
-// Empty when a list cannot be found: such content is never summarised.
-std::string contentStamp(
+// One word list as the folder knows it, without reading it.
+struct ListFile {
+    std::uint64_t size = 0;
+    std::string stamp;  // changes whenever the file does
+};
+
+// The stamp of the content the indexes name, and the size of each list (by language, in
+// index order). The stamp is empty when a list cannot be found: such content is never
+// summarised.
+struct ContentStamp {
+    std::string stamp;
+    std::map<std::string, std::vector<std::uint64_t>> sizes;
+};
+ContentStamp contentStamp(
     const Content& indexes,
-    const std::function<std::optional<std::string>(const std::string&)>& fileStamp);
+    const std::function<std::optional<ListFile>(const std::string& path)>& listFile);
+
+// The summary as its file holds it, with a checksum of its own.
 nlohmann::json summaryToJson(const ContentSummary& summary);
-// Nothing when the text is no summary or does not fit the indexes.
-std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes);
+// The checksum of a summary's other fields (what summaryToJson writes under "checksum").
+std::string summaryChecksum(const nlohmann::json& body);
+// Nothing when the text is no summary, fails its checksum, does not fit the indexes or says
+// what lists of those sizes cannot hold.
+std::optional<ContentSummary> summaryFromJson(const nlohmann::json& value, const Content& indexes,
+                                              const ContentStamp& stamp);
+
+// The most words a JSON list of that many bytes can hold (3 bytes a word: "",).
+std::uint64_t maxWordsIn(std::uint64_t listBytes);
+
+// A summary file is a few kilobytes even at a hundred times the content; past this it is no
+// summary of ours.
+inline constexpr std::size_t kMaxSummaryBytes = 8u << 20;
 
 // The indexes and translations only, word counts left empty.
 Content loadIndexes(const TextReader& reader);

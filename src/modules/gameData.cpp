@@ -1,7 +1,9 @@
 #include "modules/gameData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace hangman {
@@ -34,17 +36,28 @@ void readInt(const json& obj, const char* key, int& out) {
     if (auto n = intOf(*v)) out = *n;
 }
 
-void readInt64(const json& obj, const char* key, std::int64_t& out) {
+// A time stamp in seconds: past year 5000 it is no clock's, and a recovery clock that far
+// ahead would hold the lives back for good.
+constexpr double kMaxStoredSeconds = 1e11;
+
+void readTime(const json& obj, const char* key, std::int64_t& out) {
     const json* v = field(obj, key);
     if (!v || !v->is_number()) return;
     const double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 9.0e18) return;
+    if (!std::isfinite(d) || std::fabs(d) > kMaxStoredSeconds) return;
     out = static_cast<std::int64_t>(d);
 }
 
-void readDouble(const json& obj, const char* key, double& out) {
+// Distances, checkpoints and the pager's position feed drawing, rounding and formatting; a
+// value past this is no distance the game could have written, so it counts as absent.
+constexpr double kMaxStoredMagnitude = 1e9;
+
+void readDouble(const json& obj, const char* key, double& out,
+                double limit = std::numeric_limits<double>::max()) {
     const json* v = field(obj, key);
-    if (v && v->is_number()) out = v->get<double>();
+    if (!v || !v->is_number()) return;
+    const double d = v->get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= limit) out = d;
 }
 
 void readBool(const json& obj, const char* key, bool& out) {
@@ -55,6 +68,26 @@ void readBool(const json& obj, const char* key, bool& out) {
 // No text of the record has a reason to be longer; a huge one would be rewritten by every
 // save for good.
 constexpr std::size_t kMaxStoredText = 4096;
+
+// A value's written size, found without writing a huge one out.
+bool fitsStoredText(const json& v, std::size_t budget = kMaxStoredText) {
+    std::size_t used = 0;
+    const std::function<bool(const json&)> fits = [&](const json& e) {
+        if (e.is_string()) {
+            used += e.get_ref<const std::string&>().size() + 2;
+        } else if (e.is_array() || e.is_object()) {
+            used += 2;
+            for (auto it = e.begin(); it != e.end() && used <= budget; ++it) {
+                if (e.is_object()) used += it.key().size() + 3;
+                if (!fits(*it)) return false;
+            }
+        } else {
+            used += 8;
+        }
+        return used <= budget;
+    };
+    return fits(v);
+}
 
 void readString(const json& obj, const char* key, std::string& out) {
     const json* v = field(obj, key);
@@ -94,19 +127,6 @@ const json* arrayEntry(const json* list, std::size_t index) {
     return e.is_null() ? nullptr : &e;
 }
 
-// A category's marks up to its last solved word: the unsolved marks after it are what every
-// reader of the file fills in for missing marks (the merge and the reload both write 0 up to
-// maxWords), so they are not written and a save of a large content stays small.
-json marksToJson(const std::vector<std::vector<int>>& check) {
-    json out = json::array();
-    for (const auto& marks : check) {
-        std::size_t used = marks.size();
-        while (used > 0 && marks[used - 1] == 0) --used;
-        out.push_back(std::vector<int>(marks.begin(), marks.begin() + static_cast<long>(used)));
-    }
-    return out;
-}
-
 json languageToJson(const LanguageRecord& r) {
     json stats = json::array();
     for (const auto& s : r.statistic) stats.push_back({{"acertos", s.acertos}, {"erros", s.erros}});
@@ -115,7 +135,7 @@ json languageToJson(const LanguageRecord& r) {
         {"maxWords", r.maxWords},
         {"textTrofeu", r.textTrofeu},
         {"statistic", stats},
-        {"check", marksToJson(r.check)},
+        {"check", r.check},
         {"level", {{"id", r.level.id}, {"count", r.level.count}, {"destino", r.level.destino}}}};
 }
 
@@ -311,13 +331,29 @@ void appendLanguage(std::string& out, const LanguageRecord& r) {
     out += "{\"block\":";
     appendList(out, r.block, [&out](bool b, std::size_t) { out += b ? "true" : "false"; });
     out += ",\"check\":";
+    // Every mark of every list, maxWords of them: the bulk of a large content's save. Runs of
+    // unsolved marks, by far the most of them, are copied from a ready-made row of "0,".
     appendList(out, r.check, [&](const std::vector<int>& marks, std::size_t) {
-        std::size_t used = marks.size();
-        while (used > 0 && marks[used - 1] == 0) --used;  // as marksToJson
+        static const std::string zeros = [] {
+            std::string z;
+            for (int i = 0; i < 4096; ++i) z += "0,";
+            return z;
+        }();
         out += '[';
-        for (std::size_t w = 0; w < used; ++w) {
-            if (w) out += ',';
+        std::size_t w = 0;
+        while (w < marks.size()) {
+            if (marks[w] == 0) {
+                std::size_t run = 1;
+                while (w + run < marks.size() && marks[w + run] == 0 && run < zeros.size() / 2)
+                    ++run;
+                // "0,0,...,0" and a comma when more marks follow.
+                const bool last = w + run == marks.size();
+                out.append(zeros, 0, run * 2 - (last ? 1 : 0));
+                w += run;
+                continue;
+            }
             appendInt(out, marks[w]);
+            if (++w < marks.size()) out += ',';
         }
         out += ']';
     });
@@ -352,6 +388,12 @@ std::string saveText(const GameData& d) {
     const auto at = text.find(slot);
     if (at == std::string::npos) return toJson(d).dump();
     std::string languages = "{";
+    std::size_t size = 2;
+    for (const auto& [code, record] : d.linguagem) {
+        size += 64 * record.check.size() + 16;  // a category's other entries and brackets
+        for (const auto& marks : record.check) size += 2 * marks.size();
+    }
+    languages.reserve(size);
     for (const auto& [code, record] : d.linguagem) {
         if (languages.size() > 1) languages += ',';
         languages += json(code).dump() + ':';
@@ -367,14 +409,16 @@ namespace {
 // The fields that are plain values, shared by the merge and the reload.
 void readCarried(GameData& d, const json& s) {
     readOwnership(s, "customPerson", d.customPerson);
-    readDouble(s, "kmPercorrido", d.kmPercorrido);
-    readDouble(s, "lastCheckPoint", d.lastCheckPoint);
-    readDouble(s, "kmPercorridoAnterior", d.kmPercorridoAnterior);
-    readDouble(s, "kmPercorridoUltimoJogo", d.kmPercorridoUltimoJogo);
+    readDouble(s, "kmPercorrido", d.kmPercorrido, kMaxStoredMagnitude);
+    readDouble(s, "lastCheckPoint", d.lastCheckPoint, kMaxStoredMagnitude);
+    readDouble(s, "kmPercorridoAnterior", d.kmPercorridoAnterior, kMaxStoredMagnitude);
+    readDouble(s, "kmPercorridoUltimoJogo", d.kmPercorridoUltimoJogo, kMaxStoredMagnitude);
     readInt(s, "gameExibitionBannerShow", d.gameExibitionBannerShow);
     readInt(s, "gameExibitionBannerCounter", d.gameExibitionBannerCounter);
     readString(s, "cohortInstallDate", d.cohortInstallDate);
-    if (const json* v = field(s, "screenTimeEnable")) d.screenTimeEnable = *v;
+    // Carried blindly, so held to the size of the other texts: every save writes it again.
+    if (const json* v = field(s, "screenTimeEnable"); v && fitsStoredText(*v))
+        d.screenTimeEnable = *v;
     readString(s, "cohortLastUsedDay", d.cohortLastUsedDay);
     readString(s, "cohortToday", d.cohortToday);
     readString(s, "cohortWeek", d.cohortWeek);
@@ -391,7 +435,7 @@ void readCarried(GameData& d, const json& s) {
 }
 
 void readSelection(GameData& d, const json& s) {
-    readInt64(s, "timerRecover", d.timerRecover);
+    readTime(s, "timerRecover", d.timerRecover);
     readString(s, "selected", d.selected);
     readInt(s, "idCategory", d.idCategory);
     readLanguage(s, "language", d.language);
@@ -415,6 +459,17 @@ void readEconomy(GameData& d, const json& s) {
         readInt(*zb, "count", d.zarnBanner.count);
         readInt(*zb, "exhibitionCount", d.zarnBanner.exhibitionCount);
     }
+}
+
+// The pager stands at 0 or at minus a whole number of pages: the content's categories and
+// the player's own list after them. A position beyond them would show no page and send the
+// category screen past its lists, so it is brought back onto the nearest end.
+constexpr double kPagerPageWidth = 640;
+
+void readPagerPosition(const json& s, std::size_t categories, double& out) {
+    double x = out;  // an absent or unusable value keeps the position the record has
+    readDouble(s, "selectX", x);
+    out = std::clamp(x, -kPagerPageWidth * static_cast<double>(categories), 0.0);
 }
 
 void mergeLanguage(LanguageRecord& r, const json& s) {
@@ -462,7 +517,7 @@ void CheckSaveStateIntegrity(GameData& d, const json& s, const Content& content)
         const std::size_t categories =
             it == content.languages.end() ? 0 : it->second.categories.size();
         if (check && check->is_array() && check->size() <= categories)
-            readDouble(s, "selectX", d.selectX);
+            readPagerPosition(s, categories, d.selectX);
         else
             d.selectX = 0;
     }
@@ -475,7 +530,6 @@ void assignFromJson(GameData& d, const json& s) {
     readCarried(d, s);
     readSelection(d, s);
     readEconomy(d, s);
-    readDouble(s, "selectX", d.selectX);
     readBool(s, "hasNotification", d.hasNotification);
     readInt(s, "maxLife", d.maxLife);
     readInt(s, "maxTimerRecover", d.maxTimerRecover);
@@ -524,6 +578,25 @@ void assignFromJson(GameData& d, const json& s) {
                     d.linguagem[code] = std::move(r);
                 }
             }
+    readPagerPosition(s, d.current().block.size(), d.selectX);
+}
+
+bool mergeDropsMarks(const json& s, const Content& content) {
+    const json* stored = field(s, "linguagem");
+    if (!stored || !stored->is_object()) return false;
+    for (const auto& [code, lang] : content.languages) {
+        const json* record = field(*stored, code.c_str());
+        const json* check = record ? field(*record, "check") : nullptr;
+        if (!check || !check->is_array()) continue;
+        for (std::size_t c = 0; c < lang.wordCounts.size() && c < check->size(); ++c) {
+            const json& marks = (*check)[c];
+            if (!marks.is_array()) continue;
+            const auto count = static_cast<std::size_t>(std::max(lang.wordCounts[c], 0));
+            for (std::size_t w = count; w < marks.size(); ++w)
+                if (markFromJson(marks[w]) != 0) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace hangman

@@ -143,6 +143,10 @@ std::string saveText(const GameData& data);
 // Replaces every field present in `stored` (no merge rules); used when reloading the file.
 void assignFromJson(GameData& data, const nlohmann::json& stored);
 
+// Whether the merge against these word counts would drop a solved mark: a stored category
+// with a solved word past its count. Counts from a summary are checked against the lists then.
+bool mergeDropsMarks(const nlohmann::json& stored, const Content& content);
+
 // Field-by-field merge of a stored record into a default one. Fields of the wrong type count
 // as absent; lists follow the current content index.
 void CheckSaveStateIntegrity(GameData& data, const nlohmann::json& stored, const Content& content);

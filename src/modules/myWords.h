@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,7 +18,18 @@ class Files;
 // their own beside the save, so GameData.json never learns of them.
 namespace hangman {
 
-enum class WordFault { None, Empty, TooShort, TooLong, NotLetter, NoKey, BadText, Duplicate, Full };
+enum class WordFault {
+    None,
+    Empty,
+    TooShort,
+    TooLong,
+    NotLetter,
+    NoKey,
+    BadText,
+    Duplicate,
+    Full,
+    NotSaved  // the list file could not be written: nothing changed
+};
 
 struct WordVerdict {
     WordFault fault = WordFault::None;
@@ -30,6 +42,13 @@ struct WordVerdict {
 inline constexpr const char* kMyWordsFile = "myWords";  // its name in analytics labels
 inline constexpr int kMinWordLetters = 2;
 inline constexpr std::size_t kMaxMyWords = 500;  // a class list, not a dictionary
+// The longest file a full list can be: 500 lines of 20 characters of 4 bytes, CR LF, a BOM.
+// Past it only this much is read.
+inline constexpr std::size_t kMaxListBytes = kMaxMyWords * (20 * 4 + 2) + 3;
+// The progress of a full list is some 30 KB; a file far past it is no progress of ours.
+inline constexpr std::size_t kMaxProgressBytes = 1u << 20;
+// Lines the log names one by one at start; the rest are counted.
+inline constexpr std::size_t kLoggedSkips = 8;
 
 std::string tidyWord(std::string_view raw);
 
@@ -53,10 +72,11 @@ struct ParsedWordList {
     std::vector<std::string> words;
     std::vector<std::string> keys;
     std::vector<SkippedLine> skipped;
+    bool notText = false;  // UTF-16, NUL bytes: no line of it was read
 };
 
-// One word a line, UTF-8 (a byte order mark and CR LF endings are taken); blank lines are
-// passed over, bad ones skipped and reported.
+// One word a line, UTF-8 (a byte order mark and CR LF, LF or CR endings are taken); blank
+// lines are passed over, bad ones skipped and reported.
 ParsedWordList parseWordList(std::string_view text, const SpecialKeys& keys);
 std::string formatWordList(const std::vector<std::string>& words);
 
@@ -64,6 +84,9 @@ std::string myWordsFileName(const std::string& code);          // my-words-BR.tx
 std::string myWordsProgressFileName(const std::string& code);  // my-words-BR.progress.json
 
 // One language's list and its progress, shaped like a content category.
+// Why a file of the player's was kept aside at start.
+enum class KeptFile { None, Damaged, TooLarge, Skipped };
+
 struct MyWordsList {
     std::vector<std::string> words;
     std::vector<std::string> keys;  // the fold of each word: progress follows the word
@@ -71,7 +94,22 @@ struct MyWordsList {
     Statistic statistic;
     int textTrofeu = 0;
     std::vector<SkippedLine> skipped;  // what the import at start passed over
+
+    // A list or progress file the game could not take whole is never written over: it is
+    // renamed aside (keepAside) and the list goes on from what could be read.
+    KeptFile listKept = KeptFile::None;
+    std::string listKeptAs;  // its new name, once kept
+    bool progressKept = false;
+    std::string progressKeptAs;
+    // False while a file that must not be written over is still in place (it could not be
+    // renamed, or it is a folder): every edit is refused.
+    bool writable = true;
 };
+
+// What the editor tells the player about the files at start, in their language (`text`
+// gives the editor's texts by key); empty when all went well.
+std::string importNote(const MyWordsList& list, const std::string& code,
+                       const std::function<std::string(const std::string& key)>& text);
 
 // Progress as its file holds it; words no longer listed keep no mark.
 nlohmann::json progressToJson(const MyWordsList& list);
@@ -81,21 +119,27 @@ class MyWords {
 public:
     MyWords(engine::Files& files, SpecialKeys keys);
 
-    // Reads every language's list and progress; bad lines are logged and skipped.
+    // Reads every language's list and progress; bad lines are logged and skipped. Nothing
+    // is written.
     void load();
+    // Once start-up may write: renames aside the files load() could not take whole, and
+    // writes the list anew from what it could read.
+    void keepAside();
 
     MyWordsList& list(const std::string& code);
     const SpecialKeys& keys() const { return keys_; }
 
-    // Checks and appends a word, then writes the list and the progress.
+    // Checks and appends a word, then writes the list and the progress. A list that cannot
+    // be written takes nothing in (NotSaved).
     WordVerdict add(const std::string& code, std::string_view raw);
-    // Takes the word at index (from 0) out, with its mark.
+    // Takes the word at index (from 0) out, with its mark; false, with nothing changed, when
+    // there is no such word or the list cannot be written.
     bool remove(const std::string& code, std::size_t index);
     // Writes every language's progress whose content changed since it was last written.
     void saveProgress();
 
 private:
-    bool writeList(const std::string& code);
+    bool writeList(const std::string& code, bool clearSkipped = true);
     bool writeProgress(const std::string& code);
 
     engine::Files& files_;

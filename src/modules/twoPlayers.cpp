@@ -35,7 +35,11 @@ std::string tidyName(std::string_view raw) {
 
 void TwoPlayers::loadNames(engine::Files& files) {
     names = {"", ""};
-    const auto stored = files.readJson(engine::Folder::Documents, kTwoPlayersFile);
+    engine::ReadFailure failure = engine::ReadFailure::None;
+    // Two names of 12 characters: a file of a megabyte is none of ours.
+    const auto stored =
+        files.readJson(engine::Folder::Documents, kTwoPlayersFile, &failure, 1u << 20);
+    keepFileAside = failure != engine::ReadFailure::Missing && !stored;
     if (!stored || !stored->is_object()) return;
     const auto it = stored->find("names");
     if (it == stored->end() || !it->is_array()) return;
@@ -43,7 +47,16 @@ void TwoPlayers::loadNames(engine::Files& files) {
         if ((*it)[i].is_string()) names[i] = tidyName((*it)[i].get<std::string>());
 }
 
-bool TwoPlayers::saveNames(engine::Files& files) const {
+bool TwoPlayers::saveNames(engine::Files& files) {
+    if (keepFileAside) {
+        if (!files.renameAside(engine::Folder::Documents, kTwoPlayersFile, ".damaged") &&
+            files.exists(engine::Folder::Documents, kTwoPlayersFile)) {
+            std::fprintf(stderr, "two players: %s cannot be kept aside; not written\n",
+                         kTwoPlayersFile);
+            return false;
+        }
+        keepFileAside = false;
+    }
     const nlohmann::json out = {{"names", {names[0], names[1]}}};
     const bool ok = files.writeAtomic(engine::Folder::Documents, kTwoPlayersFile, out.dump());
     if (!ok) std::fprintf(stderr, "two players: cannot write %s\n", kTwoPlayersFile);

@@ -31,9 +31,12 @@ struct TwoPlayers {
     // roles swap.
     void book(bool found);
 
-    // Names from the file; anything odd in it gives the default names.
+    // Names from the file; anything odd in it gives the default names, and a file that
+    // cannot be read is kept aside (.damaged) before the names are next written.
     void loadNames(engine::Files& files);
-    bool saveNames(engine::Files& files) const;
+    bool saveNames(engine::Files& files);
+
+    bool keepFileAside = false;
 };
 
 // A name as the board keeps it: tidied, at most kMaxNameLength characters.

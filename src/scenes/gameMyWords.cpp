@@ -162,17 +162,12 @@ private:
                            "   " + Replace(text("total"), "<@N>", std::to_string(words.size())));
     }
 
-    // The lines the import at start passed over, by number, so the file can be mended.
+    // The lines the import at start passed over, by number, so the file can be mended, and
+    // any file of the player's kept aside.
     void showImportNote() {
-        const auto& skipped = list().skipped;
-        if (skipped.empty()) return;
-        std::string lines;
-        for (std::size_t i = 0; i < skipped.size() && i < 6; ++i)
-            lines += (i ? ", " : "") + std::to_string(skipped[i].line);
-        if (skipped.size() > 6) lines += ", ...";
-        entry_->setNote(Replace(Replace(text("importada"), "<@FILE>", myWordsFileName(code_)),
-                                "<@LINES>", lines),
-                        true);
+        const std::string note =
+            importNote(list(), code_, [this](const std::string& key) { return text(key); });
+        if (!note.empty()) entry_->setNote(note, true);
     }
 
     void add(const std::string& typed) {
@@ -198,7 +193,11 @@ private:
         const std::size_t i = static_cast<std::size_t>(page_) * kRowsPerPage + r;
         if (i >= list().words.size()) return;
         const std::string word = list().words[i];
-        if (!game_.myWords().remove(code_, i)) return;
+        if (!game_.myWords().remove(code_, i)) {
+            game_.audioManager().PlaySound("buzz");
+            entry_->setNote(refusal(WordFault::NotSaved), true);
+            return;
+        }
         app_.trace().write("myWordRemoved", {{"word", word}});
         game_.audioManager().PlaySound("button");
         entry_->setNote(Replace(text("apagada"), "<@WORD>", word), false);

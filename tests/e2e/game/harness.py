@@ -109,7 +109,7 @@ class Run:
 
     def marks(self, code, index):
         """The solved marks of category `index` (from 0) as every reader of the save sees
-        them: the file leaves out the unsolved marks after the last solved one."""
+        them (saves of older builds left out the unsolved marks after the last solved one)."""
         record = self.save()["linguagem"][code]
         marks = record["check"][index]
         return marks + [0] * (record["maxWords"][index] - len(marks))
@@ -169,7 +169,7 @@ class Sandbox:
         """The environment of a run: the sandbox's home, no XDG folders of the real user;
         a value of None removes a variable."""
         env = dict(os.environ, HOME=self.home)
-        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"):
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_PICTURES_DIR"):
             env.pop(name, None)
         for name, value in overrides.items():
             if value is None:

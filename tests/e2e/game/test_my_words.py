@@ -64,10 +64,12 @@ class MyWordsTest(harness.GameTest):
 class Import(MyWordsTest):
     def test_good_lines_are_kept_and_bad_ones_reported_by_line(self):
         # Real content: its fold knows ã and é, so "PAO" repeats "Pão".
-        self.write_list(b"\xef\xbb\xbfP\xc3\xa3o\r\n\r\ncaf\xc3\xa9 com leite\nx\nPAO\n"
-                        b"uma palavra comprida demais\nr2d2\n\xff\xfe\n  bola  \nstra\xc3\x9fe\n")
+        original = (b"\xef\xbb\xbfP\xc3\xa3o\r\n\r\ncaf\xc3\xa9 com leite\nx\nPAO\n"
+                    b"uma palavra comprida demais\nr2d2\n\xff\xfe\n  bola  \nstra\xc3\x9fe\n")
+        self.write_list(original)
         run = self.editor(typed("sol") + "tap %d %d\n" % ADD)
-        logged = [l for l in run.stderr.splitlines() if l.startswith("my words:")]
+        logged = [l for l in run.stderr.splitlines()
+                  if l.startswith("my words:") and " skipped" in l]
         self.assertEqual([l.split(" skipped")[0] for l in logged],
                          ["my words: my-words-BR.txt line %d" % n for n in (4, 5, 6, 7, 8, 10)])
         for line, reason in ((4, "fewer than 2 letters"), (5, "already in the list"),
@@ -78,11 +80,16 @@ class Import(MyWordsTest):
         # new word.
         self.assertEqual(self.read_list(), "Pão\ncafé com leite\nbola\nSOL\n")
         self.assertEqual(self.added(run), [("SOL", True, "")])
+        # The lines passed over stay the player's: the file as written went aside first.
+        with open(os.path.join(self.box.documents, "my-words-BR.txt.damaged"), "rb") as f:
+            self.assertEqual(f.read(), original)
 
     def test_an_unreadable_or_missing_list_is_never_fatal(self):
         self.write_list(b"\x00\x01\x02" * 1000)
         run = self.editor("")
-        self.assertIn("line 1 skipped", run.stderr)
+        self.assertIn("not UTF-8 text", run.stderr)
+        with open(os.path.join(self.box.documents, "my-words-BR.txt.damaged"), "rb") as f:
+            self.assertEqual(f.read(), b"\x00\x01\x02" * 1000)
         self.assertFalse(os.path.exists(os.path.join(self.box.documents, "my-words-US.txt")))
 
 

@@ -24,7 +24,7 @@ protected:
         fs::create_directories(root_ / "res");
         files_ = std::make_unique<Files>(
             "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
-                                       (root_ / "tmp").string()});
+                                       (root_ / "tmp").string(), (root_ / "cache").string()});
     }
     void TearDown() override { files_.reset(); }
 
@@ -225,6 +225,53 @@ TEST_F(FilesTest, OrphanTemporariesOfKilledWritesAreRemoved) {
     EXPECT_EQ(entries(root_ / "docs"),
               (std::vector<std::string>{"GameData.json", "GameData.json.tmp-long-name",
                                         "Other.json.tmp-a1B2c3", "notes.txt"}));
+    // The whole folder's: any NAME.tmp-XXXXXX, whatever the NAME.
+    std::ofstream(root_ / "docs" / "list.txt.tmp-b2c3d4") << "x";
+    EXPECT_EQ(files_->removeOrphanTemps(Folder::Documents), 2);
+    EXPECT_EQ(
+        entries(root_ / "docs"),
+        (std::vector<std::string>{"GameData.json", "GameData.json.tmp-long-name", "notes.txt"}));
+}
+
+TEST_F(FilesTest, WritesGoThroughALinkAndNameWhyTheyFail) {
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(root_ / "elsewhere" / "list.txt") << "old";
+    fs::create_symlink(root_ / "elsewhere" / "list.txt", root_ / "docs" / "list.txt");
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "list.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "docs" / "list.txt"));
+    EXPECT_EQ(files_->readText(Folder::Documents, "list.txt"), "new");
+    EXPECT_EQ(entries(root_ / "elsewhere"), std::vector<std::string>{"list.txt"});
+    fs::create_directories(root_ / "docs" / "folder.txt");
+    std::string why;
+    EXPECT_FALSE(files_->writeAtomic(Folder::Documents, "folder.txt", "x", &why));
+    EXPECT_EQ(why, "it is a folder");
+    EXPECT_TRUE(fs::is_directory(root_ / "docs" / "folder.txt"));
+}
+
+TEST_F(FilesTest, ReadsStopAtTheirLimit) {
+    std::ofstream(root_ / "docs" / "big.txt") << "one\ntwo\nthree";
+    engine::ReadFailure failure = engine::ReadFailure::None;
+    EXPECT_FALSE(files_->readText(Folder::Documents, "big.txt", &failure, 10));
+    EXPECT_EQ(failure, engine::ReadFailure::TooLarge);
+    bool cut = false;
+    // Cut at the last line end within the limit, never inside a line.
+    EXPECT_EQ(files_->readText(Folder::Documents, "big.txt", &failure, 10, &cut), "one\ntwo\n");
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(files_->readText(Folder::Documents, "big.txt", &failure, 100, &cut),
+              "one\ntwo\nthree");
+    EXPECT_FALSE(cut);
+}
+
+TEST_F(FilesTest, TheCacheIsBesideGivenDocumentsOrTheUsers) {
+    EXPECT_EQ(files_->folder(Folder::Cache), (root_ / "cache").string());
+    Files given("app", engine::FolderPaths{"", (root_ / "d").string(), (root_ / "t").string(), ""});
+    EXPECT_EQ(given.folder(Folder::Cache), (root_ / "d" / "cache").string());
+    ::setenv("XDG_CACHE_HOME", (root_ / "xdg-cache").c_str(), 1);
+    EXPECT_EQ(Files::defaultCache("app"), (root_ / "xdg-cache" / "app").string());
+    ::setenv("XDG_CACHE_HOME", "relative", 1);
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(Files::defaultCache("app"), std::string(home ? home : ".") + "/.cache/app");
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

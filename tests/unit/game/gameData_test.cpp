@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using hangman::CheckSaveStateIntegrity;
 using hangman::Content;
 using hangman::GameData;
@@ -152,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         SelectXCase{
             "more", {{"selectX", -640}, {"linguagem", {{"BR", {{"check", {{0}, {0}, {0}}}}}}}}, 0},
         SelectXCase{"noCheck", {{"selectX", -640}}, 0},
+        // Past the last page (two categories and the player's list) or right of the first:
+        // onto the nearest end.
+        SelectXCase{"pastTheEnd",
+                    {{"selectX", -1e17}, {"linguagem", {{"BR", {{"check", {{0}, {0}}}}}}}},
+                    -1280},
+        SelectXCase{"huge", {{"selectX", 1e308}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}}, 0},
+        SelectXCase{"lastPage",
+                    {{"selectX", -1280}, {"linguagem", {{"BR", {{"check", {{0}, {0}}}}}}}},
+                    -1280},
         SelectXCase{
             "otherLanguage",
             {{"selectX", -640}, {"language", "US"}, {"linguagem", {{"BR", {{"check", {{0}}}}}}}},
@@ -192,18 +203,18 @@ TEST(GameDataReload, KeepsListsInStepWithTheIndex) {
     EXPECT_EQ(d.linguagem.at("ES").block, (std::vector<bool>{false, true}));
 }
 
-// The file leaves out the unsolved marks after a category's last solved word; the merge at
-// start and the reload both read it back whole, and a file with every mark written (an
-// older save) reads the same.
-TEST(GameDataJson, UnsolvedTailsAreLeftOutAndReadBackWhole) {
+// The file holds maxWords marks for every category; the merge at start and the reload read
+// it back, and a file of an older build that left out the unsolved marks after the last
+// solved one reads the same.
+TEST(GameDataJson, EveryMarkIsWrittenAndShortListsReadBackWhole) {
     GameData d = merged(json::object());
     d.linguagem["BR"].check = {{0, 1, 0}, {0, 0}};
-    const json written = hangman::toJson(d);
-    EXPECT_EQ(written["linguagem"]["BR"]["check"], json::parse("[[0, 1], []]"));
+    const json written = json::parse(hangman::saveText(d));
+    EXPECT_EQ(written["linguagem"]["BR"]["check"], json::parse("[[0, 1, 0], [0, 0]]"));
     EXPECT_EQ(written["linguagem"]["BR"]["maxWords"], json::parse("[3, 2]"));
 
     json older = written;
-    older["linguagem"]["BR"]["check"] = json::parse("[[0, 1, 0], [0, 0]]");
+    older["linguagem"]["BR"]["check"] = json::parse("[[0, 1], []]");
     for (const json& file : {written, older}) {
         EXPECT_EQ(merged(file).linguagem.at("BR").check, d.linguagem.at("BR").check);
         GameData reloaded = merged(json::object());
@@ -244,4 +255,109 @@ TEST(GameDataMerge, ShapedFieldsThatDoNotFitKeepTheirDefault) {
     const GameData d = merged({{"cohortInstallDate", huge}, {"cohortWeek", "0101010"}});
     EXPECT_EQ(d.cohortInstallDate, "");
     EXPECT_EQ(d.cohortWeek, "0101010");
+}
+
+// Values that would crash, hang or slow the game count as absent; odd but harmless ones
+// stay as they are.
+TEST(GameDataMerge, HostileNumbersAndTextsAreReadIntoSafeRanges) {
+    struct Case {
+        const char* name;
+        json stored;
+        std::function<bool(const GameData&)> holds;
+    };
+    const Case cases[] = {
+        {"hugeDistance",
+         {{"kmPercorrido", 1e308}},
+         [](const GameData& d) { return d.kmPercorrido == 0; }},
+        {"hugeLastGame",
+         {{"kmPercorridoUltimoJogo", -1e300}, {"lastCheckPoint", 5e15}},
+         [](const GameData& d) { return d.kmPercorridoUltimoJogo == 0 && d.lastCheckPoint == 0; }},
+        {"farClock",
+         {{"timerRecover", 9e18}},
+         [](const GameData& d) { return d.timerRecover == 0; }},
+        {"realClock",
+         {{"timerRecover", 1766700000}},
+         [](const GameData& d) { return d.timerRecover == 1766700000; }},
+        {"bigCarriedField",
+         {{"screenTimeEnable", std::string(10000, 'x')}},
+         [](const GameData& d) { return !d.screenTimeEnable.has_value(); }},
+        {"bigCarriedList",
+         {{"screenTimeEnable", json(std::vector<int>(3000, 1))}},
+         [](const GameData& d) { return !d.screenTimeEnable.has_value(); }},
+        {"smallCarriedField",
+         {{"screenTimeEnable", {{"on", true}}}},
+         [](const GameData& d) {
+             return d.screenTimeEnable == json{{"on", true}};
+         }},
+        {"negativeCoins", {{"money", -50}}, [](const GameData& d) { return d.money == -50; }},
+        {"livesAboveMax", {{"life", 9}}, [](const GameData& d) { return d.life == 9; }},
+        {"distance",
+         {{"kmPercorrido", 412.5}},
+         [](const GameData& d) { return d.kmPercorrido == 412.5; }},
+    };
+    for (const auto& c : cases) {
+        GameData d = merged(c.stored);
+        EXPECT_TRUE(c.holds(d)) << c.name;
+        // What the merge kept is what the save writes back.
+        GameData again = merged(json::parse(hangman::saveText(d)));
+        EXPECT_EQ(hangman::saveText(again), hangman::saveText(d)) << c.name;
+    }
+}
+
+TEST(GameDataMerge, SolvedMarksPastACountAreFound) {
+    const json solvedPast = {{"linguagem", {{"BR", {{"check", {{0, 0, 0, 1}, {1}}}}}}}};
+    const json unsolvedPast = {{"linguagem", {{"BR", {{"check", {{1, 0, 0, 0, 0}, {1}}}}}}}};
+    EXPECT_TRUE(hangman::mergeDropsMarks(solvedPast, smallContent()));
+    EXPECT_FALSE(hangman::mergeDropsMarks(unsolvedPast, smallContent()));
+    EXPECT_FALSE(hangman::mergeDropsMarks(solvedPast, smallContent({4, 2})));
+    EXPECT_FALSE(hangman::mergeDropsMarks(json::object(), smallContent()));
+}
+
+// The summary of the word lists is a cache: it is used only when it is whole, matches the
+// stamp and says what lists of those sizes can hold; anything else sends start-up to the lists.
+TEST(ContentSummaryFile, OnlyAnHonestSummaryIsTaken) {
+    const Content indexes = smallContent();
+    hangman::ContentStamp stamp{"s-1", {}};
+    for (const auto& code : hangman::languageCodes()) stamp.sizes[code] = {20, 12};
+    hangman::ContentSummary honest{"s-1", {}, {U'\u00e1', U'\u00e7'}};
+    for (const auto& code : hangman::languageCodes()) honest.wordCounts[code] = {3, 2};
+    const json good = hangman::summaryToJson(honest);
+    ASSERT_TRUE(hangman::summaryFromJson(good, indexes, stamp));
+    EXPECT_EQ(hangman::summaryFromJson(good, indexes, stamp)->wordCounts.at("US"),
+              (std::vector<int>{3, 2}));
+
+    const auto lie = [&](const std::function<void(hangman::ContentSummary&)>& change) {
+        hangman::ContentSummary s = honest;
+        change(s);
+        return hangman::summaryToJson(s);  // with a checksum that fits the lie
+    };
+    json edited = good;
+    edited["wordCounts"]["BR"] = {3, 1};
+    const struct {
+        const char* name;
+        json file;
+    } refused[] = {
+        {"edited", edited},
+        {"otherStamp", lie([](auto& s) { s.stamp = "s-2"; })},
+        // 12 bytes hold at most 3 words.
+        {"countPastItsList", lie([](auto& s) {
+             s.wordCounts["BR"] = {3, 4};
+         })},
+        {"countOfAllBits", lie([](auto& s) {
+             s.wordCounts["BR"] = {3, -1};
+         })},
+        {"plainLetter", lie([](auto& s) { s.letters = {U'e'}; })},
+        {"upperCase", lie([](auto& s) { s.letters = {U'\u00c9'}; })},
+        {"surrogate", lie([](auto& s) { s.letters = {0xD800}; })},
+        {"unsorted", lie([](auto& s) {
+             s.letters = {U'\u00e7', U'\u00e1'};
+         })},
+        {"missingLanguage", lie([](auto& s) { s.wordCounts.erase("IT"); })},
+        {"notASummary", json::array()},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(hangman::summaryFromJson(r.file, indexes, stamp)) << r.name;
+    EXPECT_EQ(hangman::maxWordsIn(0), 0u);
+    EXPECT_EQ(hangman::maxWordsIn(4), 1u);  // [""]
+    EXPECT_EQ(hangman::maxWordsIn(7), 2u);  // ["",""]
 }

@@ -128,7 +128,7 @@ protected:
         fs::create_directories(root_ / "res");
         files_ = std::make_unique<engine::Files>(
             "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
-                                       (root_ / "tmp").string()});
+                                       (root_ / "tmp").string(), (root_ / "cache").string()});
     }
     void TearDown() override { files_.reset(); }
     std::string read(const std::string& name) {
@@ -159,6 +159,8 @@ TEST_F(MyWordsFiles, EachChangeRewritesTheListAndTheProgress) {
     EXPECT_EQ(read("my-words-ES.txt"), "gato\nx\nsol\n");  // a refusal writes nothing
     EXPECT_TRUE(words.add("ES", "lua").ok());
     EXPECT_EQ(read("my-words-ES.txt"), "gato\nsol\nlua\n");
+    // The line it passed over is not lost: the file as written went aside first.
+    EXPECT_EQ(read("my-words-ES.txt.damaged"), "gato\nx\nsol\n");
     EXPECT_TRUE(es.skipped.empty());
     EXPECT_TRUE(words.remove("ES", 1));
     EXPECT_FALSE(words.remove("ES", 7));
@@ -181,6 +183,18 @@ TEST_F(MyWordsFiles, ProgressIsWrittenOnlyWhenItChanged) {
     words.saveProgress();
     EXPECT_EQ(nlohmann::json::parse(read("my-words-US.progress.json"))["solved"],
               nlohmann::json::parse(R"(["CAT"])"));
+}
+
+TEST_F(MyWordsFiles, DamagedNamesAreKeptAsideBeforeTheNextWrite) {
+    write("two-players.json", "{\"names\": [\"Ana");
+    TwoPlayers t;
+    t.loadNames(*files_);
+    EXPECT_EQ(t.names, (std::array<std::string, 2>{"", ""}));
+    EXPECT_EQ(read("two-players.json"), "{\"names\": [\"Ana");  // a start writes nothing
+    t.names = {"Bia", "Caio"};
+    ASSERT_TRUE(t.saveNames(*files_));
+    EXPECT_EQ(read("two-players.json.damaged"), "{\"names\": [\"Ana");
+    EXPECT_EQ(nlohmann::json::parse(read("two-players.json"))["names"][1], "Caio");
 }
 
 TEST(TwoPlayersScore, FoundScoresTheGuesserMissedTheChooserThenTheySwap) {
