@@ -294,7 +294,7 @@ void App::draw() {
     } else if (changed) {
         SdlTimeSource time;  // the draw cost is a measurement, not game time
         const double t0 = time.monotonicMs();
-        if (video.draw(stage_, clock_.runningMs())) stage_.markChanged();
+        if (video.draw(stage_, clock_.runningMs(), exposed || fullRedraw_)) stage_.markChanged();
         lastDrawMs_ = time.monotonicMs() - t0;
         ++framesDrawn_;
     }
