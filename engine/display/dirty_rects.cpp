@@ -65,7 +65,7 @@ void DirtyRects::mergeAround(std::size_t index) {
         merged = false;
         for (std::size_t j = 0; j < rects_.size(); ++j) {
             if (j == index) continue;
-            if (rects_[index].intersects(rects_[j]) || mergeGain(rects_[index], rects_[j]) > 0) {
+            if (mergeGain(rects_[index], rects_[j]) > 0) {
                 rects_[index] = rects_[index].unite(rects_[j]);
                 rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
                 if (j < index) --index;

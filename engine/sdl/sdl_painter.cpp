@@ -140,30 +140,37 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
         old.emplace(std::make_pair(before.ops[i].serial, before.ops[i].ordinal), i);
     }
     std::vector<bool> matched(before.ops.size(), false);
-    auto touch = [&](const DrawOp& op) {
+    auto touchIn = [&](const DrawOp& op, const DrawList& list) {
         if (op.outside) dirty.markFull();
-        dirty.add(op.bounds);
+        if (op.coverCount == 0) {
+            dirty.add(op.bounds);
+            return;
+        }
+        for (std::uint32_t i = 0; i < op.coverCount; ++i) {
+            dirty.add(list.cover[op.firstCover + i].intersect(op.bounds));
+        }
     };
+
     std::size_t latest = 0;  // the furthest old op met so far, plus one
     for (const DrawOp& op : now.ops) {
         if (dirty.full()) return;
         const auto it = old.find({op.serial, op.ordinal});
         if (it == old.end()) {
-            touch(op);
+            touchIn(op, now);
             continue;
         }
         const DrawOp& was = before.ops[it->second];
         matched[it->second] = true;
         if (!op.samePicture(was, now.vertices, before.vertices)) {
-            touch(was);
-            touch(op);
+            touchIn(was, before);
+            touchIn(op, now);
         } else if (it->second + 1 < latest) {
-            touch(op);  // drawn in another order: it may cover or be covered anew
+            touchIn(op, now);  // drawn in another order: it may cover or be covered anew
         }
         latest = std::max(latest, it->second + 1);
     }
     for (std::size_t i = 0; i < before.ops.size() && !dirty.full(); ++i) {
-        if (!matched[i]) touch(before.ops[i]);
+        if (!matched[i]) touchIn(before.ops[i], before);
     }
 }
 
@@ -386,6 +393,33 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
     const SdlTexture::Bound bound = t.bind(renderer_);
     SDL_Texture* native = bound.native;
     if (!native) return;
+    pendingCover_.clear();
+    if (recording_ && region.width > 0 && region.height > 0) {
+        // Where the picture's ink lands: a texel wider each way for filtering.
+        const PixelRect part{static_cast<int>(region.x), static_cast<int>(region.y),
+                             static_cast<int>(region.x + region.width),
+                             static_cast<int>(region.y + region.height)};
+        const float sx = w / region.width, sy = h / region.height;
+        for (const PixelRect& ink : t.coverage()) {
+            const PixelRect r = ink.intersect(part);
+            if (r.empty()) continue;
+            const float u0 = (static_cast<float>(r.x0 - part.x0) - 1) * sx;
+            const float v0 = (static_cast<float>(r.y0 - part.y0) - 1) * sy;
+            const float u1 = (static_cast<float>(r.x1 - part.x0) + 1) * sx;
+            const float v1 = (static_cast<float>(r.y1 - part.y0) + 1) * sy;
+            const Point c[4] = {toWindow(world.apply({u0, v0})), toWindow(world.apply({u1, v0})),
+                                toWindow(world.apply({u1, v1})), toWindow(world.apply({u0, v1}))};
+            float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+            for (const Point& p : c) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            pendingCover_.push_back(pixelsAround(x0, y0, x1, y1));
+        }
+        // Too many pieces cost more to follow than they spare.
+        constexpr std::size_t kMaxPieces = 40;
+        if (pendingCover_.size() > kMaxPieces) pendingCover_.clear();
+    }
     if (world.axisAligned() && world.a != 0 && world.d != 0) {
         const SDL_Color c = sdlColor(color);
         const Point p0 = toWindow(world.apply({0, 0}));
@@ -520,6 +554,17 @@ void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
     op.bounds = op.bounds.intersect(target);
     if (op.bounds.empty() && !op.outside) return;  // lands nowhere
     op.firstVertex = static_cast<std::uint32_t>(recording_->vertices.size());
+    op.firstCover = static_cast<std::uint32_t>(recording_->cover.size());
+    op.coverCount = 0;
+    if (op.blend != SDL_BLENDMODE_NONE) {
+        // Textured ops only: the picture's ink was worked out by drawTexture.
+        if (op.native) {
+            recording_->cover.insert(recording_->cover.end(), pendingCover_.begin(),
+                                     pendingCover_.end());
+            op.coverCount = static_cast<std::uint32_t>(pendingCover_.size());
+        }
+    }
+    pendingCover_.clear();
     recording_->vertices.insert(recording_->vertices.end(), vertices, vertices + count);
     recording_->ops.push_back(op);
 }
@@ -650,11 +695,24 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
     const std::optional<SDL_Rect> clip = activeClip_;
-    SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect area{0, 0, w, h};
+    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
+    // where a clip cuts them.
+    SDL_Rect part = area;
+    if (clip) {
+        const SDL_Rect moved{clip->x - op.src.x, clip->y - op.src.y, clip->w, clip->h};
+        if (!SDL_IntersectRect(&area, &moved, &part)) {
+            SDL_SetRenderTarget(renderer_, target);
+            current_ = nullptr;
+            started_ = false;
+            setClipRect(clip);
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, &part);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &area);
+    SDL_RenderFillRect(renderer_, &part);
     prepare(*op.state, op.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount), nullptr,
                        0);

@@ -29,6 +29,8 @@ struct DrawOp {
     int blend = 0;  // SDL_BlendMode
     int scale = 0;  // SDL_ScaleMode
     std::uint32_t firstVertex = 0, vertexCount = 0;
+    // Boxes within `bounds` that hold all its ink, when known (none: all of bounds).
+    std::uint32_t firstCover = 0, coverCount = 0;
     bool clipped = false;
     SDL_Rect clip{};
     PixelRect bounds;      // every pixel the op may touch, within its clip and the target
@@ -48,10 +50,12 @@ struct DrawOp {
 struct DrawList {
     std::vector<DrawOp> ops;
     std::vector<SDL_Vertex> vertices;
+    std::vector<PixelRect> cover;
     bool complete = true;
     void clear() {
         ops.clear();
         vertices.clear();
+        cover.clear();
         complete = true;
     }
 };
@@ -167,7 +171,8 @@ private:
     bool scratchGeometry_ = false;
     bool software_ = false;
     DrawList* recording_ = nullptr;
-    std::optional<SDL_Rect> activeClip_;  // what the renderer clips to now
+    std::optional<SDL_Rect> activeClip_;   // what the renderer clips to now
+    std::vector<PixelRect> pendingCover_;  // the ink of the picture being drawn, in pixels
     std::uint64_t objectSerial_ = 0, objectRevision_ = 0;
     std::uint32_t objectOrdinal_ = 0;
 };

@@ -546,18 +546,28 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
               .intersect({0, 0, window->w, window->h});
     if (dst.empty()) return;
     const std::uint32_t* in = composedCopy_.data();
+    // Each row: the two source rows blended once per source column, then along the row.
+    const int c0 = tapsX_.first[dst.x0 - x0], c1 = tapsX_.second[dst.x1 - 1 - x0] + 1;
+    std::vector<std::uint32_t>& column = blendRow_;
+    column.resize(static_cast<std::size_t>(cw));
     for (int y = dst.y0; y < dst.y1; ++y) {
         const int ty = y - y0;
         const std::uint32_t* r0 = in + static_cast<std::size_t>(tapsY_.first[ty]) * cw;
         const std::uint32_t* r1 = in + static_cast<std::size_t>(tapsY_.second[ty]) * cw;
         const auto wy = static_cast<std::uint32_t>(tapsY_.weight[ty]);
+        if (wy == 0) {
+            std::copy(r0 + c0, r0 + c1, column.begin() + c0);
+        } else {
+            for (int c = c0; c < c1; ++c) column[c] = mix(r0[c], r1[c], wy);
+        }
         auto* out = reinterpret_cast<std::uint32_t*>(
             static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(y) * window->pitch);
+        const int* first = tapsX_.first.data() - x0;
+        const int* second = tapsX_.second.data() - x0;
+        const int* weight = tapsX_.weight.data() - x0;
         for (int x = dst.x0; x < dst.x1; ++x) {
-            const int tx = x - x0;
-            const int a = tapsX_.first[tx], b = tapsX_.second[tx];
-            const auto wx = static_cast<std::uint32_t>(tapsX_.weight[tx]);
-            out[x] = mix(mix(r0[a], r0[b], wx), mix(r1[a], r1[b], wx), wy);
+            out[x] =
+                mix(column[first[x]], column[second[x]], static_cast<std::uint32_t>(weight[x]));
         }
     }
 }

@@ -127,6 +127,7 @@ private:
         std::vector<int> first, second, weight;
     };
     Taps tapsX_, tapsY_;
+    std::vector<std::uint32_t> blendRow_;
     bool software_ = false;   // SDL's own renderer draws the window
     bool composing_ = false;  // the tree is drawn at 1:1, then scaled once
     Letterbox drawBox_;       // renderer output pixels

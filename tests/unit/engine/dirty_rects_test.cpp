@@ -38,13 +38,16 @@ TEST(DirtyRects, MergesWhatOverlapsOrLiesCloseAndKeepsFarBoxesApart) {
     };
     const Case cases[] = {
         {"overlapping", {{10, 10, 50, 50}, {40, 40, 90, 80}}, {{10, 10, 90, 80}}},
+        {"crossing thin bars stay two",
+         {{0, 100, 640, 110}, {300, 0, 310, 960}},
+         {{0, 100, 640, 110}, {300, 0, 310, 960}}},
         {"inside another", {{10, 10, 200, 200}, {20, 20, 30, 30}}, {{10, 10, 200, 200}}},
         {"a small gap", {{10, 10, 40, 40}, {42, 10, 80, 40}}, {{10, 10, 80, 40}}},
         {"far apart",
          {{0, 0, 30, 30}, {500, 800, 530, 830}},
          {{0, 0, 30, 30}, {500, 800, 530, 830}}},
         {"a union that reaches a third",
-         {{0, 0, 20, 20}, {300, 0, 320, 20}, {0, 0, 320, 10}},
+         {{0, 0, 40, 20}, {280, 0, 320, 20}, {0, 0, 320, 18}},
          {{0, 0, 320, 20}}},
         {"clipped to the screen",
          {{-50, -50, 20, 20}, {630, 950, 700, 1000}},
@@ -73,11 +76,6 @@ TEST(DirtyRects, ManyBoxesMergeDownAndStillCoverEveryOne) {
     ASSERT_FALSE(d.full());
     EXPECT_LE(static_cast<int>(d.rects().size()), DirtyRects::kMaxRects);
     for (const PixelRect& r : in) EXPECT_TRUE(covers(d, r));
-    for (std::size_t i = 0; i < d.rects().size(); ++i) {
-        for (std::size_t j = i + 1; j < d.rects().size(); ++j) {
-            EXPECT_FALSE(d.rects()[i].intersects(d.rects()[j])) << "boxes overlap";
-        }
-    }
 }
 
 TEST(DirtyRects, MostOfTheScreenOrAnAskIsDrawnWhole) {
