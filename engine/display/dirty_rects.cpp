@@ -52,10 +52,31 @@ void DirtyRects::add(const PixelRect& r) {
         rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
         mergeAround(bi);
     }
+    checkShare();
+}
+
+void DirtyRects::checkShare() {
     if (static_cast<double>(area()) > kFullShare * static_cast<double>(screen_.area())) {
         full_ = true;
         rects_.clear();
     }
+}
+
+bool DirtyRects::growToCover(const PixelRect& r) {
+    if (full_) return false;
+    const PixelRect c = r.intersect(screen_);
+    bool grew = false;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        PixelRect& e = rects_[i];
+        if (!e.intersects(c)) continue;
+        if (e.x0 <= c.x0 && e.y0 <= c.y0 && e.x1 >= c.x1 && e.y1 >= c.y1) continue;
+        e = e.unite(c);
+        mergeAround(i);
+        grew = true;
+        i = static_cast<std::size_t>(-1);  // the list changed: look again from the start
+    }
+    if (grew) checkShare();
+    return grew;
 }
 
 void DirtyRects::mergeAround(std::size_t index) {

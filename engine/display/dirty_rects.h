@@ -32,6 +32,9 @@ public:
     void reset(int width, int height);
     // Clipped to the screen; empty boxes are dropped.
     void add(const PixelRect& r);
+    // Every box that cuts r grows to hold all of it (a picture that must be drawn whole);
+    // true when one did.
+    bool growToCover(const PixelRect& r);
     void markFull() { full_ = true; }
     bool full() const { return full_; }
     bool empty() const { return !full_ && rects_.empty(); }
@@ -41,6 +44,7 @@ public:
 
 private:
     void mergeAround(std::size_t index);
+    void checkShare();
 
     PixelRect screen_;
     std::vector<PixelRect> rects_;

@@ -99,16 +99,7 @@ void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
         grew = false;
         for (const DrawOp& op : list.ops) {
             if (!op.wholeOnly) continue;
-            for (const PixelRect& r : dirty.rects()) {
-                if (!r.intersects(op.bounds)) continue;
-                if (r.x0 <= op.bounds.x0 && r.y0 <= op.bounds.y0 && r.x1 >= op.bounds.x1 &&
-                    r.y1 >= op.bounds.y1) {
-                    break;
-                }
-                dirty.add(op.bounds);
-                grew = true;
-                break;
-            }
+            grew = dirty.growToCover(op.bounds) || grew;
             if (dirty.full()) return;
         }
     }
@@ -222,7 +213,54 @@ SDL_Texture* SdlLayerPool::scratch(SDL_Renderer* renderer, int width, int height
     return scratch_.texture;
 }
 
+SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlTexture& picture,
+                                           const SDL_Rect& part, int width, int height) {
+    SDL_Surface* source = picture.surface();
+    if (!source || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+    for (ScaledEntry& e : scaled_) {
+        if (e.picture == picture.serial() && e.width == width && e.height == height &&
+            e.part.x == part.x && e.part.y == part.y && e.part.w == part.w && e.part.h == part.h) {
+            e.lastFrame = frame_;
+            return e.scaled.get();
+        }
+    }
+    SDL_Surface* made =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
+    if (!made) return nullptr;
+    SDL_Rect from = part;
+    if (SDL_SoftStretchLinear(source, &from, made, nullptr) != 0) {
+        SDL_FreeSurface(made);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, made);
+    SDL_FreeSurface(made);
+    if (!texture) return nullptr;
+    auto entry = std::make_unique<Scaled>();
+    entry->texture = texture;
+    scaledBytes_ += static_cast<std::size_t>(width) * height * 4;
+    scaled_.push_back({picture.serial(), part, width, height, frame_, std::move(entry)});
+    return scaled_.back().scaled.get();
+}
+
+void SdlLayerPool::endFrame() {
+    ++frame_;
+    // Pictures of a zoom in progress are drawn once each; those of a still screen every frame.
+    constexpr std::uint64_t kKeepFrames = 30;
+    constexpr std::size_t kBudgetBytes = 48u << 20;
+    std::erase_if(scaled_, [&](ScaledEntry& e) {
+        const bool old = frame_ - e.lastFrame > kKeepFrames ||
+                         (scaledBytes_ > kBudgetBytes && frame_ - e.lastFrame > 1);
+        if (!old) return false;
+        scaledBytes_ -= static_cast<std::size_t>(e.width) * e.height * 4;
+        SDL_DestroyTexture(e.scaled->texture);
+        return true;
+    });
+}
+
 void SdlLayerPool::clear() {
+    for (ScaledEntry& e : scaled_) SDL_DestroyTexture(e.scaled->texture);
+    scaled_.clear();
+    scaledBytes_ = 0;
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
     if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
@@ -451,6 +489,18 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
         op.bounds = pixelsAround(op.dst.x, op.dst.y, op.dst.x + op.dst.w, op.dst.y + op.dst.h);
         op.wholeOnly = software_ && (op.flip != 0 || op.dst.w != static_cast<float>(op.src.w) ||
                                      op.dst.h != static_cast<float>(op.src.h));
+        if (op.wholeOnly && op.flip == 0 && layers_) {
+            // Scaled once and kept: a plain copy from then on, cheaper and cut alike by any clip.
+            const SDL_Rect part{static_cast<int>(region.x), static_cast<int>(region.y),
+                                static_cast<int>(region.width), static_cast<int>(region.height)};
+            if (auto* scaled = layers_->scaled(renderer_, t, part, static_cast<int>(op.dst.w),
+                                               static_cast<int>(op.dst.h))) {
+                op.native = scaled->texture;
+                op.state = &scaled->state;
+                op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
+                op.wholeOnly = false;
+            }
+        }
         submit(op, nullptr, 0);
         return;
     }

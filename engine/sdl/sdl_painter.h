@@ -3,17 +3,19 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/display/dirty_rects.h"
 #include "engine/display/letterbox.h"
 #include "engine/display/painter.h"
+#include "engine/sdl/sdl_atlas.h"
 
 namespace engine {
 
 class Group;
-struct NativeState;
+class SdlTexture;
 
 // One draw as the renderer sees it, in the target's pixels. Two equal ops put the same
 // pixels in the same place, so a frame is compared with the last one op by op.
@@ -80,9 +82,31 @@ public:
     void release(SDL_Texture* texture);
     // A transparent-capable target at least this large, kept apart from the layers.
     SDL_Texture* scratch(SDL_Renderer* renderer, int width, int height);
+    // A part of a picture scaled once to width x height, kept while it is drawn: SDL's
+    // software renderer then copies it pixel for pixel, the same wherever a clip cuts it.
+    // Null when the picture has no pixels of its own to scale.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        NativeState state;
+    };
+    Scaled* scaled(SDL_Renderer* renderer, const SdlTexture& picture, const SDL_Rect& part,
+                   int width, int height);
+    // Forgets the scaled pictures not drawn for a while.
+    void endFrame();
     void clear();
 
 private:
+    struct ScaledEntry {
+        std::uint64_t picture = 0;
+        SDL_Rect part{};
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+        std::unique_ptr<Scaled> scaled;
+    };
+    std::vector<ScaledEntry> scaled_;
+    std::uint64_t frame_ = 0;
+    std::size_t scaledBytes_ = 0;
+
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;

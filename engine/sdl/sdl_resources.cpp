@@ -13,13 +13,25 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextTextureSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
 SdlTexture::SdlTexture(SDL_Surface* surface, std::size_t* liveBytes)
-    : Texture(surface->w, surface->h), surface_(surface), liveBytes_(liveBytes) {
+    : Texture(surface->w, surface->h),
+      surface_(surface),
+      liveBytes_(liveBytes),
+      serial_(nextTextureSerial()) {
     if (liveBytes_) *liveBytes_ += bytes();
 }
 
 SdlTexture::SdlTexture(SDL_Renderer* owner, SDL_Texture* native, int width, int height)
-    : Texture(width, height), native_(native), owner_(owner) {}
+    : Texture(width, height), native_(native), owner_(owner), serial_(nextTextureSerial()) {}
 
 SdlTexture::~SdlTexture() {
     if (native_) SDL_DestroyTexture(native_);

@@ -35,6 +35,8 @@ public:
     // where a copy of it can change the screen. Empty when not known (no surface, or no
     // transparency to spare). Made on the first ask.
     const std::vector<PixelRect>& coverage() const;
+    // Unique to this picture for the run (an address may be reused by a later one).
+    std::uint64_t serial() const { return serial_; }
     // Every pixel fully opaque (known for the big pictures only): drawn without blending.
     bool opaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
@@ -62,6 +64,7 @@ private:
     bool opaque_ = false;
     std::size_t* liveBytes_ = nullptr;
     mutable std::optional<std::vector<PixelRect>> coverage_;
+    std::uint64_t serial_;
 };
 
 // The system's own DejaVu Sans (or its bold), where a distribution keeps it; "" when absent.

@@ -460,6 +460,7 @@ bool SdlVideo::draw(Group& root, double nowMs, bool whole) {
         drawCalls_ = painter.drawCalls();
         again = painter.wantsNextFrame();
     }
+    layers_->endFrame();
     lastDirtyPixels_ = dirty_.area();
     if (dirty_.empty()) return again;  // the screen already shows this frame
     if (composed) {

@@ -97,6 +97,20 @@ TEST(DirtyRects, MostOfTheScreenOrAnAskIsDrawnWhole) {
     EXPECT_EQ(d.area(), screen.area());
 }
 
+TEST(DirtyRects, BoxesThatCutAPictureDrawnWholeGrowOverIt) {
+    DirtyRects d;
+    d.reset(640, 960);
+    d.add({100, 100, 120, 120});  // cuts the picture's corner
+    d.add({0, 900, 10, 910});     // far from it
+    d.add({400, 400, 500, 500});  // holds it already
+    EXPECT_TRUE(d.growToCover({110, 110, 200, 160}));
+    EXPECT_TRUE(covers(d, {100, 100, 200, 160}));
+    EXPECT_FALSE(d.growToCover({420, 420, 480, 480}));
+    EXPECT_FALSE(d.growToCover({300, 0, 310, 10})) << "a picture no box touches";
+    EXPECT_EQ(d.rects().size(), 3u);
+    EXPECT_EQ(d.rects()[1], (PixelRect{0, 900, 10, 910}));
+}
+
 // Two frames of a small scene drawn by the software painter, compared op by op.
 class DrawListDiff : public ::testing::Test {
 protected:
