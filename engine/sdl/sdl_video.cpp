@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -520,6 +523,31 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | ag;
 }
 
+// out[i] = mix(a[i], b[i], w) along a row: the weight is the row's, so four pixels go at once.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int n,
+             std::uint32_t w) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                           8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mix(a[i], b[i], w);
+}
+
 }  // namespace
 
 void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst) {
@@ -559,14 +587,45 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
         if (wy == 0) {
             std::copy(r0 + c0, r0 + c1, column.begin() + c0);
         } else {
-            for (int c = c0; c < c1; ++c) column[c] = mix(r0[c], r1[c], wy);
+            mixRows(r0 + c0, r1 + c0, column.data() + c0, c1 - c0, wy);
         }
         auto* out = reinterpret_cast<std::uint32_t*>(
             static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(y) * window->pitch);
         const int* first = tapsX_.first.data() - x0;
         const int* second = tapsX_.second.data() - x0;
         const int* weight = tapsX_.weight.data() - x0;
-        for (int x = dst.x0; x < dst.x1; ++x) {
+        int x = dst.x0;
+#ifdef __SSE2__
+        // Four window pixels at once: their two taps gathered, then mixed as the rows were.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(256);
+        for (; x + 4 <= dst.x1; x += 4) {
+            const auto px = [&](const int* tap, int i) {
+                return static_cast<int>(column[tap[x + i]]);
+            };
+            const auto wt = [&](int i) { return static_cast<short>(weight[x + i]); };
+            const __m128i pa =
+                _mm_set_epi32(px(first, 3), px(first, 2), px(first, 1), px(first, 0));
+            const __m128i pb =
+                _mm_set_epi32(px(second, 3), px(second, 2), px(second, 1), px(second, 0));
+            const __m128i wlo =
+                _mm_set_epi16(wt(1), wt(1), wt(1), wt(1), wt(0), wt(0), wt(0), wt(0));
+            const __m128i whi =
+                _mm_set_epi16(wt(3), wt(3), wt(3), wt(3), wt(2), wt(2), wt(2), wt(2));
+            const __m128i lo = _mm_srli_epi16(
+                _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_sub_epi16(full, wlo)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wlo)),
+                8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_sub_epi16(full, whi)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), whi)),
+                8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < dst.x1; ++x) {
             out[x] =
                 mix(column[first[x]], column[second[x]], static_cast<std::uint32_t>(weight[x]));
         }
