@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +25,11 @@ namespace {
 
 // libcurl and its TLS stack are some forty libraries: opened when the first transfer is
 // asked for, on a thread of their own, so neither the start nor a frame waits for them.
-// Frames drawn before libcurl is opened for what was asked meanwhile.
-constexpr int kPollsBeforeCurl = 3;
+// libcurl opens on a thread from the poll after the first frame; transfers start at the
+// next one, which waits for it if need be: the first frame never waits, and the frame a
+// transfer starts at does not depend on how fast the machine is (repeatable runs).
+constexpr int kPollOpeningCurl = 1;
+constexpr int kPollStartingTransfers = 2;
 
 struct CurlApi {
     decltype(&curl_global_init) global_init = nullptr;
@@ -148,9 +150,8 @@ bool anyInterfaceUp() {
 struct Net::Impl {
     CURLM* multi = nullptr;  // made when the first transfer starts
     CurlApi curl;
-    std::thread loader;
-    std::atomic<bool> loaded{false};  // the loader is done: multi or curlError is set
-    std::string curlError;            // set instead when libcurl could not start
+    std::thread loader;     // opening libcurl; sets multi or curlError
+    std::string curlError;  // set instead when libcurl could not start
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
@@ -158,15 +159,15 @@ struct Net::Impl {
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
     bool online = false;
-    // Polls so far: libcurl (its TLS library included) is opened only from poll
-    // kPollsBeforeCurl on, so the start-up frames never wait for it.
-    int polls = 0;
+    int polls = 0;  // so far (see kPollOpeningCurl)
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
         delivery.fail(std::move(transfer), std::move(error));
     }
 
-    // Starts libcurl and the multi handle on first use; false (curlError set) when unusable.
+    // Starts opening libcurl on its thread, once.
+    void openCurl();
+    // Waits for libcurl to be open; false (curlError set) when unusable.
     bool ready();
     RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
                     std::string_view dest);
@@ -175,31 +176,28 @@ struct Net::Impl {
     void complete(CURL* easy, CURLcode code);
 };
 
+void Net::Impl::openCurl() {
+    if (loader.joinable() || multi || !curlError.empty()) return;
+    loader = std::thread([this] {
+        std::string error;
+        if (!curl.open(error)) {
+            curlError = error;
+        } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            curlError = "no HTTP library: libcurl did not start";
+        } else if (!(multi = curl.multi_init())) {
+            curl.global_cleanup();
+            curlError = "no HTTP library: out of transfer handles";
+        }
+    });
+}
+
 bool Net::Impl::ready() {
-    if (multi) return true;
-    if (!curlError.empty()) return false;
-    if (!loader.joinable()) {
-        loader = std::thread([this] {
-            std::string error;
-            if (!curl.open(error)) {
-                curlError = error;
-            } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-                curlError = "no HTTP library: libcurl did not start";
-            } else if (!(multi = curl.multi_init())) {
-                curl.global_cleanup();
-                curlError = "no HTTP library: out of transfer handles";
-            }
-            loaded = true;
-        });
-        return false;
+    openCurl();
+    if (loader.joinable()) {
+        loader.join();
+        if (!multi) logLine("net: " + curlError);
     }
-    if (!loaded) return false;
-    loader.join();
-    if (!multi) {
-        logLine("net: " + curlError);
-        return false;
-    }
-    return true;
+    return multi != nullptr;
 }
 
 RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, HttpCallback callback,
@@ -240,8 +238,7 @@ RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, Htt
 
 void Net::Impl::launchWaiting() {
     if (running.empty()) return;
-    // Still opening libcurl: the transfers wait for a later frame.
-    if (!ready() && curlError.empty()) return;
+    ready();
     for (auto at = running.begin(); at != running.end();) {
         Transfer& t = *at->second;
         if (t.easy) {
@@ -360,11 +357,13 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
 
 void Net::poll(double nowMs) {
     impl_->nowMs = nowMs;
-    // The first frames go by before libcurl is opened: they are the start a player waits
-    // for, and a run of a frame or two (a test, a benchmark) ends without it.
-    if (impl_->polls >= kPollsBeforeCurl) impl_->launchWaiting();
+    // The first frame goes by before libcurl is opened: it is the start a player waits for,
+    // and a run of one frame (a test, a benchmark) ends without it.
+    if (impl_->polls >= kPollOpeningCurl && !impl_->running.empty()) impl_->openCurl();
+    if (impl_->polls >= kPollStartingTransfers) impl_->launchWaiting();
     ++impl_->polls;
-    if (impl_->multi && !impl_->running.empty()) {
+    // While the opener runs, multi is its to write.
+    if (!impl_->loader.joinable() && impl_->multi && !impl_->running.empty()) {
         int stillRunning = 0;
         impl_->curl.multi_perform(impl_->multi, &stillRunning);
         int left = 0;
