@@ -96,6 +96,9 @@ void idleScreen(benchmark::State& state, const std::string& scene, const std::st
 
 // Opens the reminder alert of the settings screen and leaves it open.
 const std::string kAlertScript = "wait 60\ntap 100 755\nwait 100000\n";
+// From the category screen into a match of its first category (open, with unsolved words),
+// then waits for a letter: the countdown, the clouds and the swaying figure.
+const std::string kMatchScript = "wait 30\ntap 200 300\nwait 100000\n";
 
 }  // namespace
 
@@ -112,7 +115,7 @@ IDLE(AlertOverSettings, "gameSettings", kAlertScript);
 // Animated screens: clouds, the countdown, the race.
 IDLE(Title, "gameTitle", "");
 IDLE(Category, "gameCategory", "");
-IDLE(Match, "gamePlay", "");
+IDLE(Match, "gameCategory", kMatchScript);
 IDLE(Race, "gameMiniPuzzle", "");
 
 BENCHMARK_MAIN();

@@ -112,10 +112,15 @@ void BM_ScaleFirstStartHeadless(benchmark::State& state) {
     scaleStart(state, true);
 }
 
-// One booted game per factor, language BR, on the category screen.
-benchsupport::BootedGame& booted(int factor) {
+// One booted game per factor, language BR, on the category screen. They close before main()
+// returns: the game's own statics they save through outlive them only that way.
+std::map<int, std::unique_ptr<benchsupport::BootedGame>>& bootedGames() {
     static std::map<int, std::unique_ptr<benchsupport::BootedGame>> games;
-    auto& slot = games[factor];
+    return games;
+}
+
+benchsupport::BootedGame& booted(int factor) {
+    auto& slot = bootedGames()[factor];
     if (!slot) {
         slot = std::make_unique<benchsupport::BootedGame>("scale" + std::to_string(factor),
                                                           fixture(factor));
@@ -198,4 +203,11 @@ BENCHMARK(BM_ScaleCategoryFrame)
 BENCHMARK(BM_ScaleSaveGameData)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleSaveText)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bootedGames().clear();
+    return 0;
+}

@@ -272,7 +272,8 @@ void App::runFrame() {
         // Wall time, and the processor time of the loop's thread: the frame's own cost
         // even on a machine busy with other work.
         trace_.write("frameTime", {{"ms", time.monotonicMs() - started},
-                                   {"cpuMs", SdlTimeSource::threadCpuMs() - startedCpu}});
+                                   {"cpuMs", SdlTimeSource::threadCpuMs() - startedCpu},
+                                   {"drawnPixels", drawnPixels_}});
     }
 
     if (trace_.failed() && exitStatus_ != 2) {
@@ -292,12 +293,14 @@ void App::draw() {
     SdlVideo& video = backend_->video;
     const bool exposed = video.takeExposed();
     const bool changed = stage_.takeChanged() || exposed || fullRedraw_;
+    drawnPixels_ = 0;
     if (changed && !video.presentable()) {
         stage_.markChanged();  // drawn once the window shows again
     } else if (changed) {
         SdlTimeSource time;  // the draw cost is a measurement, not game time
         const double t0 = time.monotonicMs();
-        if (video.draw(stage_, clock_.runningMs())) stage_.markChanged();
+        if (video.draw(stage_, clock_.runningMs(), exposed || fullRedraw_)) stage_.markChanged();
+        drawnPixels_ = video.lastDirtyPixels();
         lastDrawMs_ = time.monotonicMs() - t0;
         ++framesDrawn_;
     }

@@ -197,6 +197,7 @@ private:
     bool drawEnabled_ = true;
     bool fullRedraw_ = false;
     std::uint64_t framesDrawn_ = 0;
+    long long drawnPixels_ = 0;  // of the last frame, for --frame-times
     int exitStatus_ = 0;
     double lastDrawMs_ = 0;
 };

@@ -52,8 +52,10 @@ public:
     // Called by the loop once a frame with the loop clock.
     void update(double nowMs);
 
-    // True for the silent fallback (no device, or headless).
+    // True for the silent fallback (no device, or headless), and while a device is opening.
     virtual bool silent() const = 0;
+    // Blocks until a device being opened is open or given up (tests, and whoever must know).
+    virtual void waitForDevice() {}
 
 protected:
     static bool validChannel(int channel) { return channel >= 1 && channel <= kChannels; }

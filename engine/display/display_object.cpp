@@ -19,7 +19,18 @@ bool Filter::isIdentity() const {
     return true;
 }
 
-DisplayObject::DisplayObject() : alive_(std::make_shared<int>(0)) {}
+namespace {
+
+// One counter for serials and revisions: a new object never meets an old object's numbers.
+std::uint64_t nextStamp() {
+    static std::uint64_t stamp = 0;
+    return ++stamp;
+}
+
+}  // namespace
+
+DisplayObject::DisplayObject()
+    : serial_(nextStamp()), revision_(nextStamp()), alive_(std::make_shared<int>(0)) {}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -28,6 +39,7 @@ void DisplayObject::setAlpha(float alpha) {
 }
 
 void DisplayObject::markChanged() {
+    revision_ = nextStamp();
     DisplayObject* top = this;
     while (top->parent_) top = top->parent_;
     top->changed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -189,6 +190,10 @@ public:
         changed_ = false;
         return was;
     }
+    // Unique to this object for the run, and renewed by every change of it: a picture drawn
+    // by the same object at the same revision is the same picture.
+    std::uint64_t serial() const { return serial_; }
+    std::uint64_t revision() const { return revision_; }
 
 protected:
     template <class T>
@@ -210,6 +215,8 @@ private:
     bool removalPending_ = false;
     bool decoration_ = false;
     bool changed_ = true;  // read on the top of a tree only
+    std::uint64_t serial_;
+    std::uint64_t revision_;
     Color tint_ = Color::white();
     BlendMode blend_ = BlendMode::Normal;
     Filter filter_;

@@ -190,6 +190,7 @@ void Group::drawChildren(Painter& painter, const DrawState& state) {
             const Size box = c.size();
             if (!s.world.mapBox(box.width, box.height).intersects(view)) continue;
         }
+        painter.beginObject(c);
         c.drawSelf(painter, s);
     }
 }

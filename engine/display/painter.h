@@ -62,6 +62,8 @@ public:
     // Called from drawSelf by objects whose picture follows the clock on its own (a playing
     // sprite): the next frame is drawn even if nothing is marked changed.
     virtual void keepDrawing() {}
+    // Called by groups before each child draws itself: what follows is that object's.
+    virtual void beginObject(const DisplayObject& object) { (void)object; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/net.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -12,12 +13,77 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/platform/net_delivery.h"
 
 namespace engine {
+
+namespace {
+
+// libcurl and its TLS stack are some forty libraries: opened when the first transfer is
+// asked for, on a thread of their own, so neither the start nor a frame waits for them.
+// libcurl opens on a thread from the poll after the first frame; transfers start at the
+// next one, which waits for it if need be: the first frame never waits, and the frame a
+// transfer starts at does not depend on how fast the machine is (repeatable runs).
+constexpr int kPollOpeningCurl = 1;
+constexpr int kPollStartingTransfers = 2;
+
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    void* library = nullptr;
+
+    // False with `error` set when no libcurl of this ABI can be opened.
+    bool open(std::string& error) {
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"}) {
+            library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            if (library) break;
+        }
+        if (!library) {
+            error = "no HTTP library: libcurl.so.4 cannot be opened";
+            return false;
+        }
+        bool all = true;
+        auto get = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(library, symbol));
+            all = all && fn != nullptr;
+        };
+        get(global_init, "curl_global_init");
+        get(global_cleanup, "curl_global_cleanup");
+        get(multi_init, "curl_multi_init");
+        get(multi_cleanup, "curl_multi_cleanup");
+        get(multi_add_handle, "curl_multi_add_handle");
+        get(multi_remove_handle, "curl_multi_remove_handle");
+        get(multi_perform, "curl_multi_perform");
+        get(multi_info_read, "curl_multi_info_read");
+        get(easy_init, "curl_easy_init");
+        get(easy_cleanup, "curl_easy_cleanup");
+        get(easy_setopt, "curl_easy_setopt");
+        get(easy_getinfo, "curl_easy_getinfo");
+        get(easy_strerror, "curl_easy_strerror");
+        if (!all) {
+            error = "no HTTP library: libcurl.so.4 lacks a function the game uses";
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -83,7 +149,9 @@ bool anyInterfaceUp() {
 
 struct Net::Impl {
     CURLM* multi = nullptr;  // made when the first transfer starts
-    std::string curlError;   // set instead when libcurl could not start
+    CurlApi curl;
+    std::thread loader;     // opening libcurl; sets multi or curlError
+    std::string curlError;  // set instead when libcurl could not start
     OnlineMode mode = OnlineMode::Detect;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> running;  // started or waiting to be
@@ -91,16 +159,15 @@ struct Net::Impl {
     double nowMs = 0;
     double checkedAtMs = -std::numeric_limits<double>::infinity();
     bool online = false;
-    // False until the first poll is over. That poll is the start-up frame: starting libcurl
-    // (its TLS library included) there would delay the first drawn frame by tens of ms, so what was
-    // asked for before it waits for the next one.
-    bool polledOnce = false;
+    int polls = 0;  // so far (see kPollOpeningCurl)
 
     void fail(std::unique_ptr<Transfer> transfer, std::string error) {
         delivery.fail(std::move(transfer), std::move(error));
     }
 
-    // Starts libcurl and the multi handle on first use; false (curlError set) when unusable.
+    // Starts opening libcurl on its thread, once.
+    void openCurl();
+    // Waits for libcurl to be open; false (curlError set) when unusable.
     bool ready();
     RequestId start(std::string_view url, const HttpOptions& options, HttpCallback callback,
                     std::string_view dest);
@@ -109,19 +176,28 @@ struct Net::Impl {
     void complete(CURL* easy, CURLcode code);
 };
 
+void Net::Impl::openCurl() {
+    if (loader.joinable() || multi || !curlError.empty()) return;
+    loader = std::thread([this] {
+        std::string error;
+        if (!curl.open(error)) {
+            curlError = error;
+        } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            curlError = "no HTTP library: libcurl did not start";
+        } else if (!(multi = curl.multi_init())) {
+            curl.global_cleanup();
+            curlError = "no HTTP library: out of transfer handles";
+        }
+    });
+}
+
 bool Net::Impl::ready() {
-    if (multi) return true;
-    if (!curlError.empty()) return false;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        curlError = "no HTTP library: libcurl did not start";
-    } else if (!(multi = curl_multi_init())) {
-        curl_global_cleanup();
-        curlError = "no HTTP library: out of transfer handles";
-    } else {
-        return true;
+    openCurl();
+    if (loader.joinable()) {
+        loader.join();
+        if (!multi) logLine("net: " + curlError);
     }
-    logLine("net: " + curlError);
-    return false;
+    return multi != nullptr;
 }
 
 RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, HttpCallback callback,
@@ -163,6 +239,8 @@ RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, Htt
 }
 
 void Net::Impl::launchWaiting() {
+    if (running.empty()) return;
+    ready();
     for (auto at = running.begin(); at != running.end();) {
         Transfer& t = *at->second;
         if (t.easy) {
@@ -170,28 +248,28 @@ void Net::Impl::launchWaiting() {
             continue;
         }
         std::string error;
-        CURL* easy = ready() ? curl_easy_init() : nullptr;
+        CURL* easy = multi ? curl.easy_init() : nullptr;
         if (!easy) {
             error = curlError.empty() ? "out of transfer handles" : curlError;
         } else {
-            curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-            if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+            curl.easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+            curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl.easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+            curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+            curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+            curl.easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+            curl.easy_setopt(easy, CURLOPT_PRIVATE, &t);
+            if (curl.multi_add_handle(multi, easy) == CURLM_OK) {
                 t.easy = easy;
                 ++at;
                 continue;
             }
-            curl_easy_cleanup(easy);
+            curl.easy_cleanup(easy);
             error = "cannot start the transfer";
         }
         std::unique_ptr<Transfer> failed = std::move(at->second);
@@ -202,14 +280,14 @@ void Net::Impl::launchWaiting() {
 
 void Net::Impl::complete(CURL* easy, CURLcode code) {
     char* raw = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    curl.easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     auto* key = reinterpret_cast<Transfer*>(raw);
     auto found = std::find_if(running.begin(), running.end(),
                               [key](const auto& entry) { return entry.second.get() == key; });
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
     if (found == running.end()) return;
     std::unique_ptr<Transfer> t = std::move(found->second);
     running.erase(found);
@@ -224,7 +302,7 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.error = "timed out";
     } else if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = curl.easy_strerror(code);
     } else if (status < 200 || status > 299) {
         result.error = "HTTP status " + std::to_string(status);
     } else {
@@ -251,16 +329,17 @@ void Net::Impl::complete(CURL* easy, CURLcode code) {
     delivery.push(std::move(t), std::move(result));
 }
 
-// libcurl waits for the first transfer to start (see polledOnce).
+// libcurl waits for the first transfer to start (see poll()).
 Net::Net(OnlineMode mode) : impl_(std::make_unique<Impl>()) {
     impl_->mode = mode;
 }
 
 Net::~Net() {
+    if (impl_->loader.joinable()) impl_->loader.join();
     cancelAll();
     if (impl_->multi) {
-        curl_multi_cleanup(impl_->multi);
-        curl_global_cleanup();
+        impl_->curl.multi_cleanup(impl_->multi);
+        impl_->curl.global_cleanup();
     }
 }
 
@@ -280,13 +359,17 @@ RequestId Net::download(std::string_view url, std::string_view destPath, const H
 
 void Net::poll(double nowMs) {
     impl_->nowMs = nowMs;
-    if (impl_->polledOnce) impl_->launchWaiting();
-    impl_->polledOnce = true;
-    if (impl_->multi && !impl_->running.empty()) {
+    // The first frame goes by before libcurl is opened: it is the start a player waits for,
+    // and a run of one frame (a test, a benchmark) ends without it.
+    if (impl_->polls >= kPollOpeningCurl && !impl_->running.empty()) impl_->openCurl();
+    if (impl_->polls >= kPollStartingTransfers) impl_->launchWaiting();
+    ++impl_->polls;
+    // While the opener runs, multi is its to write.
+    if (!impl_->loader.joinable() && impl_->multi && !impl_->running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
+        impl_->curl.multi_perform(impl_->multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+        while (CURLMsg* message = impl_->curl.multi_info_read(impl_->multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 impl_->complete(message->easy_handle, message->data.result);
         }
@@ -297,8 +380,8 @@ void Net::poll(double nowMs) {
 void Net::cancel(RequestId id) {
     if (auto found = impl_->running.find(id); found != impl_->running.end()) {
         if (CURL* easy = found->second->easy) {
-            curl_multi_remove_handle(impl_->multi, easy);
-            curl_easy_cleanup(easy);
+            impl_->curl.multi_remove_handle(impl_->multi, easy);
+            impl_->curl.easy_cleanup(easy);
         }
         impl_->running.erase(found);
         return;
@@ -309,8 +392,8 @@ void Net::cancel(RequestId id) {
 void Net::cancelAll() {
     for (auto& [id, transfer] : impl_->running) {
         if (!transfer->easy) continue;
-        curl_multi_remove_handle(impl_->multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        impl_->curl.multi_remove_handle(impl_->multi, transfer->easy);
+        impl_->curl.easy_cleanup(transfer->easy);
     }
     impl_->running.clear();
     impl_->delivery.cancelAll();

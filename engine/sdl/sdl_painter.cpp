@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/display/group.h"
 #include "engine/log.h"
@@ -53,7 +54,116 @@ Bounds intersection(const Bounds& a, const Bounds& b) {
             std::min(a.yMax, b.yMax)};
 }
 
+// Whole pixels around a box of window coordinates, a pixel wider on each side for filtering.
+PixelRect pixelsAround(float x0, float y0, float x1, float y1) {
+    return {static_cast<int>(std::floor(std::min(x0, x1))) - 1,
+            static_cast<int>(std::floor(std::min(y0, y1))) - 1,
+            static_cast<int>(std::ceil(std::max(x0, x1))) + 1,
+            static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+}
+
+PixelRect toPixelRect(const SDL_Rect& r) {
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameFRect(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           sameColor(a.color, b.color) && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y;
+}
+
 }  // namespace
+
+void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
+    // Each round may reach further ops; boxes only grow, and past a few rounds the frame is
+    // drawn whole.
+    constexpr int kMaxRounds = 16;
+    int rounds = 0;
+    for (bool grew = true; grew && !dirty.full();) {
+        if (++rounds > kMaxRounds) {
+            dirty.markFull();
+            return;
+        }
+        grew = false;
+        for (const DrawOp& op : list.ops) {
+            if (!op.wholeOnly) continue;
+            grew = dirty.growToCover(op.bounds) || grew;
+            if (dirty.full()) return;
+        }
+    }
+}
+
+bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
+                         const std::vector<SDL_Vertex>& theirs) const {
+    if (kind != o.kind || flip != o.flip || native != o.native || revision != o.revision ||
+        blend != o.blend || scale != o.scale || clipped != o.clipped ||
+        vertexCount != o.vertexCount || !sameColor(color, o.color) || !sameRect(src, o.src) ||
+        !sameFRect(dst, o.dst) || (clipped && !sameRect(clip, o.clip))) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        if (!sameVertex(mine[firstVertex + i], theirs[o.firstVertex + i])) return false;
+    }
+    return true;
+}
+
+void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty) {
+    struct KeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& k) const {
+            return std::hash<std::uint64_t>()(k.first * 1315423911u + k.second);
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::size_t, KeyHash> old;
+    old.reserve(before.ops.size() * 2);
+    for (std::size_t i = 0; i < before.ops.size(); ++i) {
+        old.emplace(std::make_pair(before.ops[i].serial, before.ops[i].ordinal), i);
+    }
+    std::vector<bool> matched(before.ops.size(), false);
+    auto touchIn = [&](const DrawOp& op, const DrawList& list) {
+        if (op.outside) dirty.markFull();
+        if (op.coverCount == 0) {
+            dirty.add(op.bounds);
+            return;
+        }
+        for (std::uint32_t i = 0; i < op.coverCount; ++i) {
+            dirty.add(list.cover[op.firstCover + i].intersect(op.bounds));
+        }
+    };
+
+    std::size_t latest = 0;  // the furthest old op met so far, plus one
+    for (const DrawOp& op : now.ops) {
+        if (dirty.full()) return;
+        const auto it = old.find({op.serial, op.ordinal});
+        if (it == old.end()) {
+            touchIn(op, now);
+            continue;
+        }
+        const DrawOp& was = before.ops[it->second];
+        matched[it->second] = true;
+        if (!op.samePicture(was, now.vertices, before.vertices)) {
+            touchIn(was, before);
+            touchIn(op, now);
+        } else if (it->second + 1 < latest) {
+            touchIn(op, now);  // drawn in another order: it may cover or be covered anew
+        }
+        latest = std::max(latest, it->second + 1);
+    }
+    for (std::size_t i = 0; i < before.ops.size() && !dirty.full(); ++i) {
+        if (!matched[i]) touchIn(before.ops[i], before);
+    }
+}
 
 SdlLayerPool::~SdlLayerPool() {
     clear();
@@ -103,7 +213,54 @@ SDL_Texture* SdlLayerPool::scratch(SDL_Renderer* renderer, int width, int height
     return scratch_.texture;
 }
 
+SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlTexture& picture,
+                                           const SDL_Rect& part, int width, int height) {
+    SDL_Surface* source = picture.surface();
+    if (!source || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+    for (ScaledEntry& e : scaled_) {
+        if (e.picture == picture.serial() && e.width == width && e.height == height &&
+            e.part.x == part.x && e.part.y == part.y && e.part.w == part.w && e.part.h == part.h) {
+            e.lastFrame = frame_;
+            return e.scaled.get();
+        }
+    }
+    SDL_Surface* made =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
+    if (!made) return nullptr;
+    SDL_Rect from = part;
+    if (SDL_SoftStretchLinear(source, &from, made, nullptr) != 0) {
+        SDL_FreeSurface(made);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, made);
+    SDL_FreeSurface(made);
+    if (!texture) return nullptr;
+    auto entry = std::make_unique<Scaled>();
+    entry->texture = texture;
+    scaledBytes_ += static_cast<std::size_t>(width) * height * 4;
+    scaled_.push_back({picture.serial(), part, width, height, frame_, std::move(entry)});
+    return scaled_.back().scaled.get();
+}
+
+void SdlLayerPool::endFrame() {
+    ++frame_;
+    // Pictures of a zoom in progress are drawn once each; those of a still screen every frame.
+    constexpr std::uint64_t kKeepFrames = 30;
+    constexpr std::size_t kBudgetBytes = 48u << 20;
+    std::erase_if(scaled_, [&](ScaledEntry& e) {
+        const bool old = frame_ - e.lastFrame > kKeepFrames ||
+                         (scaledBytes_ > kBudgetBytes && frame_ - e.lastFrame > 1);
+        if (!old) return false;
+        scaledBytes_ -= static_cast<std::size_t>(e.width) * e.height * 4;
+        SDL_DestroyTexture(e.scaled->texture);
+        return true;
+    });
+}
+
 void SdlLayerPool::clear() {
+    for (ScaledEntry& e : scaled_) SDL_DestroyTexture(e.scaled->texture);
+    scaled_.clear();
+    scaledBytes_ = 0;
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
     entries_.clear();
     if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
@@ -134,18 +291,24 @@ SdlPainter::~SdlPainter() {
     }
 }
 
-void SdlPainter::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+std::optional<SDL_Rect> SdlPainter::clipPixels() const {
+    if (clips_.empty()) return std::nullopt;
     const Bounds& c = clips_.back();
     const Point p0 = toWindow({c.xMin, c.yMin});
     const Point p1 = toWindow({c.xMax, c.yMax});
     const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
     const int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
-    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SdlPainter::setClipRect(const std::optional<SDL_Rect>& rect) {
+    activeClip_ = rect;
+    SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+}
+
+void SdlPainter::applyClip() {
+    if (recording_) return;  // each op carries its clip
+    setClipRect(clipPixels());
 }
 
 void SdlPainter::pushClip(const Bounds& stageBox) {
@@ -163,6 +326,10 @@ void SdlPainter::popClip() {
 }
 
 bool SdlPainter::beginLayer(float w, float h) {
+    if (recording_) {
+        recording_->complete = false;
+        return false;
+    }
     if (!layers_ || w <= 0 || h <= 0) return false;
     const int pw = std::max(1, static_cast<int>(std::lround(w * box_.scale)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * box_.scale)));
@@ -264,33 +431,77 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
     const SdlTexture::Bound bound = t.bind(renderer_);
     SDL_Texture* native = bound.native;
     if (!native) return;
+    pendingCover_.clear();
+    if (recording_ && region.width > 0 && region.height > 0) {
+        // Where the picture's ink lands: a texel wider each way for filtering.
+        const PixelRect part{static_cast<int>(region.x), static_cast<int>(region.y),
+                             static_cast<int>(region.x + region.width),
+                             static_cast<int>(region.y + region.height)};
+        const float sx = w / region.width, sy = h / region.height;
+        for (const PixelRect& ink : t.coverage()) {
+            const PixelRect r = ink.intersect(part);
+            if (r.empty()) continue;
+            const float u0 = (static_cast<float>(r.x0 - part.x0) - 1) * sx;
+            const float v0 = (static_cast<float>(r.y0 - part.y0) - 1) * sy;
+            const float u1 = (static_cast<float>(r.x1 - part.x0) + 1) * sx;
+            const float v1 = (static_cast<float>(r.y1 - part.y0) + 1) * sy;
+            const Point c[4] = {toWindow(world.apply({u0, v0})), toWindow(world.apply({u1, v0})),
+                                toWindow(world.apply({u1, v1})), toWindow(world.apply({u0, v1}))};
+            float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+            for (const Point& p : c) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            pendingCover_.push_back(pixelsAround(x0, y0, x1, y1));
+        }
+        // Too many pieces cost more to follow than they spare.
+        constexpr std::size_t kMaxPieces = 40;
+        if (pendingCover_.size() > kMaxPieces) pendingCover_.clear();
+    }
     if (world.axisAligned() && world.a != 0 && world.d != 0) {
         const SDL_Color c = sdlColor(color);
-        use(native);
         const Point p0 = toWindow(world.apply({0, 0}));
         const Point p1 = toWindow(world.apply({w, h}));
-        const SDL_Rect src{bound.x + static_cast<int>(region.x),
-                           bound.y + static_cast<int>(region.y), static_cast<int>(region.width),
-                           static_cast<int>(region.height)};
-        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
-                      std::abs(p1.y - p0.y)};
+        DrawOp op;
+        op.kind = DrawOp::Kind::Copy;
+        op.native = native;
+        op.state = bound.state;
+        op.src = {bound.x + static_cast<int>(region.x), bound.y + static_cast<int>(region.y),
+                  static_cast<int>(region.width), static_cast<int>(region.height)};
+        op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
+                  std::abs(p1.y - p0.y)};
+        if (software_) {
+            // SDL's software renderer copies to the whole pixels the rectangle truncates to:
+            // positions that truncate alike are the same picture.
+            op.dst = {std::trunc(op.dst.x), std::trunc(op.dst.y), std::trunc(op.dst.w),
+                      std::trunc(op.dst.h)};
+        }
         // An opaque picture at full opacity covers what is below: no blending. A copy at its
         // own size needs no filtering either.
         const bool cover = blend == BlendMode::Normal && c.a == 255 && t.opaque();
         const bool unscaled = nearestUnscaled_ &&
-                              std::abs(dst.w - static_cast<float>(src.w)) < 0.01f &&
-                              std::abs(dst.h - static_cast<float>(src.h)) < 0.01f;
-        prepare(*bound.state, native, c, cover ? SDL_BLENDMODE_NONE : sdlBlend(blend),
-                unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        ++drawCalls_;
-        if (world.a > 0 && world.d > 0) {
-            SDL_RenderCopyF(renderer_, native, &src, &dst);
-        } else {
-            const int flip =
-                (world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (world.d < 0 ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(renderer_, native, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+                              std::abs(op.dst.w - static_cast<float>(op.src.w)) < 0.01f &&
+                              std::abs(op.dst.h - static_cast<float>(op.src.h)) < 0.01f;
+        op.color = c;
+        op.blend = cover ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+        op.scale = unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        op.flip = (world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (world.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        op.bounds = pixelsAround(op.dst.x, op.dst.y, op.dst.x + op.dst.w, op.dst.y + op.dst.h);
+        op.wholeOnly = software_ && (op.flip != 0 || op.dst.w != static_cast<float>(op.src.w) ||
+                                     op.dst.h != static_cast<float>(op.src.h));
+        if (op.wholeOnly && op.flip == 0 && layers_) {
+            // Scaled once and kept: a plain copy from then on, cheaper and cut alike by any clip.
+            const SDL_Rect part{static_cast<int>(region.x), static_cast<int>(region.y),
+                                static_cast<int>(region.width), static_cast<int>(region.height)};
+            if (auto* scaled = layers_->scaled(renderer_, t, part, static_cast<int>(op.dst.w),
+                                               static_cast<int>(op.dst.h))) {
+                op.native = scaled->texture;
+                op.state = &scaled->state;
+                op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
+                op.wholeOnly = false;
+            }
         }
+        submit(op, nullptr, 0);
         return;
     }
     const float u0 = region.x / t.width(), v0 = region.y / t.height();
@@ -307,18 +518,17 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
 void SdlPainter::fillRect(const Matrix& world, float w, float h, Color color, BlendMode blend) {
     if (color.a <= 0) return;
     if (world.axisAligned()) {
-        const SDL_Color c = sdlColor(color);
         const Point p0 = toWindow(world.apply({0, 0}));
         const Point p1 = toWindow(world.apply({w, h}));
-        const SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
-                          std::abs(p1.y - p0.y)};
-        use(nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 && blend == BlendMode::Normal
-                                                  ? SDL_BLENDMODE_NONE
-                                                  : sdlBlend(blend));
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &r);
-        ++drawCalls_;
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.color = sdlColor(color);
+        op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
+                  std::abs(p1.y - p0.y)};
+        op.blend =
+            op.color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+        op.bounds = pixelsAround(op.dst.x, op.dst.y, op.dst.x + op.dst.w, op.dst.y + op.dst.h);
+        submit(op, nullptr, 0);
         return;
     }
     const Vertex tl{world.apply({0, 0}), color, {}};
@@ -336,41 +546,144 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         drawThroughScratch(vertices, count, *texture)) {
         return;
     }
-    SDL_Texture* native = nullptr;
-    NativeState* nativeState = nullptr;
+    DrawOp op;
+    op.kind = DrawOp::Kind::Geometry;
+    op.blend = sdlBlend(blend);
     // uv of the picture to uv of the native texture (an atlas page holds many pictures).
     float su = 1, sv = 1, ou = 0, ov = 0;
     if (texture) {
         const auto& t = static_cast<const SdlTexture&>(*texture);
         const SdlTexture::Bound bound = t.bind(renderer_);
-        native = bound.native;
-        if (!native) return;
-        use(native);
-        prepare(*bound.state, native, {255, 255, 255, 255},
-                sdlBlend(blend));  // colours ride on the vertices
-        nativeState = bound.state;
+        if (!bound.native) return;
+        op.native = bound.native;
+        op.state = bound.state;
         if (bound.width != t.width() || bound.height != t.height()) {
             su = static_cast<float>(t.width()) / bound.width;
             sv = static_cast<float>(t.height()) / bound.height;
             ou = static_cast<float>(bound.x) / bound.width;
             ov = static_cast<float>(bound.y) / bound.height;
         }
-    } else {
-        use(nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     }
     std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < count; ++i) {
         const Point p = toWindow(vertices[i].position);
         v[i].position = {p.x, p.y};
         v[i].color = sdlColor(vertices[i].color);
         v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    SDL_RenderGeometry(renderer_, native, v.data(), count, nullptr, 0);
-    // The software renderer tints the texture itself with the vertex colours and leaves it
-    // so: the next draw of the texture (an atlas page others share) must set its own.
-    if (nativeState) nativeState->modStale = true;
-    ++drawCalls_;
+    op.bounds = pixelsAround(x0, y0, x1, y1);
+    submit(op, v.data(), count);
+}
+
+void SdlPainter::beginObject(const DisplayObject& object) {
+    objectSerial_ = object.serial();
+    objectRevision_ = object.revision();
+    objectOrdinal_ = 0;
+}
+
+void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
+    op.vertexCount = static_cast<std::uint32_t>(count);
+    if (!recording_) {
+        execute(op, vertices);
+        return;
+    }
+    op.serial = objectSerial_;
+    op.revision = objectRevision_;
+    op.ordinal = objectOrdinal_++;
+    if (const auto clip = clipPixels()) {
+        op.clipped = true;
+        op.clip = *clip;
+        op.bounds = op.bounds.intersect(toPixelRect(*clip));
+    }
+    const PixelRect target{0, 0, box_.windowWidth, box_.windowHeight};
+    op.outside = !op.bounds.empty() && (op.bounds.x0 < 0 || op.bounds.y0 < 0 ||
+                                        op.bounds.x1 > target.x1 || op.bounds.y1 > target.y1);
+    op.bounds = op.bounds.intersect(target);
+    if (op.bounds.empty() && !op.outside) return;  // lands nowhere
+    op.firstVertex = static_cast<std::uint32_t>(recording_->vertices.size());
+    op.firstCover = static_cast<std::uint32_t>(recording_->cover.size());
+    op.coverCount = 0;
+    if (op.blend != SDL_BLENDMODE_NONE) {
+        // Textured ops only: the picture's ink was worked out by drawTexture.
+        if (op.native) {
+            recording_->cover.insert(recording_->cover.end(), pendingCover_.begin(),
+                                     pendingCover_.end());
+            op.coverCount = static_cast<std::uint32_t>(pendingCover_.size());
+        }
+    }
+    pendingCover_.clear();
+    recording_->vertices.insert(recording_->vertices.end(), vertices, vertices + count);
+    recording_->ops.push_back(op);
+}
+
+void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices) {
+    switch (op.kind) {
+        case DrawOp::Kind::Copy: {
+            use(op.native);
+            prepare(*op.state, op.native, op.color, static_cast<SDL_BlendMode>(op.blend),
+                    static_cast<SDL_ScaleMode>(op.scale));
+            ++drawCalls_;
+            if (op.flip == 0) {
+                SDL_RenderCopyF(renderer_, op.native, &op.src, &op.dst);
+            } else {
+                SDL_RenderCopyExF(renderer_, op.native, &op.src, &op.dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(op.flip));
+            }
+            break;
+        }
+        case DrawOp::Kind::Fill:
+            use(nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(op.blend));
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+            SDL_RenderFillRectF(renderer_, &op.dst);
+            ++drawCalls_;
+            break;
+        case DrawOp::Kind::Geometry:
+            if (op.native) {
+                use(op.native);
+                // Colours ride on the vertices.
+                prepare(*op.state, op.native, {255, 255, 255, 255},
+                        static_cast<SDL_BlendMode>(op.blend));
+            } else {
+                use(nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(op.blend));
+            }
+            SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount),
+                               nullptr, 0);
+            // The software renderer tints the texture itself with the vertex colours and
+            // leaves it so: the next draw of the texture (an atlas page others share) must set
+            // its own.
+            if (op.state) op.state->modStale = true;
+            ++drawCalls_;
+            break;
+        case DrawOp::Kind::ScratchGeometry:
+            executeScratch(op, vertices);
+            break;
+    }
+}
+
+void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
+    const SDL_Rect limit{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    use(nullptr);
+    setClipRect(limit);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &limit);
+    for (const DrawOp& op : list.ops) {
+        if (!op.bounds.intersects(area)) continue;
+        SDL_Rect clip = limit;
+        if (op.clipped) {
+            const PixelRect inner = toPixelRect(op.clip).intersect(area);
+            if (inner.empty()) continue;
+            clip = {inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
+        }
+        if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
+        execute(op, list.vertices.data() + op.firstVertex);
+    }
+    setClipRect(std::nullopt);
 }
 
 bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Texture& texture) {
@@ -398,15 +711,7 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     const int w = static_cast<int>(std::ceil(x1)) - left + 1;
     const int h = static_cast<int>(std::ceil(y1)) - top + 1;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
-    SDL_Texture* scratch = layers_->scratch(renderer_, w, h);
-    if (!scratch) return false;
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, scratch) != 0) return false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Rect area{0, 0, w, h};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &area);
+    if (!layers_->scratch(renderer_, w, h)) return false;
 
     float su = 1, sv = 1, ou = 0, ov = 0;
     if (bound.width != t.width() || bound.height != t.height()) {
@@ -415,7 +720,6 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
         ou = static_cast<float>(bound.x) / bound.width;
         ov = static_cast<float>(bound.y) / bound.height;
     }
-    prepare(*bound.state, bound.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
     std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Point p = toWindow(vertices[i].position);
@@ -423,18 +727,55 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
         v[i].color = {255, 255, 255, 255};
         v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
     }
-    SDL_RenderGeometry(renderer_, bound.native, v.data(), count, nullptr, 0);
-    bound.state->modStale = true;
+    DrawOp op;
+    op.kind = DrawOp::Kind::ScratchGeometry;
+    op.native = bound.native;
+    op.state = bound.state;
+    op.src = {left, top, w, h};
+    op.blend = SDL_BLENDMODE_BLEND;
+    op.bounds = {left, top, left + w, top + h};
+    submit(op, v.data(), count);
+    return true;
+}
+
+void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
+    const int w = op.src.w, h = op.src.h;
+    SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
+    if (!scratch) return;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
+    const std::optional<SDL_Rect> clip = activeClip_;
+    const SDL_Rect area{0, 0, w, h};
+    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
+    // where a clip cuts them.
+    SDL_Rect part = area;
+    if (clip) {
+        const SDL_Rect moved{clip->x - op.src.x, clip->y - op.src.y, clip->w, clip->h};
+        if (!SDL_IntersectRect(&area, &moved, &part)) {
+            SDL_SetRenderTarget(renderer_, target);
+            current_ = nullptr;
+            started_ = false;
+            setClipRect(clip);
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, &part);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &part);
+    prepare(*op.state, op.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount), nullptr,
+                       0);
+    op.state->modStale = true;
 
     SDL_SetRenderTarget(renderer_, target);
     current_ = nullptr;
     started_ = false;
-    applyClip();
+    setClipRect(clip);
     SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{left, top, w, h};
+    const SDL_Rect dst{op.src.x, op.src.y, w, h};
     SDL_RenderCopy(renderer_, scratch, &area, &dst);
     ++drawCalls_;
-    return true;
 }
 
 }  // namespace engine

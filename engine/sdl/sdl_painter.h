@@ -1,16 +1,72 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/display/dirty_rects.h"
 #include "engine/display/letterbox.h"
 #include "engine/display/painter.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/sdl/sdl_atlas.h"
 
 namespace engine {
 
 class Group;
+class SdlTexture;
+
+// One draw as the renderer sees it, in the target's pixels. Two equal ops put the same
+// pixels in the same place, so a frame is compared with the last one op by op.
+struct DrawOp {
+    enum class Kind : std::uint8_t { Copy, Fill, Geometry, ScratchGeometry };
+    Kind kind = Kind::Copy;
+    int flip = 0;
+    SDL_Texture* native = nullptr;  // null: plain colour
+    NativeState* state = nullptr;   // the texture's cached modulation; not compared
+    SDL_Rect src{};                 // Copy; ScratchGeometry: the scratch box in the target
+    SDL_FRect dst{};                // Copy and Fill
+    SDL_Color color{};
+    int blend = 0;  // SDL_BlendMode
+    int scale = 0;  // SDL_ScaleMode
+    std::uint32_t firstVertex = 0, vertexCount = 0;
+    // Boxes within `bounds` that hold all its ink, when known (none: all of bounds).
+    std::uint32_t firstCover = 0, coverCount = 0;
+    bool clipped = false;
+    SDL_Rect clip{};
+    PixelRect bounds;      // every pixel the op may touch, within its clip and the target
+    bool outside = false;  // it reaches past the target (the window's bands)
+    // Its pixels depend on where a clip cuts it (SDL's software scaling starts its steps at
+    // the clipped edge): it is drawn whole or not at all.
+    bool wholeOnly = false;
+    std::uint64_t serial = 0, revision = 0;  // the object that drew it
+    std::uint32_t ordinal = 0;               // its place among that object's ops
+
+    bool samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
+                     const std::vector<SDL_Vertex>& theirs) const;
+};
+
+// The ops of one frame in drawing order. Incomplete when something drew through an
+// off-screen layer, which the list cannot replay.
+struct DrawList {
+    std::vector<DrawOp> ops;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<PixelRect> cover;
+    bool complete = true;
+    void clear() {
+        ops.clear();
+        vertices.clear();
+        cover.clear();
+        complete = true;
+    }
+};
+
+// Adds to `dirty` the pixels where `now` differs from `before`: ops changed, added, removed
+// or drawn in another order. Marks it full when a changed op reaches past the target.
+void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty);
+// Grows the dirty boxes over every op of `list` that must be drawn whole and is cut by them.
+void coverWholeOnly(const DrawList& list, DirtyRects& dirty);
 
 // Off-screen pictures for layers, kept from frame to frame so a fade does not make a
 // texture a frame. Belongs to one renderer and must go before it.
@@ -26,9 +82,31 @@ public:
     void release(SDL_Texture* texture);
     // A transparent-capable target at least this large, kept apart from the layers.
     SDL_Texture* scratch(SDL_Renderer* renderer, int width, int height);
+    // A part of a picture scaled once to width x height, kept while it is drawn: SDL's
+    // software renderer then copies it pixel for pixel, the same wherever a clip cuts it.
+    // Null when the picture has no pixels of its own to scale.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        NativeState state;
+    };
+    Scaled* scaled(SDL_Renderer* renderer, const SdlTexture& picture, const SDL_Rect& part,
+                   int width, int height);
+    // Forgets the scaled pictures not drawn for a while.
+    void endFrame();
     void clear();
 
 private:
+    struct ScaledEntry {
+        std::uint64_t picture = 0;
+        SDL_Rect part{};
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+        std::unique_ptr<Scaled> scaled;
+    };
+    std::vector<ScaledEntry> scaled_;
+    std::uint64_t frame_ = 0;
+    std::size_t scaledBytes_ = 0;
+
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -62,9 +140,14 @@ public:
     bool beginLayer(float w, float h) override;
     void endLayer(const Matrix& world, float alpha) override;
     void keepDrawing() override { keepDrawing_ = true; }
+    void beginObject(const DisplayObject& object) override;
 
     // Draws a whole tree from its top group.
     void drawTree(Group& root);
+    // While set, draws are noted in the list instead of made.
+    void record(DrawList* list) { recording_ = list; }
+    // Draws the ops of a list that touch `area` (target pixels), clipped to it, over black.
+    void replay(const DrawList& list, const PixelRect& area);
     int drawCalls() const { return drawCalls_; }
     // SDL's software renderer blends a textured triangle pixel by pixel through its slowest
     // blitter; on: such triangles are copied unblended into a scratch picture and blended
@@ -84,7 +167,13 @@ private:
 
     void use(SDL_Texture* native);
     void applyClip();
+    std::optional<SDL_Rect> clipPixels() const;
+    void setClipRect(const std::optional<SDL_Rect>& rect);
     bool drawThroughScratch(const Vertex* vertices, int count, const Texture& texture);
+    // Makes the op now, or notes it while recording; vertices for the geometry kinds.
+    void submit(DrawOp& op, const SDL_Vertex* vertices, int count);
+    void execute(const DrawOp& op, const SDL_Vertex* vertices);
+    void executeScratch(const DrawOp& op, const SDL_Vertex* vertices);
     Point toWindow(Point p) const {
         return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY};
     }
@@ -105,6 +194,11 @@ private:
     bool nearestUnscaled_ = false;  // same-size copies without filtering (GPU renderers)
     bool scratchGeometry_ = false;
     bool software_ = false;
+    DrawList* recording_ = nullptr;
+    std::optional<SDL_Rect> activeClip_;   // what the renderer clips to now
+    std::vector<PixelRect> pendingCover_;  // the ink of the picture being drawn, in pixels
+    std::uint64_t objectSerial_ = 0, objectRevision_ = 0;
+    std::uint32_t objectOrdinal_ = 0;
 };
 
 }  // namespace engine

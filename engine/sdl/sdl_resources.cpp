@@ -13,18 +13,80 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextTextureSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
 SdlTexture::SdlTexture(SDL_Surface* surface, std::size_t* liveBytes)
-    : Texture(surface->w, surface->h), surface_(surface), liveBytes_(liveBytes) {
+    : Texture(surface->w, surface->h),
+      surface_(surface),
+      liveBytes_(liveBytes),
+      serial_(nextTextureSerial()) {
     if (liveBytes_) *liveBytes_ += bytes();
 }
 
 SdlTexture::SdlTexture(SDL_Renderer* owner, SDL_Texture* native, int width, int height)
-    : Texture(width, height), native_(native), owner_(owner) {}
+    : Texture(width, height), native_(native), owner_(owner), serial_(nextTextureSerial()) {}
 
 SdlTexture::~SdlTexture() {
     if (native_) SDL_DestroyTexture(native_);
     if (surface_) SDL_FreeSurface(surface_);
     if (liveBytes_) *liveBytes_ -= bytes();
+}
+
+const std::vector<PixelRect>& SdlTexture::coverage() const {
+    if (coverage_) return *coverage_;
+    coverage_.emplace();
+    if (!surface_ || opaque_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return *coverage_;
+    }
+    // Tiles of this many pixels that hold any ink; runs of them along each row of tiles,
+    // joined with the row below when they match.
+    constexpr int kTile = 16;
+    const int cols = (surface_->w + kTile - 1) / kTile, rows = (surface_->h + kTile - 1) / kTile;
+    std::vector<char> inked(static_cast<std::size_t>(cols) * rows, 0);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return *coverage_;
+    for (int y = 0; y < surface_->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        char* tiles = inked.data() + static_cast<std::size_t>(y / kTile) * cols;
+        for (int x = 0; x < surface_->w; ++x) {
+            if (row[x] >> 24) tiles[x / kTile] = 1;
+        }
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    std::vector<PixelRect> runs;
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < cols;) {
+            if (!inked[static_cast<std::size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < cols && inked[static_cast<std::size_t>(ty) * cols + tx]) ++tx;
+            const PixelRect run{start * kTile, ty * kTile, std::min(tx * kTile, surface_->w),
+                                std::min((ty + 1) * kTile, surface_->h)};
+            bool joined = false;
+            for (PixelRect& r : runs) {
+                if (r.x0 == run.x0 && r.x1 == run.x1 && r.y1 == run.y0) {
+                    r.y1 = run.y1;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) runs.push_back(run);
+        }
+    }
+    // Too many pieces cost more to follow than they spare.
+    constexpr std::size_t kMaxPieces = 400;
+    if (runs.size() <= kMaxPieces) *coverage_ = std::move(runs);
+    return *coverage_;
 }
 
 void SdlTexture::placeInAtlas(AtlasPage* page, int x, int y) {

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/display/dirty_rects.h"
 #include "engine/display/resources.h"
 #include "engine/sdl/sdl_atlas.h"
 
@@ -30,6 +32,12 @@ public:
 
     // Null for a picture drawn on the renderer.
     SDL_Surface* surface() const { return surface_; }
+    // Boxes of the picture (in its pixels) outside which every pixel is fully transparent:
+    // where a copy of it can change the screen. Empty when not known (no surface, or no
+    // transparency to spare). Made on the first ask.
+    const std::vector<PixelRect>& coverage() const;
+    // Unique to this picture for the run (an address may be reused by a later one).
+    std::uint64_t serial() const { return serial_; }
     // Every pixel fully opaque (known for the big pictures only): drawn without blending.
     bool opaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
@@ -56,6 +64,8 @@ private:
     int atlasX_ = 0, atlasY_ = 0;
     bool opaque_ = false;
     std::size_t* liveBytes_ = nullptr;
+    mutable std::optional<std::vector<PixelRect>> coverage_;
+    std::uint64_t serial_;
 };
 
 // The system's own DejaVu Sans (or its bold), where a distribution keeps it; "" when absent.

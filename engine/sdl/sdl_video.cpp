@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -136,6 +139,7 @@ SdlVideo::SdlVideo(VideoSettings settings)
 SdlVideo::~SdlVideo() {
     layers_.reset();
     if (composed_) SDL_DestroyTexture(composed_);
+    if (kept_) SDL_DestroyTexture(kept_);
     resources_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -276,6 +280,8 @@ void SdlVideo::refreshLetterbox() {
         SDL_DestroyTexture(composed_);
         composed_ = nullptr;
     }
+    // The picture on screen is not known any more: the next frame is drawn whole.
+    shownValid_ = false;
     int ww = ow, wh = oh;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     inputBox_ = computeLetterbox(ww, wh, settings_.contentWidth, settings_.contentHeight);
@@ -392,69 +398,90 @@ SDL_Texture* SdlVideo::composeTarget() {
     }
     SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(composed_, SDL_ScaleModeLinear);
+    shownValid_ = false;
     return composed_;
 }
 
-bool SdlVideo::draw(Group& root, double nowMs) {
+SDL_Texture* SdlVideo::keptTarget() {
+    if (!window_ || software_) return nullptr;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (kept_ && keptWidth_ == ow && keptHeight_ == oh) return kept_;
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    keptWidth_ = ow, keptHeight_ = oh;
+    shownValid_ = false;
+    if (!kept_) {
+        logLine(std::string("no kept picture (") + SDL_GetError() + "): every frame drawn whole");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+    return kept_;
+}
+
+bool SdlVideo::draw(Group& root, double nowMs, bool whole) {
     if (!renderer_) return false;
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
     SDL_Texture* composed = composeTarget();
-    SDL_SetRenderTarget(renderer_, composed);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_Texture* kept = composed ? nullptr : keptTarget();
+    // A GPU window without a kept picture starts from nothing each frame.
+    if (window_ && !software_ && !kept) whole = true;
+    SDL_SetRenderTarget(renderer_, composed ? composed : kept);
+    const Letterbox box = composed ? computeLetterbox(cw, ch, cw, ch) : drawBox_;
+    const int next = 1 - shown_;
+    DrawList& list = lists_[next];
+    list.clear();
     bool again = false;
-    if (!composed) {
-        SdlPainter painter(renderer_, *resources_, drawBox_, nowMs, layers_.get());
+    {
+        SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
         painter.setBlendGeometryThroughScratch(window_ != nullptr);
+        painter.record(&list);
         painter.drawTree(root);
-        drawCalls_ = painter.drawCalls();
-        again = painter.wantsNextFrame();
-    } else {
-        const int cw = settings_.contentWidth, ch = settings_.contentHeight;
-        {
-            SdlPainter painter(renderer_, *resources_, computeLetterbox(cw, ch, cw, ch), nowMs,
-                               layers_.get());
-            painter.setBlendGeometryThroughScratch(window_ != nullptr);
-            painter.drawTree(root);
-            drawCalls_ = painter.drawCalls();
-            again = painter.wantsNextFrame();
-        }
-        SDL_SetRenderTarget(renderer_, nullptr);
-        // Where the logical screen's clip puts it when drawn straight.
-        const Letterbox& box = drawBox_;
-        const int x0 = static_cast<int>(std::lround(box.offsetX));
-        const int y0 = static_cast<int>(std::lround(box.offsetY));
-        const int x1 = static_cast<int>(std::lround(box.offsetX + cw * box.scale));
-        const int y1 = static_cast<int>(std::lround(box.offsetY + ch * box.scale));
-        const bool bands = x0 > 0 || y0 > 0 || x1 < box.windowWidth || y1 < box.windowHeight;
-        if (bands) {
+        painter.record(nullptr);
+        dirty_.reset(box.windowWidth, box.windowHeight);
+        if (!list.complete) {
+            // Off-screen layers cannot be replayed: drawn as they come, and the next frame
+            // draws whole again.
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
-        }
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderCopy(renderer_, composed, nullptr, &dst);
-        ++drawCalls_;
-        if (bands) {
-            // Only what lies outside the logical screen shows there; each band is a clip of
-            // the whole tree at the window's scale.
-            const Bounds all = box.visibleBounds();
-            const Bounds around[4] = {
-                {all.xMin, all.yMin, all.xMax, 0},
-                {all.xMin, static_cast<float>(ch), all.xMax, all.yMax},
-                {all.xMin, 0, 0, static_cast<float>(ch)},
-                {static_cast<float>(cw), 0, all.xMax, static_cast<float>(ch)}};
-            SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
-            painter.setBlendGeometryThroughScratch(window_ != nullptr);
-            for (const Bounds& b : around) {
-                if (b.xMax - b.xMin <= 0 || b.yMax - b.yMin <= 0) continue;
-                painter.pushClip(b);
-                painter.drawTree(root);
-                painter.popClip();
+            painter.drawTree(root);
+            dirty_.markFull();
+            shownValid_ = false;
+        } else {
+            if (whole || !shownValid_) {
+                dirty_.markFull();
+            } else {
+                diffDrawLists(lists_[shown_], list, dirty_);
+                coverWholeOnly(list, dirty_);
             }
-            drawCalls_ += painter.drawCalls();
-            again = again || painter.wantsNextFrame();
+            for (const PixelRect& r : dirty_.rects()) painter.replay(list, r);
+            shown_ = next;
+            shownValid_ = true;
         }
+        drawCalls_ = painter.drawCalls();
+        again = painter.wantsNextFrame();
     }
-    SDL_RenderPresent(renderer_);
+    layers_->endFrame();
+    lastDirtyPixels_ = dirty_.area();
+    if (dirty_.empty()) return again;  // the screen already shows this frame
+    if (composed) {
+        presentComposed(dirty_, root, nowMs);
+    } else if (kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+        ++drawCalls_;
+        SDL_RenderPresent(renderer_);
+    } else if (window_ && !dirty_.full()) {
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : dirty_.rects())
+            rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     if (!firstPresented_) {
         firstPresented_ = true;
         if (SDL_getenv("QUENDO_WINDOW_LOG")) {
@@ -467,6 +494,206 @@ bool SdlVideo::draw(Group& root, double nowMs) {
     return again;
 }
 
+namespace {
+
+// For each window pixel of a row (or column) of `out` pixels showing `in` pixels: the two
+// source pixels around its centre and the weight (of 256) of the second.
+void makeTaps(int in, int out, std::vector<int>& first, std::vector<int>& second,
+              std::vector<int>& weight) {
+    first.resize(out), second.resize(out), weight.resize(out);
+    for (int i = 0; i < out; ++i) {
+        const double u = (i + 0.5) * in / out - 0.5;
+        int a = static_cast<int>(std::floor(u));
+        int w = static_cast<int>(std::lround((u - a) * 256));
+        if (a < 0) a = 0, w = 0;
+        if (a >= in - 1) a = in - 1, w = 0;
+        if (w >= 256) ++a, w = 0;
+        first[i] = a;
+        second[i] = std::min(a + 1, in - 1);
+        weight[i] = w;
+    }
+}
+
+// Both 8-bit lanes pairs of two pixels at once: (a * (256 - w) + b * w) / 256 per channel.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0xff00ffu) * v + ((b >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// out[i] = mix(a[i], b[i], w) along a row: the weight is the row's, so four pixels go at once.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int n,
+             std::uint32_t w) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                           8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mix(a[i], b[i], w);
+}
+
+}  // namespace
+
+void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst) {
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+    const Letterbox& box = drawBox_;
+    const int x0 = static_cast<int>(std::lround(box.offsetX));
+    const int y0 = static_cast<int>(std::lround(box.offsetY));
+    const int x1 = static_cast<int>(std::lround(box.offsetX + cw * box.scale));
+    const int y1 = static_cast<int>(std::lround(box.offsetY + ch * box.scale));
+    const int dw = x1 - x0, dh = y1 - y0;
+    if (dw <= 0 || dh <= 0) return;
+    if (static_cast<int>(tapsX_.first.size()) != dw) {
+        makeTaps(cw, dw, tapsX_.first, tapsX_.second, tapsX_.weight);
+    }
+    if (static_cast<int>(tapsY_.first.size()) != dh) {
+        makeTaps(ch, dh, tapsY_.first, tapsY_.second, tapsY_.weight);
+    }
+    // The window pixels whose taps reach into src, with a pixel to spare.
+    const PixelRect all{x0, y0, x1, y1};
+    dst = PixelRect{x0 + static_cast<int>(std::floor(static_cast<double>(src.x0) * dw / cw)) - 2,
+                    y0 + static_cast<int>(std::floor(static_cast<double>(src.y0) * dh / ch)) - 2,
+                    x0 + static_cast<int>(std::ceil(static_cast<double>(src.x1) * dw / cw)) + 2,
+                    y0 + static_cast<int>(std::ceil(static_cast<double>(src.y1) * dh / ch)) + 2}
+              .intersect(all)
+              .intersect({0, 0, window->w, window->h});
+    if (dst.empty()) return;
+    const std::uint32_t* in = composedCopy_.data();
+    // Each row: the two source rows blended once per source column, then along the row.
+    const int c0 = tapsX_.first[dst.x0 - x0], c1 = tapsX_.second[dst.x1 - 1 - x0] + 1;
+    std::vector<std::uint32_t>& column = blendRow_;
+    column.resize(static_cast<std::size_t>(cw));
+    for (int y = dst.y0; y < dst.y1; ++y) {
+        const int ty = y - y0;
+        const std::uint32_t* r0 = in + static_cast<std::size_t>(tapsY_.first[ty]) * cw;
+        const std::uint32_t* r1 = in + static_cast<std::size_t>(tapsY_.second[ty]) * cw;
+        const auto wy = static_cast<std::uint32_t>(tapsY_.weight[ty]);
+        if (wy == 0) {
+            std::copy(r0 + c0, r0 + c1, column.begin() + c0);
+        } else {
+            mixRows(r0 + c0, r1 + c0, column.data() + c0, c1 - c0, wy);
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(
+            static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(y) * window->pitch);
+        const int* first = tapsX_.first.data() - x0;
+        const int* second = tapsX_.second.data() - x0;
+        const int* weight = tapsX_.weight.data() - x0;
+        int x = dst.x0;
+#ifdef __SSE2__
+        // Four window pixels at once: their two taps gathered, then mixed as the rows were.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(256);
+        for (; x + 4 <= dst.x1; x += 4) {
+            const auto px = [&](const int* tap, int i) {
+                return static_cast<int>(column[tap[x + i]]);
+            };
+            const auto wt = [&](int i) { return static_cast<short>(weight[x + i]); };
+            const __m128i pa =
+                _mm_set_epi32(px(first, 3), px(first, 2), px(first, 1), px(first, 0));
+            const __m128i pb =
+                _mm_set_epi32(px(second, 3), px(second, 2), px(second, 1), px(second, 0));
+            const __m128i wlo =
+                _mm_set_epi16(wt(1), wt(1), wt(1), wt(1), wt(0), wt(0), wt(0), wt(0));
+            const __m128i whi =
+                _mm_set_epi16(wt(3), wt(3), wt(3), wt(3), wt(2), wt(2), wt(2), wt(2));
+            const __m128i lo = _mm_srli_epi16(
+                _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_sub_epi16(full, wlo)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wlo)),
+                8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_sub_epi16(full, whi)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), whi)),
+                8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < dst.x1; ++x) {
+            out[x] =
+                mix(column[first[x]], column[second[x]], static_cast<std::uint32_t>(weight[x]));
+        }
+    }
+}
+
+void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowMs) {
+    const int cw = settings_.contentWidth, ch = settings_.contentHeight;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->BytesPerPixel != 4) {
+        // No surface of ours to write: the renderer scales the whole picture.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The composed picture's changed parts, read back in the window's format.
+    composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
+    for (const PixelRect& r : dirty.rects()) {
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderReadPixels(renderer_, &area, surface->format->format,
+                             composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0,
+                             cw * 4);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const Letterbox& box = drawBox_;
+    const int x0 = static_cast<int>(std::lround(box.offsetX));
+    const int y0 = static_cast<int>(std::lround(box.offsetY));
+    const int x1 = static_cast<int>(std::lround(box.offsetX + cw * box.scale));
+    const int y1 = static_cast<int>(std::lround(box.offsetY + ch * box.scale));
+    const bool bands = x0 > 0 || y0 > 0 || x1 < box.windowWidth || y1 < box.windowHeight;
+    if (dirty.full() && bands) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        // Only what lies outside the logical screen shows there; each band is a clip of
+        // the whole tree at the window's scale.
+        const Bounds all = box.visibleBounds();
+        const Bounds around[4] = {{all.xMin, all.yMin, all.xMax, 0},
+                                  {all.xMin, static_cast<float>(ch), all.xMax, all.yMax},
+                                  {all.xMin, 0, 0, static_cast<float>(ch)},
+                                  {static_cast<float>(cw), 0, all.xMax, static_cast<float>(ch)}};
+        SdlPainter painter(renderer_, *resources_, box, nowMs, layers_.get());
+        painter.setBlendGeometryThroughScratch(true);
+        for (const Bounds& b : around) {
+            if (b.xMax - b.xMin <= 0 || b.yMax - b.yMin <= 0) continue;
+            painter.pushClip(b);
+            painter.drawTree(root);
+            painter.popClip();
+        }
+        drawCalls_ += painter.drawCalls();
+    }
+    SDL_RenderFlush(renderer_);
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    std::vector<SDL_Rect> shown;
+    for (const PixelRect& r : dirty.rects()) {
+        PixelRect dst;
+        scaleComposed(surface, r, dst);
+        if (!dst.empty()) shown.push_back({dst.x0, dst.y0, dst.x1 - dst.x0, dst.y1 - dst.y0});
+    }
+    if (locked) SDL_UnlockSurface(surface);
+    ++drawCalls_;
+    if (dirty.full()) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!shown.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    }
+}
+
 bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
     if (!renderer_) return false;
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
@@ -475,6 +702,25 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
         if (savePng(offscreen_, path)) return true;
         logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
         return false;
+    }
+    if (composed_ && shownValid_) {
+        // The picture the window shows, before its scaling.
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, composed_);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               shot->pixels, shot->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, before);
+        if (ok) {
+            // Composed without alpha: the shot is opaque.
+            SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
+            Uint32* px = static_cast<Uint32*>(shot->pixels);
+            for (int i = 0; i < cw * ch; ++i) px[i] |= 0xff000000u;
+            ok = savePng(shot, path);
+        }
+        if (!ok) logLine("capture: cannot write " + path + " (" + SDL_GetError() + ")");
+        if (shot) SDL_FreeSurface(shot);
+        return ok;
     }
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/letterbox.h"
 #include "engine/sdl/sdl_painter.h"
@@ -57,9 +58,12 @@ public:
     // Blocks up to timeoutMs for an event (used only while suspended).
     void waitEvent(int timeoutMs);
 
-    // Draws and presents the whole tree; true when something drawn asks for the next frame
-    // to be drawn too (see Painter::keepDrawing).
-    bool draw(Group& root, double nowMs);
+    // Draws the tree and presents it: only where it differs from the frame on screen, or
+    // whole when `whole` (or the screen's picture is not known). True when something drawn
+    // asks for the next frame to be drawn too (see Painter::keepDrawing).
+    bool draw(Group& root, double nowMs, bool whole = false);
+    // Pixels drawn by the last draw(), 0 when nothing differed.
+    long long lastDirtyPixels() const { return lastDirtyPixels_; }
     // The logical screen alone at 1:1, as a PNG; false with a log line on failure. Off screen
     // it is the picture last drawn, so a frame that was not drawn again shows what is there.
     bool capture(Group& root, double nowMs, const std::string& path);
@@ -93,6 +97,11 @@ private:
     void refreshLetterbox();
     // The 1:1 picture a software-rendered window is composed in, or null to draw straight.
     SDL_Texture* composeTarget();
+    // A GPU window's picture, kept from frame to frame (its back buffer is not).
+    SDL_Texture* keptTarget();
+    // Shows the composed picture's dirty parts in the window, scaled.
+    void presentComposed(const DirtyRects& dirty, Group& root, double nowMs);
+    void scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst);
     // Pixels a logical unit has where the tree is drawn (1 when composed at 1:1).
     float drawScale() const { return composing_ ? 1.0f : drawBox_.scale; }
     void setWindowIcon();
@@ -106,10 +115,23 @@ private:
     std::unique_ptr<SdlResources> resources_;
     std::unique_ptr<SdlLayerPool> layers_;  // goes before the renderer
     SDL_Texture* composed_ = nullptr;       // goes before the renderer
-    bool software_ = false;                 // SDL's own renderer draws the window
-    bool composing_ = false;                // the tree is drawn at 1:1, then scaled once
-    Letterbox drawBox_;                     // renderer output pixels
-    Letterbox inputBox_;                    // window coordinates of pointer events
+    SDL_Texture* kept_ = nullptr;           // goes before the renderer
+    int keptWidth_ = 0, keptHeight_ = 0;
+    DrawList lists_[2];  // the frame on screen and the one being drawn
+    int shown_ = 0;
+    bool shownValid_ = false;  // lists_[shown_] is what the target holds
+    DirtyRects dirty_;
+    long long lastDirtyPixels_ = 0;
+    std::vector<std::uint32_t> composedCopy_;  // the composed picture, read back for scaling
+    struct Taps {
+        std::vector<int> first, second, weight;
+    };
+    Taps tapsX_, tapsY_;
+    std::vector<std::uint32_t> blendRow_;
+    bool software_ = false;   // SDL's own renderer draws the window
+    bool composing_ = false;  // the tree is drawn at 1:1, then scaled once
+    Letterbox drawBox_;       // renderer output pixels
+    Letterbox inputBox_;      // window coordinates of pointer events
     int drawCalls_ = 0;
     bool fullscreen_ = false;
     bool exposed_ = true;

@@ -185,6 +185,7 @@ TEST_F(AudioTest, MissingDeviceFallsBackToSilence) {
     const std::string driver = saved ? saved : "";
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto mixer = engine::makeMixer(trace_, false);
+    mixer->waitForDevice();
     if (saved) {
         ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     } else {
@@ -198,6 +199,7 @@ TEST_F(AudioTest, MissingDeviceFallsBackToSilence) {
 TEST_F(AudioTest, SdlBackendKeepsTheSameBookkeeping) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto mixer = engine::makeMixer(trace_, false);
+    mixer->waitForDevice();
     if (mixer->silent()) GTEST_SKIP() << "the dummy audio driver is not available";
     ASSERT_TRUE(mixer->loadSound("coin", file("coin.wav")));
     EXPECT_FALSE(mixer->loadSound("bad", file("unknown.ogg")));
