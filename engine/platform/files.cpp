@@ -64,6 +64,12 @@ std::string Files::defaultDocuments(std::string_view appFolder) {
     return base + "/" + std::string(appFolder);
 }
 
+std::string Files::defaultConfig(std::string_view appFolder) {
+    std::string base = envOr("XDG_CONFIG_HOME", "");
+    if (base.empty() || base.front() != '/') base = envOr("HOME", ".") + "/.config";
+    return base + "/" + std::string(appFolder);
+}
+
 bool Files::adopt(Folder which, std::string_view relPath, const std::string& fromPath) {
     if (which == Folder::Resources) return false;
     const auto path = fullPath(which, relPath);
@@ -87,7 +93,11 @@ bool Files::adopt(Folder which, std::string_view relPath, const std::string& fro
 
 Files::Files(std::string_view appFolder, const FolderPaths& overrides)
     : resources_(overrides.resources.empty() ? "data" : overrides.resources),
-      documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents) {
+      documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents),
+      config_(overrides.documents.empty() ? defaultConfig(appFolder) : documents_) {
+#ifdef __EMSCRIPTEN__
+    config_ = documents_;  // the page keeps only the documents folder between visits
+#endif
     if (overrides.temporary.empty()) {
         temporary_ = makePrivateTemp();
         ownsTemporary_ = !temporary_.empty();
@@ -110,6 +120,8 @@ const std::string& Files::folder(Folder which) const {
             return resources_;
         case Folder::Documents:
             return documents_;
+        case Folder::Config:
+            return config_;
         case Folder::Temporary:
             break;
     }
@@ -269,7 +281,7 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
         ::close(dirFd);
     }
     // In the browser the folder lives in memory until it is written back to IndexedDB.
-    if (which == Folder::Documents) browser::persistDocuments();
+    if (which == Folder::Documents || which == Folder::Config) browser::persistDocuments();
     return true;
 }
 

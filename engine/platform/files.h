@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class Folder { Resources, Documents, Temporary };
+// Config holds settings (XDG_CONFIG_HOME); it is the documents folder when --documents names
+// one, so a test's folder holds everything.
+enum class Folder { Resources, Documents, Temporary, Config };
 
 // Why a read gave nothing. A file that cannot be read for its permissions is not damaged:
 // the caller must not replace it.
@@ -72,6 +74,8 @@ public:
 
     // $XDG_DATA_HOME/<appFolder>, or ~/.local/share/<appFolder> when it is unset or relative.
     static std::string defaultDocuments(std::string_view appFolder);
+    // $XDG_CONFIG_HOME/<appFolder>, or ~/.config/<appFolder>; created on the first write.
+    static std::string defaultConfig(std::string_view appFolder);
     // Removes the leftovers of writes that were killed before their rename: siblings named
     // relPath + ".tmp-" + six characters. Returns how many went.
     int removeOrphanTemps(Folder which, std::string_view relPath);
@@ -83,6 +87,7 @@ private:
     std::string resources_;
     std::string documents_;
     std::string temporary_;
+    std::string config_;
     bool ownsTemporary_ = false;
 };
 
