@@ -162,8 +162,17 @@ class InstalledGame(unittest.TestCase):
                 self.assertFalse(os.path.isabs(os.readlink(link)), "Debian wants relative links")
                 with open(system, "rb") as a, open(os.path.join(SOURCE, "data", "font", name), "rb") as b:
                     self.assertTrue(a.read() == b.read(), system + " differs from data/font")
+        # Debian's hardening: full RELRO with BIND_NOW, a stack protector, fortified calls.
+        program = os.path.join(usr, "games", "quendo-hangman")
+        dynamic = subprocess.run(["readelf", "-dW", program], capture_output=True, text=True,
+                                 check=True).stdout
+        self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags:.*\bNOW\b.*\bPIE\b")
+        symbols = subprocess.run(["readelf", "--dyn-syms", "-W", program], capture_output=True,
+                                 text=True, check=True).stdout
+        self.assertIn("__stack_chk_fail", symbols)
+        self.assertRegex(symbols, r"__\w+_chk@")
         # Nothing of the build machine's paths: the data is found relative to the binary.
-        with open(os.path.join(usr, "games", "quendo-hangman"), "rb") as f:
+        with open(program, "rb") as f:
             blob = f.read()
         for path in {SOURCE, BUILD}:
             self.assertNotIn(path.encode(), blob, "installed binary names " + path)
