@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test test-web web bench assets contact-sheet check-content screens \
-        format check-code clean install package fuzz test-kill test-asan
+        format check-code clean install package fuzz test-kill test-asan test-fresh
 
 all: build
 
@@ -29,6 +29,11 @@ test: build web
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	tests/web/run-tests out/web $(BUILD)/src/quendo-hangman
 	scripts/check-code $(BUILD) $(JOBS)
+
+# make test on a new minbase Debian 12 chroot built from this machine's package sources
+# (root; the committed checkout; about 20 minutes). Not part of make test.
+test-fresh:
+	scripts/test-fresh JOBS=$(JOBS)
 
 # DESTDIR (staging root) is honoured as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build

@@ -41,10 +41,15 @@ Clock makeClock(const AppOptions& options) {
 constexpr const char* kWindowFile = "window.json";
 
 // Full screen as the last windowed run left it; --fullscreen / --window win.
-bool startFullscreen(const AppOptions& options, const Files& files) {
+bool startFullscreen(const AppOptions& options, Files& files) {
     if (options.headless) return false;
+    // Earlier builds kept the setting with the saves.
+    const std::string& config = files.folder(Folder::Config);
+    if (config != files.folder(Folder::Documents) && files.exists(Folder::Documents, kWindowFile))
+        files.adopt(Folder::Config, kWindowFile,
+                    files.folder(Folder::Documents) + "/" + kWindowFile);
     if (options.fullscreen) return *options.fullscreen;
-    const auto stored = files.readJson(Folder::Documents, kWindowFile);
+    const auto stored = files.readJson(Folder::Config, kWindowFile);
     return stored && stored->is_object() && stored->value("fullscreen", false) == true;
 }
 
@@ -405,9 +410,9 @@ bool App::fullscreen() const {
 void App::rememberFullscreen() {
     if (options_.headless) return;
     const bool on = backend_->video.fullscreen();
-    const auto stored = files_->readJson(Folder::Documents, kWindowFile);
+    const auto stored = files_->readJson(Folder::Config, kWindowFile);
     if (stored && stored->is_object() && stored->value("fullscreen", !on) == on) return;
-    files_->writeAtomic(Folder::Documents, kWindowFile, nlohmann::json{{"fullscreen", on}}.dump());
+    files_->writeAtomic(Folder::Config, kWindowFile, nlohmann::json{{"fullscreen", on}}.dump());
 }
 
 void App::traceWindow() {

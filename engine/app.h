@@ -116,7 +116,7 @@ public:
     // The letterbox of the current window and the part of the logical space it shows.
     const Letterbox& letterbox() const;
     ScreenArea screenArea() const { return letterbox().visibleArea(); }
-    // F11. The state is kept in the documents folder (window.json) for the next run.
+    // F11. The state is kept in the settings folder (window.json) for the next run.
     void toggleFullscreen();
     bool fullscreen() const;
 

@@ -7,6 +7,7 @@
 #include "engine/app.h"
 #include "engine/display/shapes.h"
 #include "engine/platform/files.h"
+#include "engine/platform/messages.h"
 #include "engine/platform/net.h"
 #include "modules/adCadence.h"
 #include "modules/functions.h"
@@ -104,11 +105,11 @@ std::vector<std::string> Game::loadContentChecked() {
     const auto& files = app_.files();
     for (const char* font : {kGameFont, kUiFont, kUiBoldFont})
         if (!files.readable(engine::Folder::Resources, font))
-            faults.push_back(std::string(font) + ": missing or unreadable");
+            faults.push_back(std::string(font) + ": " + engine::tr("missing or unreadable"));
     for (const auto& code : languageCodes()) {
         const std::string policy = privacyPolicyPath(code);
         if (!files.readable(engine::Folder::Resources, policy))
-            faults.push_back(policy + ": missing or unreadable");
+            faults.push_back(policy + ": " + engine::tr("missing or unreadable"));
     }
     return faults;
 }
@@ -141,8 +142,10 @@ bool Game::loadSaveState(std::string& error) {
         const auto stored = files.readJson(engine::Folder::Documents, kSaveFile, &failure);
         if (failure == engine::ReadFailure::Denied) {
             // The player's progress is there but out of reach: never rename or replace it.
-            error = "The save file " + files.folder(engine::Folder::Documents) + "/" + kSaveFile +
-                    " cannot be read (permission denied). Fix its permissions and start again.";
+            error = engine::trFormat(
+                "The save file %s cannot be read (permission denied). Fix its permissions and "
+                "start again.",
+                {files.folder(engine::Folder::Documents) + "/" + kSaveFile});
             return false;
         }
         if (stored && stored->is_object()) {
@@ -392,13 +395,14 @@ namespace {
 std::string installFaultMessage(const std::string& resources,
                                 const std::vector<std::string>& faults) {
     constexpr std::size_t kListed = 8;
-    std::string text = KEY_AppGameName +
-                       std::string(" cannot start: files of the game are missing or damaged in ") +
-                       resources + ":";
+    std::string text =
+        engine::trFormat("%s cannot start: files of the game are missing or damaged in %s:",
+                         {KEY_AppGameName, resources});
     for (std::size_t i = 0; i < faults.size() && i < kListed; ++i) text += "\n  " + faults[i];
     if (faults.size() > kListed)
-        text += "\n  and " + std::to_string(faults.size() - kListed) + " more";
-    text += "\nYour progress was not touched. Reinstall the game (or check --resources).";
+        text += "\n  " + engine::trFormat("and %s more", {std::to_string(faults.size() - kListed)});
+    text += "\n";
+    text += engine::tr("Your progress was not touched. Reinstall the game (or check --resources).");
     return text;
 }
 

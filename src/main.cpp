@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/platform/messages.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
 #include "modules/sceneHelpers.h"
@@ -41,6 +42,8 @@ std::string alertText(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and the reasons a start fails speak the player's language.
+    engine::initMessages("quendo-hangman", engine::executablePath());
     engine::OptionsResult parsed = engine::parseOptions(argc, argv);
     if (parsed.version) {
         std::printf("quendo-hangman %s\n", hangman::kAppVersion);

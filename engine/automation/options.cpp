@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/messages.h"
+
 namespace engine {
 
 namespace {
@@ -42,32 +44,31 @@ const std::set<std::string_view> kFlagOptions = {"--headless", "--dev",        "
 
 std::string optionsHelp(const std::string& program) {
     // The file name only: the help (and the manual made from it) reads the same anywhere.
-    return "usage: " + std::filesystem::path(program).filename().string() +
-           " [options]\n"
-           "  --headless                 no window and no sound device; frames still render\n"
-           "  --frames N                 run N frames, then quit with status 0\n"
-           "  --script FILE              scripted input, one command a line\n"
-           "  --trace FILE               one JSON object a line for every observable event\n"
-           "  --documents DIR            documents folder (saves)\n"
-           "  --cache DIR                cache folder (default: cache/ in the --documents folder)\n"
-           "  --temp DIR                 temporary folder\n"
-           "  --resources DIR            resource folder (holds data/)\n"
-           "  --seed N                   seed of the random generator\n"
-           "  --clock EPOCH              virtual clock starting at this Unix time\n"
-           "  --platform desktop|android|ios\n"
-           "                             the platform the game believes it runs on\n"
-           "  --online | --offline       force the device's online status\n"
-           "  --server URL               base address of the maker's server\n"
-           "  --start-scene NAME         open this scene after start-up\n"
-           "  --launch-notification JSON\n"
-           "                             start as if launched from a notification\n"
-           "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
-           "  --fullscreen | --window    start full screen or in a window (remembered)\n"
-           "  --dev                      developer aids\n"
-           "  --frame-times              trace how long each frame took (debugging)\n"
-           "  --help                     this text\n"
-           "  --version                  the version of the program\n"
-           "Every option with a value also takes the form --option=value.\n";
+    return trFormat("Usage: %s [options]\n", {std::filesystem::path(program).filename().string()}) +
+           tr("  --headless                 no window and no sound device; frames still render\n"
+              "  --frames N                 run N frames, then quit with status 0\n"
+              "  --script FILE              scripted input, one command a line\n"
+              "  --trace FILE               one JSON object a line for every observable event\n"
+              "  --documents DIR            documents folder (saves)\n"
+              "  --cache DIR                cache folder (cache/ of --documents when given)\n"
+              "  --temp DIR                 temporary folder\n"
+              "  --resources DIR            resource folder (holds data/)\n"
+              "  --seed N                   seed of the random generator\n"
+              "  --clock EPOCH              virtual clock starting at this Unix time\n"
+              "  --platform desktop|android|ios\n"
+              "                             the platform the game believes it runs on\n"
+              "  --online | --offline       force the device's online status\n"
+              "  --server URL               base address of the maker's server\n"
+              "  --start-scene NAME         open this scene after start-up\n"
+              "  --launch-notification JSON\n"
+              "                             start as if launched from a notification\n"
+              "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
+              "  --fullscreen | --window    start full screen or in a window (remembered)\n"
+              "  --dev                      developer aids\n"
+              "  --frame-times              trace how long each frame took (debugging)\n"
+              "  --help                     this text\n"
+              "  --version                  the version of the program\n") +
+           tr("Every option with a value also takes the form --option=value.\n");
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv) {
@@ -76,7 +77,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     const std::string program = argc > 0 ? argv[0] : "program";
     auto fail = [&](const std::string& message) {
         result.exitStatus = 2;
-        result.message = program + ": " + message + " (try --help)\n";
+        result.message = trFormat("%s: %s (try --help)\n", {program, message});
         return result;
     };
     for (int i = 1; i < argc; ++i) {
@@ -100,8 +101,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         };
         const bool takesValue = kValueOptions.count(arg) > 0;
         if (inlineValue && !takesValue) {
-            if (!kFlagOptions.count(arg)) return fail("unknown option " + std::string(arg));
-            return fail(std::string(arg) + " takes no value");
+            if (!kFlagOptions.count(arg)) return fail(trFormat("unknown option %s", {arg}));
+            return fail(trFormat("%s takes no value", {arg}));
         }
         std::string_view v;
         if (arg == "--version") {
@@ -129,29 +130,29 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.fullscreen = false;
         } else if (arg == "--frames") {
             std::int64_t n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a count");
+            if (!value(v) || !parseNumber(v, n) || n < 0) return fail(tr("--frames needs a count"));
             o.frames = n;
         } else if (arg == "--seed") {
             std::uint64_t n = 0;
-            if (!value(v) || !parseNumber(v, n)) return fail("--seed needs a whole number");
+            if (!value(v) || !parseNumber(v, n)) return fail(tr("--seed needs a whole number"));
             o.seed = n;
         } else if (arg == "--clock") {
             std::int64_t n = 0;
-            if (!value(v) || !parseNumber(v, n)) return fail("--clock needs a Unix time");
+            if (!value(v) || !parseNumber(v, n)) return fail(tr("--clock needs a Unix time"));
             o.clockEpoch = n;
         } else if (arg == "--platform") {
             if (!value(v) || (v != "desktop" && v != "android" && v != "ios")) {
-                return fail("--platform is desktop, android or ios");
+                return fail(tr("--platform is desktop, android or ios"));
             }
             o.platform = std::string(v);
         } else if (arg == "--ads") {
             if (!value(v) || (v != "loaded" && v != "empty"))
-                return fail("--ads is loaded or empty");
+                return fail(tr("--ads is loaded or empty"));
             o.ads = std::string(v);
         } else if (arg == "--script" || arg == "--trace" || arg == "--documents" ||
                    arg == "--temp" || arg == "--resources" || arg == "--server" ||
                    arg == "--start-scene" || arg == "--launch-notification" || arg == "--cache") {
-            if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
+            if (!value(v) || v.empty()) return fail(trFormat("%s needs a value", {arg}));
             std::string text(v);
             if (arg == "--script") o.scriptPath = text;
             if (arg == "--trace") o.tracePath = text;
@@ -163,7 +164,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             if (arg == "--start-scene") o.startScene = text;
             if (arg == "--launch-notification") o.launchNotification = text;
         } else {
-            return fail("unknown option " + std::string(arg));
+            return fail(trFormat("unknown option %s", {arg}));
         }
     }
     return result;
@@ -180,7 +181,7 @@ bool createOptionFolders(const AppOptions& options, std::string& error) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec && !fs::is_directory(folder)) {
-            error = "cannot create the folder " + folder + ": " + ec.message();
+            error = trFormat("cannot create the folder %s: %s", {folder, ec.message()});
             return false;
         }
     }

@@ -73,6 +73,12 @@ std::string Files::defaultCache(std::string_view appFolder) {
     return base + "/" + std::string(appFolder);
 }
 
+std::string Files::defaultConfig(std::string_view appFolder) {
+    std::string base = envOr("XDG_CONFIG_HOME", "");
+    if (base.empty() || base.front() != '/') base = envOr("HOME", ".") + "/.config";
+    return base + "/" + std::string(appFolder);
+}
+
 bool Files::adopt(Folder which, std::string_view relPath, const std::string& fromPath) {
     if (which == Folder::Resources) return false;
     const auto path = fullPath(which, relPath);
@@ -99,7 +105,11 @@ Files::Files(std::string_view appFolder, const FolderPaths& overrides)
       documents_(overrides.documents.empty() ? defaultDocuments(appFolder) : overrides.documents),
       cache_(!overrides.cache.empty()      ? overrides.cache
              : overrides.documents.empty() ? defaultCache(appFolder)
-                                           : overrides.documents + "/cache") {
+                                           : overrides.documents + "/cache"),
+      config_(overrides.documents.empty() ? defaultConfig(appFolder) : documents_) {
+#ifdef __EMSCRIPTEN__
+    config_ = documents_;  // the page keeps only the documents folder between visits
+#endif
     if (overrides.temporary.empty()) {
         temporary_ = makePrivateTemp();
         ownsTemporary_ = !temporary_.empty();
@@ -124,6 +134,8 @@ const std::string& Files::folder(Folder which) const {
             return documents_;
         case Folder::Cache:
             return cache_;
+        case Folder::Config:
+            return config_;
         case Folder::Temporary:
             break;
     }
@@ -361,7 +373,8 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
         ::close(dirFd);
     }
     // In the browser the folder lives in memory until it is written back to IndexedDB.
-    if (which == Folder::Documents || which == Folder::Cache) browser::persistDocuments();
+    if (which == Folder::Documents || which == Folder::Cache || which == Folder::Config)
+        browser::persistDocuments();
     return true;
 }
 

@@ -9,7 +9,9 @@
 namespace engine {
 
 // Cache holds what can be rebuilt from the others at any time (a slower start at worst).
-enum class Folder { Resources, Documents, Temporary, Cache };
+// Config holds settings (XDG_CONFIG_HOME); it is the documents folder when --documents names
+// one, so a test's folder holds everything.
+enum class Folder { Resources, Documents, Temporary, Cache, Config };
 
 // Why a read gave nothing. A file that cannot be read for its permissions is not damaged:
 // the caller must not replace it.
@@ -87,6 +89,8 @@ public:
     static std::string defaultDocuments(std::string_view appFolder);
     // $XDG_CACHE_HOME/<appFolder>, or ~/.cache/<appFolder> when it is unset or relative.
     static std::string defaultCache(std::string_view appFolder);
+    // $XDG_CONFIG_HOME/<appFolder>, or ~/.config/<appFolder>; created on the first write.
+    static std::string defaultConfig(std::string_view appFolder);
     // Removes the leftovers of writes that were killed before their rename: siblings named
     // relPath + ".tmp-" + six characters (beside the file a link names, for a link).
     // Returns how many went.
@@ -105,6 +109,7 @@ private:
     std::string documents_;
     std::string temporary_;
     std::string cache_;
+    std::string config_;
     bool ownsTemporary_ = false;
 };
 

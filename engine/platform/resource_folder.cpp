@@ -27,8 +27,13 @@ std::string findResourceFolder(const fs::path& exe, const std::string& shareName
     if (exe.empty()) return ".";
     const fs::path dir = exe.parent_path();
 
-    const fs::path installed = (dir / ".." / "share" / shareName).lexically_normal();
-    if (holdsData(installed)) return installed.string();
+    // <prefix>/bin with <prefix>/share/<name>, or the games layout of Debian and the FHS:
+    // <prefix>/games with <prefix>/share/games/<name>.
+    for (const fs::path& installed :
+         {dir / ".." / "share" / "games" / shareName, dir / ".." / "share" / shareName}) {
+        const fs::path folder = installed.lexically_normal();
+        if (holdsData(folder)) return folder.string();
+    }
 
     std::ifstream marker(dir / markerName);
     std::string line;

@@ -15,6 +15,7 @@
 #include "engine/display/group.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/platform/messages.h"
 #include "engine/sdl/sdl_painter.h"
 
 namespace engine {
@@ -165,7 +166,7 @@ bool SdlVideo::startSdl() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         sdlFailed_ = true;
         if (!settings_.headless && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-            logLine("no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+            logLine(tr("no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless"));
         } else {
             logLine(std::string("no video: ") + SDL_GetError());
         }
@@ -177,8 +178,10 @@ bool SdlVideo::startSdl() {
         if (driver.empty() || driver == "dummy" || driver == "offscreen") {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             sdlFailed_ = true;
-            logLine("no display (video driver \"" + driver +
-                    "\"): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+            logLine(trFormat(
+                "no display (video driver \"%s\"): set DISPLAY or WAYLAND_DISPLAY, or run with "
+                "--headless",
+                {driver}));
             return false;
         }
     }

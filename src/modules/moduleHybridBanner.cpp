@@ -45,7 +45,9 @@ void BannerManager::traceAd(const std::string& kind, const std::string& position
 }
 
 void BannerManager::debug(const std::string& message) const {
-    if (debugMode_) std::printf("[ads] %s\n", message.c_str());
+    // The desktop runs in debug mode at every start; a player's terminal stays quiet, so
+    // the lines are for --dev.
+    if (debugMode_ && game_.app().options().dev) std::printf("[ads] %s\n", message.c_str());
 }
 
 void BannerManager::InitializeUNITY() {

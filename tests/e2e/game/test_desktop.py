@@ -249,7 +249,7 @@ class NoDisplayNoSound(harness.GameTest):
 
 
 class WindowAndCommandLine(harness.GameTest):
-    def window_run(self, *options, script="wait 5\n"):
+    def window_run(self, *options, script="wait 5\n", documents=True, **env):
         script_path = os.path.join(self.box.root, "window.txt")
         trace_path = os.path.join(self.box.root, "window.jsonl")
         with open(script_path, "w") as f:
@@ -260,10 +260,10 @@ class WindowAndCommandLine(harness.GameTest):
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         proc = subprocess.run(
             ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", harness.BINARY, "--offline",
-             "--script=" + script_path, "--trace=" + trace_path,
-             "--documents=" + self.box.documents, "--temp=" + self.box.temp] + list(options),
+             "--script=" + script_path, "--trace=" + trace_path, "--temp=" + self.box.temp]
+            + (["--documents=" + self.box.documents] if documents else []) + list(options),
             env=self.box.env(SDL_VIDEODRIVER=None, SDL_AUDIODRIVER="dummy",
-                             XDG_RUNTIME_DIR=runtime),
+                             XDG_RUNTIME_DIR=runtime, **env),
             capture_output=True, text=True, timeout=120)
         self.assertEqual(proc.returncode, 0, proc.stderr)
         with open(trace_path) as f:
@@ -288,6 +288,24 @@ class WindowAndCommandLine(harness.GameTest):
         self.assertEqual(self.stored(), {"fullscreen": False})
         self.assertEqual([w["fullscreen"] for w in self.window_run()], [False])
         self.assertEqual([w["fullscreen"] for w in self.window_run("--fullscreen")], [True])
+
+    def test_the_setting_lives_in_the_config_folder_and_moves_there_once(self):
+        if not shutil.which("xvfb-run"):
+            self.skipTest("needs xvfb-run")
+        custom = os.path.join(self.box.root, "config-home")
+        for config_home, folder in ((None, os.path.join(self.box.home, ".config")),
+                                    (custom, custom)):
+            with self.subTest(XDG_CONFIG_HOME=config_home):
+                # Where earlier builds kept it: beside the save.
+                old = os.path.join(self.box.default_documents(), "window.json")
+                new = os.path.join(folder, "quendo-hangman", "window.json")
+                write_json(old, {"fullscreen": True})
+                windows = self.window_run(script="wait 5\nkey f11\nwait 5\n", documents=False,
+                                          XDG_CONFIG_HOME=config_home)
+                self.assertEqual([w["fullscreen"] for w in windows], [True, False])
+                self.assertFalse(os.path.exists(old))
+                self.assertEqual(load_json(new), {"fullscreen": False})
+                os.remove(new)
 
     def test_option_equals_value_and_error_lines(self):
         run = self.box.run("", frames=None, extra=["--frames=3", "--seed=9", "--platform=android"])

@@ -117,7 +117,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndHelpWithZero) {
     EXPECT_TRUE(version.version);
     // The help names the program by its file name, wherever it was started from.
     const char* argv[] = {"/opt/games/bin/game", "--help"};
-    EXPECT_EQ(engine::parseOptions(2, argv).message.rfind("usage: game [options]", 0), 0u);
+    EXPECT_EQ(engine::parseOptions(2, argv).message.rfind("Usage: game [options]", 0), 0u);
 }
 
 TEST(Options, FoldersAreCreated) {

@@ -38,6 +38,27 @@ TEST_F(ResourceFolderTest, InstalledShareFolderBesideBinWins) {
     EXPECT_EQ(find(), (root_ / "prefix/share/game").string());
 }
 
+TEST(ResourceFolderLayouts, InstalledDataIsFoundFromTheProgramsFolder) {
+    struct Layout {
+        const char* program;  // folder of the installed program
+        const char* data;     // folder that holds data/
+    };
+    // The bin/ + share/ of `make install`, and Debian's games: /usr/games + /usr/share/games.
+    for (const Layout& layout :
+         {Layout{"prefix/bin", "prefix/share/game"}, Layout{"usr/games", "usr/share/games/game"},
+          Layout{"usr/local/games", "usr/local/share/games/game"}}) {
+        std::string pattern = fs::temp_directory_path().string() + "/resource-folder-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        const fs::path root = pattern;
+        fs::create_directories(root / layout.program);
+        fs::create_directories(root / layout.data / "data");
+        EXPECT_EQ(findResourceFolder(root / layout.program / "game", "game", "game.source"),
+                  (root / layout.data).string())
+            << layout.program;
+        fs::remove_all(root);
+    }
+}
+
 TEST_F(ResourceFolderTest, BuildTreeMarkerNamesTheSourceTree) {
     fs::create_directories(root_ / "src/data");
     writeMarker((root_ / "src").string() + "\n");
