@@ -13,7 +13,7 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/matchRules.h"
+#include "rules/matchRules.h"
 #include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
 

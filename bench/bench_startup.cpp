@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "checkBankcharSpecial.h"
 #include "engine/app.h"
 #include "engine/platform/files.h"
 #include "game.h"
-#include "modules/functions.h"
+#include "rules/checkBankcharSpecial.h"
+#include "rules/functions.h"
 
 extern char** environ;
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "checkBankcharSpecial.h"
 #include "gameConfigKeys.h"
-#include "modules/content.h"
-#include "modules/functions.h"
-#include "modules/gameData.h"
+#include "rules/checkBankcharSpecial.h"
+#include "rules/functions.h"
+#include "state/content.h"
+#include "state/gameData.h"
 
 namespace engine {
 class App;

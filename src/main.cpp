@@ -7,9 +7,9 @@
 #include "engine/app.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
-#include "modules/sceneHelpers.h"
 #include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
+#include "ui/sceneHelpers.h"
 
 namespace {
 

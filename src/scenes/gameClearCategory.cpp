@@ -3,11 +3,11 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/myWords.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleGA.h"
+#include "state/myWords.h"
 
 namespace hangman {
 

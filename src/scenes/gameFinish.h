@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/display/color.h"
-#include "modules/moduleParallax.h"
+#include "ui/moduleParallax.h"
 
 namespace engine {
 class Group;

@@ -6,10 +6,10 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleGA.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
 #include "scenes/scenes.h"
+#include "services/moduleGA.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

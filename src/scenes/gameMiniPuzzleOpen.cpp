@@ -7,14 +7,14 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/miniGameRules.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "rules/functions.h"
+#include "rules/miniGameRules.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleGA.h"
+#include "ui/moduleParallax.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

@@ -8,15 +8,15 @@
 #include "engine/display/text.h"
 #include "engine/text/utf8.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/wordEntry.h"
+#include "rules/functions.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleGA.h"
+#include "state/myWords.h"
+#include "ui/moduleParallax.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
+#include "ui/wordEntry.h"
 
 // The editor of the player's own words in the current language: a field over the keyboard
 // to add one, the list a page at a time with a delete button on each word.

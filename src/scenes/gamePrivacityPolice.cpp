@@ -10,12 +10,12 @@
 #include "engine/platform/webview_view.h"
 #include "game.h"
 #include "gameConfigKeys.h"
-#include "modules/content.h"
-#include "modules/moduleAudio.h"
-#include "modules/screenKit.h"
-#include "modules/spinner.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "state/content.h"
+#include "ui/screenKit.h"
+#include "ui/spinner.h"
 
 namespace hangman {
 

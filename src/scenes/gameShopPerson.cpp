@@ -6,14 +6,14 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/modulePerson.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/shopRules.h"
+#include "rules/modulePerson.h"
+#include "rules/shopRules.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleGA.h"
+#include "ui/moduleParallax.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

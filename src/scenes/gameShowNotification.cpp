@@ -8,12 +8,12 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleNotification.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
+#include "services/moduleGA.h"
+#include "services/moduleNotification.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

@@ -4,8 +4,8 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "game.h"
-#include "modules/moduleGA.h"
 #include "scenes/scenes.h"
+#include "services/moduleGA.h"
 
 namespace hangman {
 

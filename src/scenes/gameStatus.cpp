@@ -6,12 +6,12 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleGA.h"
+#include "ui/moduleParallax.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

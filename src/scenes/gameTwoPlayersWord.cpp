@@ -2,22 +2,22 @@
 #include <string>
 #include <vector>
 
-#include "contentCheck.h"
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleParallax.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/twoPlayers.h"
-#include "modules/wordEntry.h"
+#include "rules/contentCheck.h"
+#include "rules/functions.h"
 #include "scenes/gameTwoPlayers.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "state/myWords.h"
+#include "state/twoPlayers.h"
+#include "ui/moduleParallax.h"
+#include "ui/sceneHelpers.h"
+#include "ui/screenKit.h"
+#include "ui/wordEntry.h"
 
 // Typing for the two-player game: player one's secret word (hidden, with an optional clue
 // among the language's category names), or with params {"name": 0|1} a player's name.

@@ -7,11 +7,11 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "gameConfigKeys.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleBannerZarn.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
 #include "scenes/scenes.h"
+#include "services/moduleAudio.h"
+#include "services/moduleBannerZarn.h"
+#include "services/moduleGA.h"
+#include "services/moduleHybridBanner.h"
 
 namespace hangman {
 

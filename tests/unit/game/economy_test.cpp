@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "gameNotificationRules.h"
-#include "modules/adCadence.h"
-#include "modules/gameData.h"
-#include "modules/modulePerson.h"
+#include "rules/adCadence.h"
+#include "rules/gameNotificationRules.h"
+#include "rules/modulePerson.h"
+#include "state/gameData.h"
 
 using namespace hangman;
 

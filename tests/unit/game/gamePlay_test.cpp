@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "checkBankcharSpecial.h"
-#include "modules/matchRules.h"
+#include "rules/checkBankcharSpecial.h"
+#include "rules/matchRules.h"
 
 namespace hangman {
 namespace {

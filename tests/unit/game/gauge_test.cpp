@@ -4,7 +4,7 @@
 #include "engine/display/resources.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
-#include "modules/moduleGauge.h"
+#include "ui/moduleGauge.h"
 
 namespace hangman {
 namespace {

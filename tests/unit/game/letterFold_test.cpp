@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "checkBankcharSpecial.h"
+#include "rules/checkBankcharSpecial.h"
 
 using namespace hangman;
 
