@@ -20,8 +20,8 @@
 #include "engine/app.h"
 #include "engine/platform/files.h"
 #include "game.h"
-#include "rules/checkBankcharSpecial.h"
 #include "rules/functions.h"
+#include "rules/specialKeys.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include "game.h"
 #include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
-#include "ui/sceneHelpers.h"
+#include "ui/shadowText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/text/json.h"
 #include "engine/text/utf8.h"
-#include "rules/checkBankcharSpecial.h"
+#include "rules/specialKeys.h"
 
 namespace hangman {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/checkBankcharSpecial.h"
+#include "rules/specialKeys.h"
 #include "state/content.h"
 
 namespace hangman {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "rules/functions.h"
-#include "rules/modulePerson.h"
+#include "rules/personOwnership.h"
 #include "state/gameData.h"
 
 namespace hangman {

@@ -5,8 +5,8 @@
 #include "game.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
 #include "state/myWords.h"
 
 namespace hangman {

@@ -10,11 +10,11 @@
 #include "game.h"
 #include "rules/matchResult.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
-#include "services/moduleHybridBanner.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

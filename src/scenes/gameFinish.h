@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/display/color.h"
-#include "ui/moduleParallax.h"
+#include "ui/parallax.h"
 
 namespace engine {
 class Group;

@@ -7,9 +7,9 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/scenes.h"
-#include "services/moduleGA.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -6,8 +6,8 @@
 #include "rules/matchResult.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
 
 namespace hangman {
 

@@ -15,14 +15,14 @@
 #include "rules/matchRules.h"
 #include "rules/miniGameRules.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
-#include "services/moduleHybridBanner.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/bubble.h"
 #include "ui/matchBoard.h"
-#include "ui/moduleBubble.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -10,11 +10,11 @@
 #include "rules/functions.h"
 #include "rules/miniGameRules.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -10,12 +10,12 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
 #include "state/myWords.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 #include "ui/wordEntry.h"
 
 // The editor of the player's own words in the current language: a field over the keyboard

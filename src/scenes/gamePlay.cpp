@@ -15,13 +15,13 @@
 #include "rules/matchRules.h"
 #include "scenes/gameTwoPlayers.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleHybridBanner.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
 #include "state/twoPlayers.h"
 #include "ui/matchBoard.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -12,7 +12,7 @@
 #include "gameConfigKeys.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
+#include "services/audioManager.h"
 #include "state/content.h"
 #include "ui/screenKit.h"
 #include "ui/spinner.h"

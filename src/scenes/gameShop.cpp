@@ -11,12 +11,12 @@
 #include "rules/functions.h"
 #include "rules/shopRules.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
-#include "services/moduleHybridBanner.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -6,14 +6,14 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "rules/modulePerson.h"
+#include "rules/personOwnership.h"
 #include "rules/shopRules.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -10,10 +10,10 @@
 #include "game.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
-#include "services/moduleGA.h"
-#include "services/moduleNotification.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
+#include "services/notificationUnit.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

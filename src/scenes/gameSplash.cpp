@@ -5,7 +5,7 @@
 #include "engine/display/shapes.h"
 #include "game.h"
 #include "scenes/scenes.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
 
 namespace hangman {
 

@@ -9,12 +9,12 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
 #include "state/twoPlayers.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 // The two-player game's board, in three stages: the lobby (names, score, who chooses), the
 // hand-over before a round, and the result after it. Without a stage a new sitting begins.

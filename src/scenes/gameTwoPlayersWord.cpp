@@ -11,12 +11,12 @@
 #include "rules/functions.h"
 #include "scenes/gameTwoPlayers.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
+#include "services/audioManager.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
-#include "ui/moduleParallax.h"
-#include "ui/sceneHelpers.h"
+#include "ui/parallax.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 #include "ui/wordEntry.h"
 
 // Typing for the two-player game: player one's secret word (hidden, with an optional clue

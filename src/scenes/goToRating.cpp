@@ -6,9 +6,9 @@
 #include "game.h"
 #include "scenes/gameFinish.h"
 #include "scenes/scenes.h"
-#include "services/moduleGA.h"
-#include "ui/sceneHelpers.h"
+#include "services/analytics.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

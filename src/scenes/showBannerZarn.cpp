@@ -8,10 +8,10 @@
 #include "game.h"
 #include "gameConfigKeys.h"
 #include "scenes/scenes.h"
-#include "services/moduleAudio.h"
-#include "services/moduleBannerZarn.h"
-#include "services/moduleGA.h"
-#include "services/moduleHybridBanner.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "services/bannerZarn.h"
 
 namespace hangman {
 

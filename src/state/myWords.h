@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/checkBankcharSpecial.h"
+#include "rules/specialKeys.h"
 #include "state/gameData.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
-#include "ui/sceneHelpers.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -8,7 +8,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
-#include "ui/moduleParallax.h"
+#include "ui/parallax.h"
 
 namespace hangman {
 

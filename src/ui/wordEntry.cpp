@@ -7,9 +7,9 @@
 #include "engine/input/input.h"
 #include "engine/text/utf8.h"
 #include "rules/contentCheck.h"
-#include "services/moduleAudio.h"
-#include "ui/sceneHelpers.h"
+#include "services/audioManager.h"
 #include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/adCadence.h"
-#include "rules/gameNotificationRules.h"
-#include "rules/modulePerson.h"
+#include "rules/notificationRules.h"
+#include "rules/personOwnership.h"
 #include "state/gameData.h"
 
 using namespace hangman;

@@ -2,8 +2,8 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/automation/trace.h"
-#include "services/moduleAudio.h"
-#include "services/moduleBannerZarn.h"
+#include "services/audioManager.h"
+#include "services/bannerZarn.h"
 
 using namespace hangman;
 

@@ -1,4 +1,4 @@
-#include "services/moduleHybridBanner.h"
+#include "services/bannerManager.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "game.h"
 #include "rules/adCadence.h"
 #include "rules/functions.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
 
 namespace hangman {
 

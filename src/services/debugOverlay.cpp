@@ -1,4 +1,4 @@
-#include "services/moduleDebug.h"
+#include "services/debugOverlay.h"
 
 #include <algorithm>
 #include <cmath>

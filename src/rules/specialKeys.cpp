@@ -1,4 +1,4 @@
-#include "rules/checkBankcharSpecial.h"
+#include "rules/specialKeys.h"
 
 #include <algorithm>
 #include <set>

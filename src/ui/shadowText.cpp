@@ -1,4 +1,4 @@
-#include "ui/sceneHelpers.h"
+#include "ui/shadowText.h"
 
 #include "engine/display/group.h"
 #include "engine/display/text.h"

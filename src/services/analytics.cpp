@@ -1,4 +1,4 @@
-#include "services/moduleGA.h"
+#include "services/analytics.h"
 
 #include "engine/platform/analytics.h"
 

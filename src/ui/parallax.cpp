@@ -1,4 +1,4 @@
-#include "ui/moduleParallax.h"
+#include "ui/parallax.h"
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"

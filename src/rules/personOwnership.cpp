@@ -1,4 +1,4 @@
-#include "rules/modulePerson.h"
+#include "rules/personOwnership.h"
 
 #include "state/gameData.h"
 

@@ -1,4 +1,4 @@
-#include "ui/moduleBubble.h"
+#include "ui/bubble.h"
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"

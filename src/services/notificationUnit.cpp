@@ -1,10 +1,10 @@
-#include "services/moduleNotification.h"
+#include "services/notificationUnit.h"
 
 #include <cstdio>
 
 #include "engine/platform/notifications.h"
 #include "game.h"
-#include "rules/gameNotificationRules.h"
+#include "rules/notificationRules.h"
 
 namespace hangman {
 

@@ -1,4 +1,4 @@
-#include "ui/moduleParticleSystem.h"
+#include "ui/particleSystem.h"
 
 #include "engine/app.h"
 #include "engine/particles/particle_emitter.h"

@@ -1,4 +1,4 @@
-#include "services/moduleAudio.h"
+#include "services/audioManager.h"
 
 #include "engine/audio/mixer.h"
 

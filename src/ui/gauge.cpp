@@ -1,4 +1,4 @@
-#include "ui/moduleGauge.h"
+#include "ui/gauge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
-#include "ui/sceneHelpers.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 

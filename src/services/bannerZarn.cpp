@@ -1,4 +1,4 @@
-#include "services/moduleBannerZarn.h"
+#include "services/bannerZarn.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/text/json.h"
 #include "engine/text/utf8.h"
 #include "game.h"
-#include "services/moduleGA.h"
+#include "services/analytics.h"
 
 namespace hangman {
 

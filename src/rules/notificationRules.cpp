@@ -1,4 +1,4 @@
-#include "rules/gameNotificationRules.h"
+#include "rules/notificationRules.h"
 
 #include <cstdlib>
 
