@@ -11,6 +11,7 @@
 #include "rules/adCadence.h"
 #include "rules/functions.h"
 #include "rules/personOwnership.h"
+#include "scenes/sceneIds.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -236,7 +237,7 @@ int* Game::categoryTrophies(int category) {
 }
 
 std::string Game::categoryName(int category) {
-    if (isMyWords(category)) return data_.text("gameMyWords", "categoria");
+    if (isMyWords(category)) return data_.text(sceneId::gameMyWords, "categoria");
     const auto& cats = categories();
     return category >= 1 && category <= static_cast<int>(cats.size())
                ? cats[static_cast<std::size_t>(category - 1)].name

@@ -6,6 +6,7 @@
 #include "engine/text/json.h"
 #include "engine/text/utf8.h"
 #include "rules/specialKeys.h"
+#include "scenes/sceneIds.h"
 
 namespace hangman {
 
@@ -98,38 +99,40 @@ const std::vector<std::string>& requiredTextKeys() {
         auto with = [&k](const std::string& section, const std::vector<std::string>& names) {
             for (const auto& n : names) k.push_back(section + "/" + n);
         };
-        with("gamePlay", {"titulo", "letra", "palavra", "tempo"});
+        with(sceneId::gamePlay, {"titulo", "letra", "palavra", "tempo"});
         append(k, numbered("gameFinish/mensagem", 1, 9));
-        with("gameFinish", notify);
+        with(sceneId::gameFinish, notify);
         append(k, numbered("gameLevelUpgrade/mensagem", 1, 4));
         append(k, numbered("gameClearCategory/mensagem", 1, 3));
-        with("gameCategory",
+        with(sceneId::gameCategory,
              {"titulo", "restante", "botao", "completo", "level", "alerta", "bt_Ok", "bt_Cancel"});
         append(k, numbered("gameCategory/mensagem", 1, 4));
-        with("gameCategory", notify);
+        with(sceneId::gameCategory, notify);
         append(k, numbered("gameStatus/titulo", 1, 4));
         append(k, numbered("gameStatus/level", 1, 4));
         append(k, numbered("gameStatus/statistic", 1, 3));
         append(k, numbered("gameStatus/miniGame_01", 1, 1));
-        with("gameShop", {"titulo", "box", "customizar", "restante", "alerta", "bt_Ok", "bt_Cancel",
-                          "erroNumMaxVidas"});
+        with(sceneId::gameShop, {"titulo", "box", "customizar", "restante", "alerta", "bt_Ok",
+                                 "bt_Cancel", "erroNumMaxVidas"});
         append(k, numbered("gameShop/help", 1, 5));
         append(k, numbered("gameShop/mensagem", 2, 6));
-        with("gameShop", notify);
-        with("gameShopPerson", {"titulo", "alerta", "mensagem/2", "paraSelecionar", "selecionado"});
-        with("gameMiniPuzzleOpen", {"titulo", "playButton", "prizeMessage"});
+        with(sceneId::gameShop, notify);
+        with(sceneId::gameShopPerson,
+             {"titulo", "alerta", "mensagem/2", "paraSelecionar", "selecionado"});
+        with(sceneId::gameMiniPuzzleOpen, {"titulo", "playButton", "prizeMessage"});
         append(k, numbered("gameMiniPuzzleOpen/mensagem", 1, 3));
-        with("gameMiniPuzzle", {"alerta", "mensagem"});
-        with("gameSplash", notify);
-        with("gameTitle", {"jogar", "minigame", "settings"});
-        with("gameSettings",
+        with(sceneId::gameMiniPuzzle, {"alerta", "mensagem"});
+        with(sceneId::gameSplash, notify);
+        with(sceneId::gameTitle, {"jogar", "minigame", "settings"});
+        with(sceneId::gameSettings,
              {"titulo", "person", "txtCancelAlert", "txtCancelNotification", "txtBtCancel"});
-        with("gameShowNotification", {"title", "life", "words", "coins"});
-        with("gameMyWords", {"categoria", "titulo", "vazio", "editar", "digite", "adicionar",
-                             "listaVazia", "pagina", "total", "importada", "aceita", "apagada"});
+        with(sceneId::gameShowNotification, {"title", "life", "words", "coins"});
+        with(sceneId::gameMyWords,
+             {"categoria", "titulo", "vazio", "editar", "digite", "adicionar", "listaVazia",
+              "pagina", "total", "importada", "aceita", "apagada"});
         with("gameMyWords/erro",
              {"vazia", "curta", "longa", "simbolo", "letra", "texto", "repetida", "cheia"});
-        with("gameTwoPlayers",
+        with(sceneId::gameTwoPlayers,
              {"botao",    "titulo",     "placar",   "renomear", "escolhe", "regras",     "comecar",
               "passar",   "escolheu",   "pronto",   "acertou",  "errou",   "palavraEra", "proxima",
               "sair",     "sim",        "nao",      "segredo",  "digite",  "dica",       "semDica",

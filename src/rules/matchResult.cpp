@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
 
 namespace hangman {
 
@@ -37,9 +38,9 @@ bool categoryComplete(const std::vector<int>& marks) {
 }
 
 std::string continueScene(int life, bool complete) {
-    if (life > 0 && !complete) return "gamePlay";
-    if (life > 0) return "gameClearCategory";
-    return "gameCategory";
+    if (life > 0 && !complete) return sceneId::gamePlay;
+    if (life > 0) return sceneId::gameClearCategory;
+    return sceneId::gameCategory;
 }
 
 }  // namespace hangman

@@ -11,6 +11,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -28,7 +29,7 @@ namespace {
 
 // The sign's and the green button's dark rims.
 constexpr float kSignRim = 26, kButtonRim = 8;
-constexpr const char* kScene = "gameCategory";
+constexpr const char* kScene = sceneId::gameCategory;
 constexpr double kFadeMs = 400;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
 constexpr double kArrowDivisor = 12;
@@ -399,13 +400,14 @@ private:
     // An empty list says how to fill it; a small button under the play row opens the editor.
     void addMyWordsControls(Page& p) {
         auto& g = *p.group;
-        p.empty = shadowed(g, res(), game_.data().text("gameMyWords", "vazio"), 320, kGaugeY + 30,
-                           40, engine::Color::white());
+        p.empty = shadowed(g, res(), game_.data().text(sceneId::gameMyWords, "vazio"), 320,
+                           kGaugeY + 30, 40, engine::Color::white());
         for (engine::Text* t : {p.empty.text, p.empty.copy}) t->setWrapWidth(360);
         auto& edit = picture(g, res(), "itens/roundedButton.png", 320, kEditY);
         edit.setScale(kEditScaleX, kEditScaleY);
-        auto& caption = g.add<engine::Text>(res(), game_.data().text("gameMyWords", "editar"),
-                                            engine::TextStyle{kGameFont, 28});
+        auto& caption =
+            g.add<engine::Text>(res(), game_.data().text(sceneId::gameMyWords, "editar"),
+                                engine::TextStyle{kGameFont, 28});
         caption.setColor(engine::Color::black());
         caption.setPosition(320, kEditY - 3);
         fitText(caption, edit, {14, 4});
@@ -422,7 +424,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTMyWords");
-        leave("gameMyWords");
+        leave(sceneId::gameMyWords);
     }
 
     Page& page(int i) { return o_.page[static_cast<std::size_t>(i - 1)]; }
@@ -566,7 +568,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTTitle");
-        leave("gameTitle");
+        leave(sceneId::gameTitle);
     }
 
     void shopButton() {
@@ -575,7 +577,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTShopping");
-        leave("gameShop");
+        leave(sceneId::gameShop);
     }
 
     void statsButton() {
@@ -583,7 +585,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTStatistic");
-        leave("gameStatus");
+        leave(sceneId::gameStatus);
     }
 
     void arrow(int direction) {
@@ -640,7 +642,7 @@ private:
             d.selected.clear();
             game_.SaveGameData();
             click("BTPlay - " + file(c));
-            leave("gamePlay");
+            leave(sceneId::gamePlay);
         } else if (locked(c)) {
             if (d.cadeado <= 0) {
                 click("BTOpenCategory - NO KEYS");
@@ -696,7 +698,7 @@ private:
             case PendingAlert::NoPadlock:
             case PendingAlert::LockedNoKeys:
             case PendingAlert::NoLives:
-                leave("gameShop");
+                leave(sceneId::gameShop);
                 break;
             case PendingAlert::Complete:
                 resetCategory(game_.data().idCategory);
@@ -727,7 +729,7 @@ private:
         if (e.name == "back") {
             if (e.phase == engine::KeyPhase::Up && !leaving_) {
                 click("BTTitle");
-                leave("gameTitle");
+                leave(sceneId::gameTitle);
             }
             return true;
         }

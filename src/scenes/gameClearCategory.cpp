@@ -4,6 +4,7 @@
 #include "engine/display/image.h"
 #include "game.h"
 #include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -13,7 +14,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameClearCategory";
+constexpr const char* kScene = sceneId::gameClearCategory;
 constexpr int kPrize = 200;
 constexpr int kMaxTrophies = 100;
 constexpr float kLine1Y = 520, kLine2Y = 600;
@@ -72,7 +73,7 @@ private:
             if (*count < kMaxTrophies) *count += 1;
         game_.SaveGameData();
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kLeaveMs);
     }
 
     struct Objects {

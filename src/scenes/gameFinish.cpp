@@ -9,6 +9,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "rules/matchResult.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -32,7 +33,7 @@ constexpr float kLine1Y = 500, kLine2Y = 570, kLine3Y = 640;
 constexpr float kSparkleX = 320, kSparkleY = 240;
 constexpr double kButtonDelayMs = 700;
 constexpr double kLevelUpMs = 400;
-constexpr const char* kScene = "gameFinish";
+constexpr const char* kScene = sceneId::gameFinish;
 
 // Scene params come from another screen; a missing or odd value reads as its default.
 bool boolParam(const nlohmann::json& p, const char* key, bool fallback) {
@@ -140,16 +141,17 @@ private:
         game_.audioManager().PlaySound("button");
         const std::string fade = game_.EffectRandom({1});
         if (levelUp_) {
-            game_.gotoScene("gameLevelUpgrade", fade, kLevelUpMs);
+            game_.gotoScene(sceneId::gameLevelUpgrade, fade, kLevelUpMs);
             return;
         }
         const std::string next = continueScene(d.life, complete);
         d.zarnBanner.scene = next;
-        if (next == "gamePlay") game_.GA().SendEvent(kScene, "Click", "BTPlay");
-        if (next == "gameCategory") game_.GA().SendEvent(kScene, "Click", "BTPlay - END LIVES");
+        if (next == sceneId::gamePlay) game_.GA().SendEvent(kScene, "Click", "BTPlay");
+        if (next == sceneId::gameCategory)
+            game_.GA().SendEvent(kScene, "Click", "BTPlay - END LIVES");
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.online() && game_.bannerManager().Show("interstitial", "") == true)
-            game_.gotoScene("showBannerZarn", fade);
+            game_.gotoScene(sceneId::showBannerZarn, fade);
         else
             game_.gotoScene(next, fade);
     }

@@ -6,6 +6,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "ui/screenKit.h"
@@ -15,7 +16,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameLanguageSelector";
+constexpr const char* kScene = sceneId::gameLanguageSelector;
 constexpr int kBrownR = 153, kBrownG = 76, kBrownB = 0;
 constexpr float kPlateYScale = 1.4f;
 constexpr float kFlagX = 180;
@@ -79,7 +80,7 @@ private:
         d.languageSelected = code;
         game_.SaveGameData();
         game_.GA().SendEvent(kScene, "Click", "BTLanguage");
-        game_.gotoScene("gamePrivacityPolice", "fade", kFadeMs);
+        game_.gotoScene(sceneId::gamePrivacityPolice, "fade", kFadeMs);
     }
 
     Game& game_;

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "rules/matchResult.h"
 #include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -13,7 +14,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameLevelUpgrade";
+constexpr const char* kScene = sceneId::gameLevelUpgrade;
 constexpr float kLine1Y = 490, kLine2Y = 570, kLine3Y = 645;
 constexpr float kLine1Size = 70, kLine2Size = 64, kLine3Size = 50;
 constexpr float kSparkleX = 320, kSparkleY = 240;

@@ -14,6 +14,7 @@
 #include "rules/functions.h"
 #include "rules/matchRules.h"
 #include "rules/miniGameRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -28,8 +29,8 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMiniPuzzle";
-constexpr const char* kLobby = "gameMiniPuzzleOpen";
+constexpr const char* kScene = sceneId::gameMiniPuzzle;
+constexpr const char* kLobby = sceneId::gameMiniPuzzleOpen;
 constexpr const char* kHi = "data/graphic/hi/";
 constexpr const char* kSea = "data/graphic/hi/gameMiniPuzzle/";
 constexpr const char* kMusic = "minGame01.mp3";
@@ -559,7 +560,7 @@ void GameMiniPuzzle::leaveAfterRun() {
     if (game_.online()) {
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.bannerManager().Show("interstitial", "") == true) {
-            game_.gotoScene("showBannerZarn", fade);
+            game_.gotoScene(sceneId::showBannerZarn, fade);
             return;
         }
     }

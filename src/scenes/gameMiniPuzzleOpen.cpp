@@ -9,6 +9,7 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "rules/miniGameRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -20,7 +21,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMiniPuzzleOpen";
+constexpr const char* kScene = sceneId::gameMiniPuzzleOpen;
 constexpr const char* kMusic = "The-8-Bit-Digger.mp3";
 constexpr double kFadeMs = 400;
 
@@ -192,7 +193,7 @@ private:
         leaving_ = true;
         game_.audioManager().PlaySound("button");
         game_.GA().SendEvent(kScene, "Click", "BTTitle");
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
     }
 
     void start() {
@@ -200,7 +201,7 @@ private:
         leaving_ = true;
         game_.audioManager().PlaySound("button");
         game_.GA().SendEvent(kScene, "Play MiniGame", "01");
-        game_.gotoScene("gameMiniPuzzle", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameMiniPuzzle, game_.EffectRandom({1}), kFadeMs);
     }
 
     Game& game_;

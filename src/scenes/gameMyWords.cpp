@@ -9,6 +9,7 @@
 #include "engine/text/utf8.h"
 #include "game.h"
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -24,7 +25,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMyWords";
+constexpr const char* kScene = sceneId::gameMyWords;
 constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;  // 90 to 620, over the keys
@@ -217,7 +218,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
     }
 
     Game& game_;

@@ -14,6 +14,7 @@
 #include "rules/functions.h"
 #include "rules/matchRules.h"
 #include "scenes/gameTwoPlayers.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -156,13 +157,13 @@ void GamePlay::create(const nlohmann::json& params) {
         word_ = game_.twoPlayers().secret;
         if (word_.empty()) {
             leaving_ = true;
-            game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+            game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
             return;
         }
     } else if (!drawWord()) {
         // No unsolved word here: drawing would never end, so go back to the categories.
         leaving_ = true;
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
         return;
     }
     game_.audioManager().PlayMusic(kMusic, true);
@@ -296,7 +297,8 @@ void GamePlay::buildTop() {
     const auto& duel = game_.twoPlayers();
     const std::string name =
         !duel_ ? game_.categoryName(game_.data().idCategory)
-               : (duel.clue.empty() ? game_.data().text("gameTwoPlayers", "titulo") : duel.clue);
+               : (duel.clue.empty() ? game_.data().text(sceneId::gameTwoPlayers, "titulo")
+                                    : duel.clue);
     fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});
 }
 
@@ -391,8 +393,8 @@ void GamePlay::buildPanel() {
     board.setTouchHandler([](const engine::TouchEvent&) { return true; });
 
     const auto& d = game_.data();
-    auto& title =
-        Shadow(p, res, d.text("gamePlay", "titulo"), kPanelX, kPanelY - 215, kGameFont, 60, 1);
+    auto& title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX, kPanelY - 215,
+                         kGameFont, 60, 1);
     fitShadowed(title, board, {kBoardRimX, 0});
     const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
                                               "data/graphic/hi/itens/liberaPalavra.png",
@@ -406,7 +408,7 @@ void GamePlay::buildPanel() {
         icon.setScale(0.7f, 0.7f);
         icon.setPosition(kIconX, y);
         auto& text = p.add<engine::Text>(
-            res, d.text("gamePlay", keys[static_cast<std::size_t>(i)]),
+            res, d.text(sceneId::gamePlay, keys[static_cast<std::size_t>(i)]),
             engine::TextStyle{kGameFont, 30, engine::TextAlign::Left, kTextWidth});
         text.setAnchor(0, 0.5f);
         text.setPosition(kTextLeft, y);
@@ -592,7 +594,7 @@ void GamePlay::back() {
     leaving_ = true;
     game_.audioManager().StopMusic();
     game_.audioManager().PlaySound("button");
-    game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+    game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
 }
 
 void GamePlay::askToLeaveDuel() {
@@ -602,7 +604,7 @@ void GamePlay::askToLeaveDuel() {
         if (leaving_) return;
         leaving_ = true;
         game_.audioManager().StopMusic();
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
     });
 }
 
@@ -610,7 +612,7 @@ void GamePlay::leaveToResult() {
     if (leaving_) return;
     leaving_ = true;
     if (duel_) {
-        game_.gotoScene("gameTwoPlayers", game_.EffectRandom({1}), kFadeMs,
+        game_.gotoScene(sceneId::gameTwoPlayers, game_.EffectRandom({1}), kFadeMs,
                         {{"stage", "result"}, {"win", rules_.won()}, {"erro", rules_.misses()}});
         return;
     }
@@ -625,7 +627,7 @@ void GamePlay::leaveToResult() {
         ui_.lives->setText(livesText(d.life));
     game_.debugMessage("sequencia",
                        std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
-    game_.gotoScene("gameFinish", game_.EffectRandom({1}), kFadeMs, std::move(params));
+    game_.gotoScene(sceneId::gameFinish, game_.EffectRandom({1}), kFadeMs, std::move(params));
 }
 
 void GamePlay::destroy() {

@@ -11,6 +11,7 @@
 #include "game.h"
 #include "gameConfigKeys.h"
 #include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"
 #include "state/content.h"
@@ -268,7 +269,8 @@ private:
         }
         // Accepted, whether now or on an earlier visit (backing out after the language
         // selector): the title. Not accepted: the splash runs again and comes back here.
-        game_.gotoScene(game_.data().privacyPolicy ? "gameTitle" : "gameSplash", fade);
+        game_.gotoScene(game_.data().privacyPolicy ? sceneId::gameTitle : sceneId::gameSplash,
+                        fade);
     }
 
     struct Objects {

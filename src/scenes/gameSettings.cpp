@@ -7,6 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -18,7 +19,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameSettings";
+constexpr const char* kScene = sceneId::gameSettings;
 constexpr double kFadeMs = 400;
 constexpr double kLanguageFadeMs = 1000;
 
@@ -196,7 +197,7 @@ private:
         o_.plates[i]->setFilter(engine::Filter::contrast(kChosenContrast));
         game_.ShowParticle(p.x, p.y);
         click(std::string("BTChangeLanguage - ") + p.code);
-        game_.gotoScene("gameTitle", "fade", kLanguageFadeMs);
+        game_.gotoScene(sceneId::gameTitle, "fade", kLanguageFadeMs);
     }
 
     void switchSound() {
@@ -253,7 +254,7 @@ private:
         leaving_ = true;
         click("BTPersonShop-CONFIG");
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameShopPerson", game_.EffectRandom({1}), kFadeMs,
+        game_.gotoScene(sceneId::gameShopPerson, game_.EffectRandom({1}), kFadeMs,
                         {{"returnScreen", kScene}});
     }
 
@@ -261,7 +262,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
     }
 
     Game& game_;

@@ -10,6 +10,7 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "rules/shopRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -22,7 +23,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShop";
+constexpr const char* kScene = sceneId::gameShop;
 constexpr double kFadeMs = 400;
 
 // Top bar
@@ -314,9 +315,10 @@ private:
         game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
     }
 
-    void back() { leave("BTCategory", "gameCategory", nlohmann::json::object()); }
+    void back() { leave("BTCategory", sceneId::gameCategory, nlohmann::json::object()); }
     void toCharacters() {
-        leave("BTPersonShop-Shopping", "gameShopPerson", {{"returnScreen", "gameShop"}});
+        leave("BTPersonShop-Shopping", sceneId::gameShopPerson,
+              {{"returnScreen", sceneId::gameShop}});
     }
 
     Game& game_;

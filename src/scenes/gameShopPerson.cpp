@@ -8,6 +8,7 @@
 #include "game.h"
 #include "rules/personOwnership.h"
 #include "rules/shopRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -19,7 +20,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShopPerson";
+constexpr const char* kScene = sceneId::gameShopPerson;
 constexpr double kFadeMs = 400;
 
 // Top bar
@@ -207,7 +208,7 @@ private:
     engine::App& app_;
     Objects o_;
     // Every entry names it; without one the item shop is the safe way back.
-    std::string returnScreen_ = "gameShop";
+    std::string returnScreen_ = sceneId::gameShop;
     bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/notificationUnit.h"
@@ -19,7 +20,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShowNotification";
+constexpr const char* kScene = sceneId::gameShowNotification;
 constexpr float kCenterX = 320;
 constexpr float kSignY = 480;
 constexpr float kHeaderOverlap = 4;  // the header covers the sign's top edge
@@ -170,7 +171,7 @@ private:
     void leave() {
         if (leaving_) return;
         leaving_ = true;
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
     }
 
     Game& game_;

@@ -4,6 +4,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "game.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 
@@ -72,15 +73,15 @@ private:
         const auto& d = game_.data();
         const std::string fade = game_.EffectRandom({1});
         if (d.languageSelected.empty())
-            game_.gotoScene("gameLanguageSelector", fade, 1000);
+            game_.gotoScene(sceneId::gameLanguageSelector, fade, 1000);
         else if (!d.privacyPolicy)
-            game_.gotoScene("gamePrivacityPolice", fade);
+            game_.gotoScene(sceneId::gamePrivacityPolice, fade);
         else if (!d.gameRated && d.countRating == d.maxCountRating)
-            game_.gotoScene("goToRating", fade, 10);
+            game_.gotoScene(sceneId::goToRating, fade, 10);
         else if (d.hasNotification)
-            game_.gotoScene("gameShowNotification", fade, 1000);
+            game_.gotoScene(sceneId::gameShowNotification, fade, 1000);
         else
-            game_.gotoScene("gameTitle", fade, 1000);
+            game_.gotoScene(sceneId::gameTitle, fade, 1000);
     }
 
     Game& game_;
@@ -93,7 +94,7 @@ void runSplashStartWork(Game& game, bool sendStartEvent) {
     if (!game.specialLetterTableBuilt()) game.buildSpecialLetterTable();
     makeBands(game);
     if (sendStartEvent) game.GA().SendEvent("START GAME", "", "");
-    game.MakeNotification("gameSplash");
+    game.MakeNotification(sceneId::gameSplash);
     const auto life = game.checkNewLife();
     auto& d = game.data();
     d.timerRecover = life.timerRecover;

@@ -6,6 +6,7 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -17,7 +18,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameStatus";
+constexpr const char* kScene = sceneId::gameStatus;
 constexpr double kFadeMs = 400;
 
 constexpr float kPanelY = 540;
@@ -132,7 +133,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         game_.GA().SendEvent(kScene, "Click", "BTCategory");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
     }
 
     Game& game_;

@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -20,7 +21,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTitle";
+constexpr const char* kScene = sceneId::gameTitle;
 constexpr double kFadeMs = 400;
 
 constexpr float kLogoX = 320, kLogoY = 150;
@@ -111,11 +112,11 @@ private:
         outlined("V" + (version.empty() ? std::string(kAppVersion) : version), kVersionX, kVersionY,
                  kVersionSize, 3, 5);
 
-        mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
-        mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");
-        mainButton(text("settings"), 680, "BTSetup", "gameSettings");
-        mainButton(game_.data().text("gameTwoPlayers", "botao"), 770, "BTTwoPlayers",
-                   "gameTwoPlayers");
+        mainButton(text("jogar"), 500, "BTCategory", sceneId::gameCategory);
+        mainButton(text("minigame"), 590, "BTMiniGame", sceneId::gameMiniPuzzleOpen);
+        mainButton(text("settings"), 680, "BTSetup", sceneId::gameSettings);
+        mainButton(game_.data().text(sceneId::gameTwoPlayers, "botao"), 770, "BTTwoPlayers",
+                   sceneId::gameTwoPlayers);
 
         buildTestButtons();
     }
@@ -182,7 +183,7 @@ private:
                 leaving_ = true;
                 const std::string fade = game_.EffectRandom({1});
                 if (game_.online() && game_.bannerManager().Show("interstitial") == true)
-                    game_.gotoScene("showBannerZarn", fade);
+                    game_.gotoScene(sceneId::showBannerZarn, fade);
                 else
                     game_.gotoScene(kScene, fade);
                 break;

@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -22,7 +23,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTwoPlayers";
+constexpr const char* kScene = sceneId::gameTwoPlayers;
 constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 500, kBoardW = 600, kBoardH = 700;
@@ -157,15 +158,15 @@ private:
         game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
     }
 
-    void rename(int player) { go("gameTwoPlayersWord", {{"name", player}}); }
-    void nextRound() { go("gameTwoPlayersWord"); }
+    void rename(int player) { go(sceneId::gameTwoPlayersWord, {{"name", player}}); }
+    void nextRound() { go(sceneId::gameTwoPlayersWord); }
     void startRound() {
         game_.audioManager().StopMusic();
-        go("gamePlay", {{"duel", true}});
+        go(sceneId::gamePlay, {{"duel", true}});
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
+        if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
     }
 
     Game& game_;

@@ -10,6 +10,7 @@
 #include "rules/contentCheck.h"
 #include "rules/functions.h"
 #include "scenes/gameTwoPlayers.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
@@ -25,7 +26,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTwoPlayers";
+constexpr const char* kScene = sceneId::gameTwoPlayers;
 constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;
@@ -98,7 +99,7 @@ private:
         o.maxLength = naming ? kMaxNameLength : kMaxWordLength;
         o.placeholder = naming ? playerName(game_, naming_) : text("digite");
         o.okCaption = "OK";
-        o.tooLong = game_.data().text("gameMyWords", "erro", "longa");
+        o.tooLong = game_.data().text(sceneId::gameMyWords, "erro", "longa");
         if (naming) o.tooLong = text("nomeLongo");
         entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
                                              o, [this](const std::string& w) { enter(w); });
@@ -155,7 +156,7 @@ private:
         if (naming_ >= 0) {
             s.names[static_cast<std::size_t>(naming_)] = tidyName(typed);
             s.saveNames(app_.files());
-            go("gameTwoPlayers", {{"stage", "lobby"}});
+            go(sceneId::gameTwoPlayers, {{"stage", "lobby"}});
             return;
         }
         // The same rules as the player's word lists, without the list.
@@ -164,14 +165,15 @@ private:
                            {{"ok", v.ok()}, {"reason", v.ok() ? "" : faultKey(v.fault)}});
         if (!v.ok()) {
             game_.audioManager().PlaySound("buzz");
-            entry_->setNote(Replace(game_.data().text("gameMyWords", "erro", faultKey(v.fault)),
-                                    "<@CHAR>", v.character),
-                            true);
+            entry_->setNote(
+                Replace(game_.data().text(sceneId::gameMyWords, "erro", faultKey(v.fault)),
+                        "<@CHAR>", v.character),
+                true);
             return;
         }
         s.secret = v.word;
         s.clue = clueIndex_ == 0 ? std::string() : clues_[static_cast<std::size_t>(clueIndex_ - 1)];
-        go("gameTwoPlayers", {{"stage", "pass"}});
+        go(sceneId::gameTwoPlayers, {{"stage", "pass"}});
     }
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
@@ -182,7 +184,7 @@ private:
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
+        if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
     }
 
     Game& game_;

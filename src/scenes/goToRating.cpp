@@ -5,6 +5,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "ui/screenKit.h"
@@ -14,7 +15,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "goToRating";
+constexpr const char* kScene = sceneId::goToRating;
 constexpr float kCenterX = 320;
 // The sky holds the message, the stars sit below the background's sun, the buttons on the
 // grass, so the screen is filled from top to bottom.
@@ -75,7 +76,7 @@ public:
             if (backReleased(e, consumed) && !leaving_) {
                 leaving_ = true;
                 game_.SaveGameData();
-                game_.gotoScene("gameTitle", "fade", kBackFadeMs);
+                game_.gotoScene(sceneId::gameTitle, "fade", kBackFadeMs);
             }
             return consumed;
         });
@@ -116,7 +117,7 @@ private:
         // Saved before the store opens, so the answer counts even if the player never returns.
         game_.SaveGameData();
         game_.app().urls().open(d.linkToRating);
-        game_.gotoScene("gameTitle", "fade");
+        game_.gotoScene(sceneId::gameTitle, "fade");
     }
 
     void later() {
@@ -126,7 +127,7 @@ private:
         d.maxCountRating += 1;
         d.countRating = 0;
         game_.SaveGameData();
-        game_.gotoScene("gameTitle", "fade");
+        game_.gotoScene(sceneId::gameTitle, "fade");
     }
 
     Game& game_;

@@ -7,6 +7,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "gameConfigKeys.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -220,8 +221,8 @@ private:
     // The screen that asked for the banner; a start straight into it has none to go back to.
     std::string returnScene() const {
         const std::string& scene = game_.data().zarnBanner.scene;
-        if (!scene.empty() && scene != "showBannerZarn") return scene;
-        return "gameTitle";
+        if (!scene.empty() && scene != sceneId::showBannerZarn) return scene;
+        return sceneId::gameTitle;
     }
 
     struct Objects {
