@@ -10,6 +10,7 @@
 #include "game.h"
 #include "rules/matchResult.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -35,25 +36,6 @@ constexpr double kButtonDelayMs = 700;
 constexpr double kLevelUpMs = 400;
 constexpr const char* kScene = sceneId::gameFinish;
 
-// Scene params come from another screen; a missing or odd value reads as its default.
-bool boolParam(const nlohmann::json& p, const char* key, bool fallback) {
-    auto it = p.is_object() ? p.find(key) : p.end();
-    return p.is_object() && it != p.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-double numberParam(const nlohmann::json& p, const char* key, double fallback) {
-    if (!p.is_object()) return fallback;
-    auto it = p.find(key);
-    if (it == p.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
-}
-
-int intParam(const nlohmann::json& p, const char* key, int fallback, int low, int high) {
-    const double v = numberParam(p, key, fallback);
-    return static_cast<int>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
-}
-
 class GameFinish : public engine::Scene {
 public:
     explicit GameFinish(Game& game) : game_(game) {}
@@ -67,11 +49,12 @@ public:
 
         // Without params (a start straight into this screen) it reads as a lost match of
         // the current category.
-        win_ = boolParam(params, "win", false);
-        const int erro = intParam(params, "erro", win_ ? 0 : 6, 0, 6);
-        const int category = intParam(params, "idCategory", d.idCategory, 0, 1 << 20);
-        const int word = intParam(params, "idSelect", 0, 0, 1 << 20);
-        const double timer = numberParam(params, "timer", 0);
+        const MatchOutcome outcome = MatchOutcome::fromJson(params, d.idCategory);
+        win_ = outcome.win;
+        const int erro = outcome.erro;
+        const int category = outcome.idCategory;
+        const int word = outcome.idSelect;
+        const int timer = outcome.timer;
 
         static const engine::Color kGlowWhite = engine::Color::white();
         o_.board = ResultBoard::build(game_, view(), 50, win_ ? "salvo.png" : "morreu.png",

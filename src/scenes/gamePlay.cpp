@@ -15,6 +15,7 @@
 #include "rules/matchRules.h"
 #include "scenes/gameTwoPlayers.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -152,7 +153,7 @@ private:
 void GamePlay::create(const nlohmann::json& params) {
     game_.bands().recolor(6, 148, 171, 109, 139, 52);
     specialKeys_ = game_.loadSpecialKeys();
-    duel_ = params.is_object() && params.value("duel", false);
+    duel_ = PlayParams::fromJson(params).duel;
     if (duel_) {
         word_ = game_.twoPlayers().secret;
         if (word_.empty()) {
@@ -613,21 +614,17 @@ void GamePlay::leaveToResult() {
     leaving_ = true;
     if (duel_) {
         game_.gotoScene(sceneId::gameTwoPlayers, game_.EffectRandom({1}), kFadeMs,
-                        {{"stage", "result"}, {"win", rules_.won()}, {"erro", rules_.misses()}});
+                        TwoPlayersStage::result(rules_.won(), rules_.misses()).toJson());
         return;
     }
     auto& d = game_.data();
-    nlohmann::json params = {{"win", rules_.won()},
-                             {"erro", rules_.misses()},
-                             {"word", joinKeyForm(rules_.keyForm())},
-                             {"idCategory", d.idCategory},
-                             {"idSelect", idSelect_},
-                             {"timer", rules_.remaining()}};
+    const MatchOutcome outcome{rules_.won(), rules_.misses(), joinKeyForm(rules_.keyForm()),
+                               d.idCategory, idSelect_,       rules_.remaining()};
     if (updateWinStreak(rules_.won(), d.sequenceWin, d.maxSequenceWin, d.life))
         ui_.lives->setText(livesText(d.life));
     game_.debugMessage("sequencia",
                        std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
-    game_.gotoScene(sceneId::gameFinish, game_.EffectRandom({1}), kFadeMs, std::move(params));
+    game_.gotoScene(sceneId::gameFinish, game_.EffectRandom({1}), kFadeMs, outcome.toJson());
 }
 
 void GamePlay::destroy() {

@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -255,7 +256,7 @@ private:
         click("BTPersonShop-CONFIG");
         game_.audioManager().PlaySound("button");
         game_.gotoScene(sceneId::gameShopPerson, game_.EffectRandom({1}), kFadeMs,
-                        {{"returnScreen", kScene}});
+                        ShopPersonParams{kScene}.toJson());
     }
 
     void back() {

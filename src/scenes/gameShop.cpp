@@ -11,6 +11,7 @@
 #include "rules/functions.h"
 #include "rules/shopRules.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -318,7 +319,7 @@ private:
     void back() { leave("BTCategory", sceneId::gameCategory, nlohmann::json::object()); }
     void toCharacters() {
         leave("BTPersonShop-Shopping", sceneId::gameShopPerson,
-              {{"returnScreen", sceneId::gameShop}});
+              ShopPersonParams{sceneId::gameShop}.toJson());
     }
 
     Game& game_;

@@ -9,6 +9,7 @@
 #include "rules/personOwnership.h"
 #include "rules/shopRules.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -55,8 +56,7 @@ public:
     explicit GameShopPerson(Game& game) : game_(game), app_(game.app()) {}
 
     void create(const nlohmann::json& params) override {
-        if (params.contains("returnScreen") && params["returnScreen"].is_string())
-            returnScreen_ = params["returnScreen"].get<std::string>();
+        returnScreen_ = ShopPersonParams::fromJson(params).returnScreen;
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         build();
         frameListener_ =

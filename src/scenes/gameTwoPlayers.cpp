@@ -9,6 +9,7 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
@@ -46,7 +47,8 @@ public:
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
-        stage_ = params.is_object() ? params.value("stage", std::string()) : std::string();
+        const TwoPlayersStage arrival = TwoPlayersStage::fromJson(params);
+        stage_ = arrival.stage;
         auto& s = game_.twoPlayers();
         if (stage_.empty()) {
             s.begin();
@@ -54,7 +56,7 @@ public:
             game_.GA().SendScreen(kScene);
         }
         if (stage_ == "result") {
-            won_ = params.value("win", false);
+            won_ = arrival.win;
             word_ = s.secret;
             guesser_ = s.guesser();
             s.book(won_);
@@ -158,11 +160,13 @@ private:
         game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
     }
 
-    void rename(int player) { go(sceneId::gameTwoPlayersWord, {{"name", player}}); }
+    void rename(int player) {
+        go(sceneId::gameTwoPlayersWord, TwoPlayersWordParams{player}.toJson());
+    }
     void nextRound() { go(sceneId::gameTwoPlayersWord); }
     void startRound() {
         game_.audioManager().StopMusic();
-        go(sceneId::gamePlay, {{"duel", true}});
+        go(sceneId::gamePlay, PlayParams{true}.toJson());
     }
 
     void back() {

@@ -11,6 +11,7 @@
 #include "rules/functions.h"
 #include "scenes/gameTwoPlayers.h"
 #include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
@@ -47,8 +48,7 @@ public:
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
-        if (params.is_object() && params.contains("name") && params["name"].is_number_integer())
-            naming_ = params["name"].get<int>() == 1 ? 1 : 0;
+        naming_ = TwoPlayersWordParams::fromJson(params).name;
         for (const auto& c : game_.categories()) clues_.push_back(Captilization(c.name));
         build();
         frameListener_ =
@@ -156,7 +156,7 @@ private:
         if (naming_ >= 0) {
             s.names[static_cast<std::size_t>(naming_)] = tidyName(typed);
             s.saveNames(app_.files());
-            go(sceneId::gameTwoPlayers, {{"stage", "lobby"}});
+            go(sceneId::gameTwoPlayers, TwoPlayersStage::lobby().toJson());
             return;
         }
         // The same rules as the player's word lists, without the list.
@@ -173,7 +173,7 @@ private:
         }
         s.secret = v.word;
         s.clue = clueIndex_ == 0 ? std::string() : clues_[static_cast<std::size_t>(clueIndex_ - 1)];
-        go(sceneId::gameTwoPlayers, {{"stage", "pass"}});
+        go(sceneId::gameTwoPlayers, TwoPlayersStage::pass().toJson());
     }
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
