@@ -14,8 +14,8 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "rules/matchRules.h"
-#include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
+#include "ui/splashStartWork.h"
 
 namespace {
 

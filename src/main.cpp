@@ -7,10 +7,10 @@
 #include "engine/app.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
-#include "scenes/gameSplash.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "ui/shadowText.h"
+#include "ui/splashStartWork.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "game.h"
-#include "scenes/gameFinish.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
+#include "ui/resultBoard.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

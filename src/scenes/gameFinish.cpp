@@ -1,5 +1,3 @@
-#include "scenes/gameFinish.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,6 +13,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/resultBoard.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 
@@ -22,13 +21,6 @@ namespace hangman {
 
 namespace {
 
-constexpr float kCenterX = 320;
-constexpr float kPlateY = 480;      // the plate is centred on the screen
-constexpr float kFaceY = 300;       // face and glow in the top part of the plate
-constexpr float kGlowScale = 1.2f;  // the rays reach past the face
-constexpr float kGlowTurn = 0.1f;   // degrees a frame
-constexpr float kButtonY = 770;     // continue button on the bottom planks
-constexpr float kLineWidth = 500;   // the planks are 524 wide inside the frame
 constexpr float kTextSize = 50;
 constexpr float kLine1Y = 500, kLine2Y = 570, kLine3Y = 640;
 constexpr float kSparkleX = 320, kSparkleY = 240;
@@ -152,77 +144,6 @@ private:
 };
 
 }  // namespace
-
-ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
-                               const std::string& face, const engine::Color* glowTint) {
-    auto& res = game.app().resources();
-    ResultBoard b;
-    b.clouds = titleBackdrop(view, res, cloudsY);
-    picture(view, res, "gameFinish/placa_final.png", kCenterX, kPlateY);
-    if (glowTint) {
-        b.glow = &picture(view, res, "gameFinish/brilho.png", kCenterX, kFaceY);
-        b.glow->setScale(kGlowScale, kGlowScale);
-        b.glow->setTint(*glowTint);
-    }
-    b.face = &view.add<engine::Image>(res, game.personFolder() + face);
-    b.face->setPosition(kCenterX, kFaceY);
-    b.button = &picture(view, res, "interface/voltar.png", kCenterX, kButtonY);
-    b.button->setVisible(false);
-    return b;
-}
-
-void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& text, float y,
-                          float size) {
-    auto& white = Shadow(view, game.app().resources(), text, kCenterX, y, kGameFont, size, 5);
-    // Long translations shrink rather than spill over the frame of the plate.
-    const float w = white.width();
-    if (w > kLineWidth) {
-        const float s = kLineWidth / w;
-        auto& copy = view.child(view.indexOf(white) - 1);
-        white.setScale(s, s);
-        copy.setScale(s, s);
-        copy.setX(kCenterX + (copy.x() - kCenterX) * s);
-        copy.setY(y + (copy.y() - y) * s);
-    }
-}
-
-void ResultBoard::step() {
-    if (clouds) clouds->Update();
-    if (glow) glow->rotate(kGlowTurn);
-}
-
-void ResultBoard::armButton(std::function<void()> onContinue) {
-    button->toFront();
-    onPress(*button, std::move(onContinue));
-}
-
-void ResultBoard::listen(Game& game, std::function<void()> onContinue) {
-    auto& app = game.app();
-    frameListener = app.addFrameListener([this](const engine::FrameEvent&) { step(); });
-    keyListener = app.input().addKeyListener([onContinue](const engine::KeyEvent& e) {
-        bool consumed = false;
-        if (backReleased(e, consumed)) onContinue();
-        return consumed;
-    });
-}
-
-void ResultBoard::close(Game& game, engine::Group& view) {
-    game.app().removeFrameListener(frameListener);
-    game.app().input().removeKeyListener(keyListener);
-    clouds.reset();
-    game.ClearSceneMemory(view);
-}
-
-bool chosenCategoryComplete(Game& game) {
-    const std::vector<int>* marks = game.categoryMarks(game.data().idCategory);
-    return marks && categoryComplete(*marks);
-}
-
-bool backReleased(const engine::KeyEvent& event, bool& consumed) {
-    consumed = event.name == "back" &&
-               (event.phase == engine::KeyPhase::Down || event.phase == engine::KeyPhase::Up);
-    return consumed && event.phase == engine::KeyPhase::Up;
-}
 
 std::unique_ptr<engine::Scene> makeGameFinish(Game& game) {
     return std::make_unique<GameFinish>(game);

@@ -4,11 +4,12 @@
 #include "engine/display/image.h"
 #include "game.h"
 #include "rules/matchResult.h"
-#include "scenes/gameFinish.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
+#include "ui/resultBoard.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 

@@ -13,7 +13,6 @@
 #include "game.h"
 #include "rules/functions.h"
 #include "rules/matchRules.h"
-#include "scenes/gameTwoPlayers.h"
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
@@ -24,6 +23,7 @@
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
 
 namespace hangman {
 

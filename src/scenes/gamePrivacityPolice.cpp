@@ -10,7 +10,6 @@
 #include "engine/platform/webview_view.h"
 #include "game.h"
 #include "gameConfigKeys.h"
-#include "scenes/gameFinish.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/audioManager.h"

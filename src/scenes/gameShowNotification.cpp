@@ -8,7 +8,6 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "scenes/gameFinish.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"

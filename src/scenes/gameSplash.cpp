@@ -1,5 +1,3 @@
-#include "scenes/gameSplash.h"
-
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -7,6 +5,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "services/analytics.h"
+#include "ui/splashStartWork.h"
 
 namespace hangman {
 
@@ -15,24 +14,6 @@ namespace {
 constexpr double kFlipMs = 3000;   // one whole turn of the logo
 constexpr double kStopMs = 2500;   // the turn is stopped a little short of 360 degrees
 constexpr double kRouteMs = 1500;  // then the next screen follows
-
-void makeBands(Game& game) {
-    auto& bands = game.bands();
-    if (bands.bgSplashTop) return;  // they live for the whole run
-    auto& layer = game.app().stage().global();
-    auto band = [&layer](float w, float h, float x, float y, engine::Color c) {
-        auto& r = layer.add<engine::Rect>(w, h);
-        r.setAnchor(0, 0);
-        r.setPosition(x, y);
-        r.setFillColor(c);
-        r.toBack();
-        return &r;
-    };
-    bands.bgSplashTop = band(640, 500, 0, -500, engine::Color::white());
-    bands.bgSplashDown = band(640, 500, 0, 960, engine::Color::white());
-    bands.bgSplashLeft = band(300, 1200, -300, -200, engine::Color::black());
-    bands.bgSplashRight = band(300, 1200, 640, -200, engine::Color::black());
-}
 
 class GameSplash : public engine::Scene {
 public:
@@ -89,18 +70,6 @@ private:
 };
 
 }  // namespace
-
-void runSplashStartWork(Game& game, bool sendStartEvent) {
-    if (!game.specialLetterTableBuilt()) game.buildSpecialLetterTable();
-    makeBands(game);
-    if (sendStartEvent) game.GA().SendEvent("START GAME", "", "");
-    game.MakeNotification(sceneId::gameSplash);
-    const auto life = game.checkNewLife();
-    auto& d = game.data();
-    d.timerRecover = life.timerRecover;
-    d.life = life.life;
-    if (life.changed) game.SaveGameData();
-}
 
 std::unique_ptr<engine::Scene> makeGameSplash(Game& game) {
     return std::make_unique<GameSplash>(game);

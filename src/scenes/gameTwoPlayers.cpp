@@ -1,5 +1,3 @@
-#include "scenes/gameTwoPlayers.h"
-
 #include <memory>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
 
 // The two-player game's board, in three stages: the lobby (names, score, who chooses), the
 // hand-over before a round, and the result after it. Without a stage a new sitting begins.
@@ -187,26 +186,6 @@ private:
 };
 
 }  // namespace
-
-void LeaveQuestion::ask(Game& game, std::function<void()> leave) {
-    if (asking_) return;
-    asking_ = true;
-    const auto& d = game.data();
-    std::weak_ptr<int> alive = alive_;
-    game.app().alerts().show(d.text(kScene, "titulo"), d.text(kScene, "sair"),
-                             {d.text(kScene, "sim"), d.text(kScene, "nao")},
-                             [this, alive, leave = std::move(leave)](int button) {
-                                 if (alive.expired()) return;
-                                 asking_ = false;
-                                 if (button == 1) leave();
-                             });
-}
-
-std::string playerName(Game& game, int player) {
-    const std::string& stored = game.twoPlayers().names[static_cast<std::size_t>(player & 1)];
-    if (!stored.empty()) return stored;
-    return game.data().text(kScene, "jogador", player == 0 ? "1" : "2");
-}
 
 std::unique_ptr<engine::Scene> makeGameTwoPlayers(Game& game) {
     return std::make_unique<GameTwoPlayers>(game);

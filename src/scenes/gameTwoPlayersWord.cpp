@@ -9,7 +9,6 @@
 #include "game.h"
 #include "rules/contentCheck.h"
 #include "rules/functions.h"
-#include "scenes/gameTwoPlayers.h"
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
@@ -19,6 +18,7 @@
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
 #include "ui/wordEntry.h"
 
 // Typing for the two-player game: player one's secret word (hidden, with an optional clue

@@ -98,6 +98,12 @@ int onBackKey(engine::Input& input, std::function<void()> f) {
     });
 }
 
+bool backReleased(const engine::KeyEvent& event, bool& consumed) {
+    consumed = event.name == "back" &&
+               (event.phase == engine::KeyPhase::Down || event.phase == engine::KeyPhase::Up);
+    return consumed && event.phase == engine::KeyPhase::Up;
+}
+
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y) {
     auto clouds = std::make_unique<Parallax>(group, resources);
     clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");

@@ -61,6 +61,10 @@ void onRelease(engine::DisplayObject& o, F f, bool consume = true) {
 // listener's id.
 int onBackKey(engine::Input& input, std::function<void()> f);
 
+// For listeners that do more than the back key: the press and release of the back key are
+// consumed (`consumed`), true on the release.
+bool backReleased(const engine::KeyEvent& event, bool& consumed);
+
 // The title screen's cloud band at height y, drifting left; the owner advances it.
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y);
 

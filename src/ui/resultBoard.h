@@ -45,9 +45,6 @@ struct ResultBoard {
     void close(Game& game, engine::Group& view);
 };
 
-// The back key's press and release both belong to the result screens; true on the release.
-bool backReleased(const engine::KeyEvent& event, bool& consumed);
-
 // Whether every word of the category being played is solved.
 bool chosenCategoryComplete(Game& game);
 
