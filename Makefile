@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test test-web web bench assets contact-sheet check-content screens \
-        format clean install package fuzz test-kill test-asan
+        format check-code clean install package fuzz test-kill test-asan
 
 all: build
 
@@ -28,6 +28,7 @@ test: build web
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	tests/web/run-tests out/web $(BUILD)/src/quendo-hangman
+	scripts/check-code $(BUILD) $(JOBS)
 
 # DESTDIR (staging root) is honoured as usual: make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build
@@ -116,6 +117,10 @@ contact-sheet:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Formatting and clang-tidy's bug-finding checks over the compile database (part of make test).
+check-code: configure
+	scripts/check-code $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-web out/web

@@ -106,14 +106,16 @@ void buildScreen(engine::App& app, const std::string& folder) {
         auto& image =
             view.add<engine::Image>(app.resources(), "p" + std::to_string(i % 4) + ".png");
         // 15 columns, 20 rows, overlapping a little, all on screen.
-        image.setPosition(24 + (i % 15) * 42.0f, 24 + (i / 15) * 46.0f);
+        const int column = i % 15, row = i / 15;
+        image.setPosition(24 + static_cast<float>(column) * 42, 24 + static_cast<float>(row) * 46);
         if (i < kTurned) image.setRotation(15.0f * (i + 1));
         if (i >= kTurned && i < kTurned + kSeeThrough) image.setAlpha(0.5f);
     }
     for (int i = 0; i < kTexts; ++i) {
         auto& text = view.add<engine::Text>(app.resources(), "Text " + std::to_string(i),
                                             engine::TextStyle{"", 24});
-        text.setPosition(80 + (i % 5) * 120.0f, 40 + (i / 5) * 90.0f);
+        const int column = i % 5, row = i / 5;
+        text.setPosition(80 + static_cast<float>(column) * 120, 40 + static_cast<float>(row) * 90);
     }
     nlohmann::json sparkle = {{"maxParticles", 30},
                               {"duration", -1},

@@ -129,6 +129,7 @@ App::App(AppConfig config, AppOptions options)
     stage_.setContentArea(static_cast<float>(config_.contentWidth),
                           static_cast<float>(config_.contentHeight));
     scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
+    scenes_->setServices({this, input_.get(), alerts_.get()});
     // Leaving a screen stops every timer and tween of the game, as the game relies on, and
     // takes its bursts with it.
     scenes_->setDestroyHook([this](const std::string&) {

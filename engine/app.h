@@ -25,6 +25,7 @@
 #include "engine/platform/url.h"
 #include "engine/scene/scene.h"
 #include "engine/time/clock.h"
+#include "engine/time/frame.h"
 #include "engine/time/timers.h"
 #include "engine/time/tweens.h"
 
@@ -46,20 +47,12 @@ struct AppConfig {
     std::string uiBoldFont = "data/font/DejaVuSans-Bold.ttf";
 };
 
-struct FrameEvent {
-    std::uint64_t frame = 0;
-    double timeMs = 0;   // running ms
-    double deltaMs = 0;  // since the previous frame
-};
-
-using FrameListener = std::function<void(const FrameEvent&)>;
-
 // Owns everything a run needs and runs the loop. Each frame, in this order: poll input ->
 // deliver touch and key events -> due timers -> tweens -> per-frame listeners -> network
 // replies and alert answers -> scene changes and transitions -> draw. Nothing in a frame
 // blocks; in a window the loop sleeps to the next 1/60 s, headless it runs flat out. A frame
 // in which nothing on screen changed is not drawn: only its logic runs.
-class App {
+class App : public FrameSource {
 public:
     App(AppConfig config, AppOptions options);
     ~App();
@@ -111,8 +104,8 @@ public:
     const std::string& resourcesDir() const { return resourcesDir_; }
 
     // Per-frame listeners, called in the order added; removal is safe while they run.
-    int addFrameListener(FrameListener listener);
-    void removeFrameListener(int id);
+    int addFrameListener(FrameListener listener) override;
+    void removeFrameListener(int id) override;
     std::size_t frameListenerCount() const;
 
     // Frames since start, from 0.

@@ -16,6 +16,8 @@ class DisplayObject;
 class Group;
 
 using KeyHandler = std::function<bool(const KeyEvent&)>;
+// True consumes the touch (screen-wide listeners see it as consumed).
+using TouchHandler = std::function<bool(const TouchEvent&)>;
 
 // Collects the input of a frame (from the window or a script, by the same calls) and hands
 // it out once a frame. Touches go to the objects under the finger, topmost first, until one

@@ -142,16 +142,18 @@ RequestId Net::Impl::start(std::string_view url, const HttpOptions& options, Htt
     if (!dest.empty()) {
         transfer->dest = std::string(dest);
         std::string part = transfer->dest + ".part-XXXXXX";
+        // The text is made before the call: the transfer is moved into it.
+        std::string cannotCreate = "cannot create " + transfer->dest;
         const int fd = ::mkstemp(part.data());
         if (fd < 0) {
-            fail(std::move(transfer), "cannot create " + transfer->dest);
+            fail(std::move(transfer), std::move(cannotCreate));
             return id;
         }
         transfer->partPath = part;
         transfer->file = ::fdopen(fd, "wb");
         if (!transfer->file) {
             ::close(fd);
-            fail(std::move(transfer), "cannot create " + transfer->dest);
+            fail(std::move(transfer), std::move(cannotCreate));
             return id;
         }
     }

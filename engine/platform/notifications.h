@@ -10,6 +10,9 @@ namespace engine {
 
 class Trace;
 
+// nlohmann::json's destructor keeps a stack that may allocate, which the check reads as a throw
+// out of this struct's implicit destructor.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct LocalNotification {
     std::string text;
     std::string soundFile;

@@ -56,6 +56,7 @@ SceneManager::SceneManager(Group& layer, Trace& trace) : layer_(layer), trace_(t
 SceneManager::~SceneManager() {
     if (current_) {
         current_->destroy();
+        current_->subscriptions_.end();
         current_.reset();
     }
 }
@@ -140,6 +141,7 @@ void SceneManager::destroyCurrent(bool keepPicture) {
     current_->hide(ScenePhase::Will);
     current_->hide(ScenePhase::Did);
     current_->destroy();
+    current_->subscriptions_.end();
     if (destroyHook_) destroyHook_(name);
     current_.reset();
     if (currentView_) layer_.remove(*currentView_);
@@ -169,6 +171,7 @@ void SceneManager::start(const Request& request) {
     view.setFlattened(Size{kScreenWidth, kScreenHeight});
     scene->name_ = request.name;
     scene->view_ = &view;
+    scene->subscriptions_.setServices(services_);
     current_ = std::move(scene);
     currentView_ = &view;
     currentName_ = request.name;

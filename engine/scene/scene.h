@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/group.h"
+#include "engine/scene/subscriptions.h"
 
 namespace engine {
 
@@ -39,10 +40,38 @@ public:
     Group& view() { return *view_; }
     const std::string& name() const { return name_; }
 
+    // The scene's listeners and alert answers: they end right after its destroy hook, so a
+    // scene never removes them itself. Usable from create on (the manager gives the services
+    // then); widgets of the scene register through it too.
+    Subscriptions& subscriptions() { return subscriptions_; }
+
+protected:
+    // Shorthands for the scene's own subscriptions.
+    Subscriptions::Id listenFrames(FrameListener listener) {
+        return subscriptions_.frame(std::move(listener));
+    }
+    Subscriptions::Id listenKeys(KeyHandler listener) {
+        return subscriptions_.key(std::move(listener));
+    }
+    Subscriptions::Id listenTouches(TouchHandler listener) {
+        return subscriptions_.touch(std::move(listener));
+    }
+    // Consumes the back key's press and release and calls `onRelease` on the release.
+    Subscriptions::Id listenBack(std::function<void()> onRelease) {
+        return subscriptions_.back(std::move(onRelease));
+    }
+    // An alert whose answer is dropped when it comes after the scene is gone.
+    void showAlert(std::string title, std::string message, std::vector<std::string> buttons,
+                   AlertCallback onAnswer = {}) {
+        subscriptions_.alert(std::move(title), std::move(message), std::move(buttons),
+                             std::move(onAnswer));
+    }
+
 private:
     friend class SceneManager;
     std::string name_;
     Group* view_ = nullptr;
+    Subscriptions subscriptions_;
 };
 
 // Scenes by name. Changes are requests applied by update() after the frame's logic: the
@@ -57,6 +86,9 @@ public:
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
+
+    // Where the scenes' own listeners and alerts go (the App gives its own).
+    void setServices(SceneServices services) { services_ = services; }
 
     void registerScene(std::string name, Factory factory);
     bool hasScene(std::string_view name) const;
@@ -114,6 +146,7 @@ private:
 
     Group& layer_;
     Trace& trace_;
+    SceneServices services_;
     std::map<std::string, Factory, std::less<>> factories_;
     std::vector<Request> requests_;
     std::unique_ptr<Scene> current_;

@@ -6,6 +6,7 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -23,7 +24,7 @@ struct MusicFree {
 };
 
 int toSdlVolume(double volume) {
-    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5);
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
 // SDL channel 0 is reserved and never picked, so the game's effect channel n is SDL's n - 1

@@ -13,7 +13,8 @@
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font, declared as SDL_ttf.h does.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

@@ -146,7 +146,7 @@ private:
         const auto& words = list().words;
         page_ = std::clamp(page_, 0, pages() - 1);
         for (int r = 0; r < kRowsPerPage; ++r) {
-            const auto i = static_cast<std::size_t>(page_ * kRowsPerPage + r);
+            const std::size_t i = static_cast<std::size_t>(page_) * kRowsPerPage + r;
             Row& row = rows_[static_cast<std::size_t>(r)];
             row.group->setVisible(i < words.size());
             if (i < words.size()) {
@@ -196,7 +196,7 @@ private:
     }
 
     void removeRow(int r) {
-        const auto i = static_cast<std::size_t>(page_ * kRowsPerPage + r);
+        const std::size_t i = static_cast<std::size_t>(page_) * kRowsPerPage + r;
         if (i >= list().words.size()) return;
         const std::string word = list().words[i];
         if (!game_.myWords().remove(code_, i)) return;

@@ -131,8 +131,10 @@ private:
 
     void buildCard(int i) {
         auto& v = view();
-        const float x = kFirstCardX + static_cast<float>((i - 1) % kColumns) * kColumnStep;
-        const float y = kFirstCardY + static_cast<float>((i - 1) / kColumns) * kRowStep;
+        const int column = (i - 1) % kColumns;
+        const int row = (i - 1) / kColumns;
+        const float x = kFirstCardX + static_cast<float>(column) * kColumnStep;
+        const float y = kFirstCardY + static_cast<float>(row) * kRowStep;
         Card& c = card(i);
         c.card = &picture(v, res(), "shop/personSquare.png", x, y);
         onRelease(*c.card, [this, i] { tapCard(i); });

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <vector>
 
-#include "alert_test_fakes.h"
 #include "engine/automation/trace.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "engine/time/clock.h"
+#include "support/fake_resources.h"
 
 namespace engine {
 namespace {
@@ -68,7 +68,8 @@ protected:
     Clock clock = Clock::makeVirtual(0);
     Input input{clock};
     Stage stage;
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     Trace trace;
     std::filesystem::path tracePath;
     AlertManager alerts{stage.overlay(), resources, trace};

@@ -7,6 +7,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/automation/trace.h"
 #include "engine/sdl/sdl_audio.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Mixer;
@@ -58,20 +59,17 @@ std::vector<nlohmann::json> traceLines(const fs::path& path) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/audio-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         ASSERT_TRUE(trace_.open((dir_ / "trace.jsonl").string()));
         writeWav(dir_ / "coin.wav", 500);
         writeMp3(dir_ / "jingle.mp3", 100);  // 100 * 1152 / 44100 s = 2612 ms
         std::ofstream(dir_ / "unknown.ogg") << "not measurable";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string file(const char* name) const { return (dir_ / name).string(); }
     std::vector<nlohmann::json> lines() const { return traceLines(dir_ / "trace.jsonl"); }
 
-    fs::path dir_;
+    testsupport::TempDir tmp_{"audio-test"};
+    fs::path dir_ = tmp_.path();
     engine::Trace trace_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
+#include "support/fake_resources.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(Group, BoundsFollowChildren) {
 }
 
 TEST(Draw, SkipsHiddenTransparentAndOffScreenAndInheritsAlpha) {
-    enginetest::FakeResources res;
+    testsupport::FakeResources res;
     enginetest::RecordingPainter painter(res);
     Group root;
     auto& shown = root.add<Rect>(10, 10);
@@ -186,7 +187,7 @@ TEST(Draw, SkipsHiddenTransparentAndOffScreenAndInheritsAlpha) {
 }
 
 TEST(Text, RendersOnlyWhenTextOrStyleChange) {
-    enginetest::FakeResources res;
+    testsupport::FakeResources res;
     enginetest::RecordingPainter painter(res);
     engine::Text text(res, "abc", {"", 20});
     EXPECT_EQ(text.renderCount(), 0) << "rendering waits until it is needed";
@@ -206,7 +207,7 @@ TEST(Text, RendersOnlyWhenTextOrStyleChange) {
 }
 
 TEST(Image, SizesMissingFilesAndSheets) {
-    enginetest::FakeResources res;
+    testsupport::FakeResources res;
     engine::Image natural(res, "data/a.png");
     EXPECT_TRUE(natural.loaded());
     EXPECT_FLOAT_EQ(natural.width(), 100);
@@ -226,7 +227,7 @@ TEST(Image, SizesMissingFilesAndSheets) {
 }
 
 TEST(Sprite, PlaysSequencesByTimeAndStopsAfterItsLoops) {
-    enginetest::FakeResources res;
+    testsupport::FakeResources res;
     auto sheet = engine::ImageSheet::uniform(res, "data/a.png", 25, 25);
     engine::Sprite sprite(sheet, {{"walk", {1, 2, 3, 4}, 400, 1}, {"rest", {8}, 0, 0}});
     EXPECT_EQ(sprite.sheetFrame(), 1);
@@ -268,7 +269,7 @@ TEST(Stage, LayersInDrawingOrderAndAllButTheBandsClipped) {
 
 TEST(Draw, BordersOfRoundedShapesAreDrawnAtEverySize) {
     // The two edges of a border must pair up point for point, whatever the radii.
-    enginetest::FakeResources res;
+    testsupport::FakeResources res;
     for (float radius : {0.0f, 2.0f, 10.0f, 23.0f, 40.0f}) {
         for (float border : {1.0f, 4.0f, 9.0f}) {
             enginetest::RecordingPainter painter(res);

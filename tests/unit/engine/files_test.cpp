@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using engine::Files;
 using engine::Folder;
@@ -19,18 +21,12 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/files-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "res");
         files_ = std::make_unique<Files>(
             "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
                                        (root_ / "tmp").string()});
     }
-    void TearDown() override {
-        files_.reset();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { files_.reset(); }
 
     std::vector<std::string> entries(const fs::path& dir) const {
         std::vector<std::string> names;
@@ -41,7 +37,8 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    testsupport::TempDir tmp_{"files-test"};
+    fs::path root_ = tmp_.path();
     std::unique_ptr<Files> files_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "support/fake_resources.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
             out.push_back(f.kind + ":" + f.text);
         return out;
     }
-    enginetest::FakeResources fonts;
+    testsupport::FakeResources fonts;
     Group root;
     Group& scene = root.add<Group>();
     Group& overlay = root.add<Group>();

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/platform/webview.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -43,8 +44,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listen_, 8);
+        EXPECT_EQ(::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(listen_, 8), 0);
         socklen_t length = sizeof address;
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
@@ -130,12 +131,6 @@ protected:
         // A proxy from the environment must not take the loopback traffic.
         ::setenv("no_proxy", "*", 1);
         ::setenv("NO_PROXY", "*", 1);
-        std::string pattern = fs::temp_directory_path().string() + "/net-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
     }
 
     // Polls like the game loop until done() or about 5 s have passed.
@@ -166,7 +161,8 @@ protected:
 
     Net net_{engine::OnlineMode::Online};
     double nowMs_ = 0;
-    fs::path dir_;
+    testsupport::TempDir tmp_{"net-test"};
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(NetTest, GetReportsStatusAndBody) {
@@ -272,6 +268,20 @@ TEST_F(NetTest, DownloadsAppearWholeOrNotAtAll) {
     std::ifstream again(dest);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "PNGDATA");
     EXPECT_EQ(entries().size(), 1u);
+}
+
+// The error names the file that could not be made (the text is built from the transfer that
+// the failure hands on, so building it after the hand-over read a moved-from pointer).
+TEST_F(NetTest, ADownloadIntoAMissingFolderFailsNamingIt) {
+    const std::string dest = (dir_ / "gone" / "banner.png").string();
+    std::optional<HttpResult> result;
+    net_.download("http://127.0.0.1:9/pic", dest, {}, [&](const HttpResult& r) { result = r; });
+    net_.poll(nowMs_);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->error, "cannot create " + dest);
+    EXPECT_EQ(net_.pending(), 0u);
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(NetTest, CancelledTransfersNeverCallBack) {

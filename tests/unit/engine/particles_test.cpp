@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "alert_test_fakes.h"
+#include <cmath>
+
 #include "engine/display/painter.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/particles/particle_system.h"
+#include "support/fake_resources.h"
 
 namespace engine {
 namespace {
@@ -12,7 +14,7 @@ constexpr double kFrameMs = 1000.0 / 60;
 
 // Runs the system for `seconds` at 60 frames a second.
 void run(ParticleSystem& system, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) system.update(kFrameMs);
+    for (long i = 0; i < std::lround(seconds * 60); ++i) system.update(kFrameMs);
 }
 
 ParticleParams steady() {
@@ -192,7 +194,8 @@ TEST(ParticleEmitterTest, DrawsOneQuadPerLiveParticleAdditivelyAtTheEmitter) {
     emitter.setPosition(300, 400);
     for (int i = 0; i < 30; ++i) emitter.update(kFrameMs);
 
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     RecordingPainter painter(resources);
     DrawState state;
     state.world = emitter.worldMatrix();
@@ -213,7 +216,8 @@ TEST(ParticleEmitterTest, MissingTextureDrawsNothing) {
     p.textureFileName = "data/graphic/none.png";
     ParticleEmitter emitter(p, 5);
     emitter.update(kFrameMs);
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     RecordingPainter painter(resources);
     emitter.drawSelf(painter, DrawState{});
     EXPECT_TRUE(painter.vertices.empty());

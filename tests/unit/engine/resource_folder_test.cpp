@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using engine::findResourceFolder;
 
@@ -14,13 +16,9 @@ namespace {
 class ResourceFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/resource-folder-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "prefix" / "bin");
         exe_ = root_ / "prefix" / "bin" / "game";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void makeInstalledData() { fs::create_directories(root_ / "prefix/share/game/data"); }
     void writeMarker(const std::string& text) {
@@ -28,7 +26,8 @@ protected:
     }
     std::string find() const { return findResourceFolder(exe_, "game", "game.source"); }
 
-    fs::path root_;
+    testsupport::TempDir tmp_{"resource-folder"};
+    fs::path root_ = tmp_.path();
     fs::path exe_;
 };
 

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app.h"
 #include "engine/automation/trace.h"
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 using engine::ScenePhase;
@@ -202,6 +205,154 @@ TEST_F(LeavingPictures, ARemovedScreenLeavesItsPictureOnlyForAChangeInTheSameFra
     EXPECT_EQ(scenes_.leavingPicture(), nullptr) << "nothing follows: nothing shown";
     EXPECT_EQ(layer_.numChildren(), 0);
     EXPECT_EQ(pictures_, 2);
+}
+
+// What a listening scene heard, kept outside it so it can be read once the scene is gone.
+struct Heard {
+    int frames = 0, letters = 0, touches = 0, backs = 0;
+    std::vector<int> answers;
+};
+
+// Registers one listener of each kind through itself, and asks a question when told to.
+class ListeningScene : public engine::Scene {
+public:
+    explicit ListeningScene(Heard& heard) : heard_(heard) {}
+    void create(const nlohmann::json& params) override {
+        listenFrames([this](const engine::FrameEvent&) { ++heard_.frames; });
+        listenKeys([this](const engine::KeyEvent& e) {
+            if (e.phase == engine::KeyPhase::Down && e.name == "a") ++heard_.letters;
+            return false;
+        });
+        listenTouches([this](const engine::TouchEvent& e) {
+            if (e.phase == engine::TouchPhase::Began) ++heard_.touches;
+            return false;
+        });
+        listenBack([this] { ++heard_.backs; });
+        if (params.value("ask", false)) {
+            showAlert("Leave?", "", {"Yes", "No"}, [this](int b) { heard_.answers.push_back(b); });
+        }
+    }
+
+private:
+    Heard& heard_;
+};
+
+class SceneSubscriptions : public ::testing::Test {
+protected:
+    SceneSubscriptions() : app_({}, options()) {
+        EXPECT_TRUE(app_.start());
+        app_.scenes().registerScene("listening",
+                                    [this] { return std::make_unique<ListeningScene>(heard_); });
+        app_.scenes().registerScene("quiet", [] { return std::make_unique<engine::Scene>(); });
+        // Older than the scene's listeners, so it hears only the keys they let through.
+        app_.input().addKeyListener([this](const engine::KeyEvent& e) {
+            if (e.name == "back") ++backsBelow_;
+            return false;
+        });
+    }
+    engine::AppOptions options() const {
+        engine::AppOptions o;
+        o.headless = true;
+        o.clockEpoch = 1'700'000'000;
+        o.documentsDir = (dir_ / "docs").string();
+        o.tempDir = (dir_ / "tmp").string();
+        return o;
+    }
+    void open(nlohmann::json params = nlohmann::json::object()) {
+        app_.scenes().gotoScene("listening", "fade", 0, std::move(params));
+        app_.runFrame();  // the change is applied after the frame's listeners
+    }
+    // One frame in which the player types "a", touches the screen and presses back.
+    void play() {
+        app_.input().keyDown("a");
+        app_.input().keyUp("a");
+        app_.input().press(10, 10);
+        app_.input().release(10, 10);
+        app_.input().keyDown("back");
+        app_.input().keyUp("back");
+        app_.runFrame();
+    }
+
+    testsupport::TempDir dir_{"scene-test"};
+    Heard heard_;
+    int backsBelow_ = 0;
+    engine::App app_;
+};
+
+TEST_F(SceneSubscriptions, ListenersEndWithTheScene) {
+    struct Case {
+        const char* how;
+        std::function<void(engine::SceneManager&)> leave;
+    };
+    const Case cases[] = {
+        {"another scene", [](engine::SceneManager& s) { s.gotoScene("quiet", "fade", 0); }},
+        {"removed", [](engine::SceneManager& s) { s.removeScene("listening"); }},
+    };
+    for (const Case& c : cases) {
+        heard_ = {};
+        backsBelow_ = 0;
+        open();
+        play();
+        EXPECT_EQ(heard_.frames, 1) << c.how;
+        EXPECT_EQ(heard_.letters, 1) << c.how;
+        EXPECT_EQ(heard_.touches, 1) << c.how;
+        EXPECT_EQ(heard_.backs, 1) << c.how << ": acted on the release only";
+        EXPECT_EQ(backsBelow_, 0) << c.how << ": the scene consumes press and release";
+
+        c.leave(app_.scenes());
+        app_.runFrame();
+        const int frames = heard_.frames;
+        play();
+        play();
+        EXPECT_EQ(heard_.frames, frames) << c.how;
+        EXPECT_EQ(heard_.letters, 1) << c.how;
+        EXPECT_EQ(heard_.touches, 1) << c.how;
+        EXPECT_EQ(heard_.backs, 1) << c.how;
+        EXPECT_EQ(backsBelow_, 4) << c.how << ": the back key reaches what was under the scene";
+        EXPECT_EQ(app_.frameListenerCount(), 0u) << c.how;
+        EXPECT_EQ(app_.input().keyListenerCount(), 1) << c.how;
+        EXPECT_EQ(app_.input().touchListenerCount(), 0) << c.how;
+    }
+}
+
+TEST_F(SceneSubscriptions, AnAlertAnswerReachesTheSceneOnlyWhileItLasts) {
+    open({{"ask", true}});
+    ASSERT_TRUE(app_.alerts().showing());
+    ASSERT_TRUE(app_.alerts().answer(2));
+    app_.runFrame();
+    app_.runFrame();  // answers come a frame after the choice
+    EXPECT_EQ(heard_.answers, std::vector<int>{2});
+
+    // Asked again, then left before the player answers: the dialog stays, its answer is dropped.
+    open({{"ask", true}});
+    ASSERT_TRUE(app_.alerts().showing());
+    app_.scenes().gotoScene("quiet", "fade", 0);
+    app_.runFrame();
+    ASSERT_TRUE(app_.alerts().answer(1));
+    app_.runFrame();
+    app_.runFrame();
+    EXPECT_EQ(heard_.answers, std::vector<int>{2});
+    EXPECT_FALSE(app_.alerts().isOpen());
+}
+
+// A widget's subscriptions: one listener can end early, and ending them all from inside a
+// listener stops the rest in that very frame.
+TEST_F(SceneSubscriptions, EndingIsSafeWhileListenersRun) {
+    engine::Subscriptions subs({&app_, &app_.input(), &app_.alerts()});
+    std::vector<std::string> log;
+    const auto early = subs.frame([&](const engine::FrameEvent&) { log.push_back("early"); });
+    subs.frame([&](const engine::FrameEvent&) {
+        log.push_back("ender");
+        subs.end();
+    });
+    subs.frame([&](const engine::FrameEvent&) { log.push_back("after"); });
+    subs.cancel(early);
+    subs.cancel(early);  // ended ids are ignored
+    app_.runFrame();
+    app_.runFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"ender"});
+    EXPECT_EQ(subs.size(), 0u);
+    EXPECT_EQ(app_.frameListenerCount(), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/automation/trace.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::UrlOpener;
@@ -25,15 +26,10 @@ std::vector<nlohmann::json> traceLines(const fs::path& path) {
 
 class UrlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/url-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(trace_.open((dir_ / "trace.jsonl").string()));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(trace_.open((dir_ / "trace.jsonl").string())); }
 
-    fs::path dir_;
+    testsupport::TempDir tmp_{"url-test"};
+    fs::path dir_ = tmp_.path();
     engine::Trace trace_;
 };
 
@@ -91,7 +87,8 @@ TEST_F(UrlTest, DesktopHandsTheAddressOverAsOneArgumentWithoutAShell) {
                << ".part " << record << "\n";
     }
     ::chmod((bin / "xdg-open").c_str(), 0755);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
     ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
 
     const std::string address = "https://example.com/?a=1&b=$(touch${IFS}pwned);`id`";

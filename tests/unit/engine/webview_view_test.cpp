@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "alert_test_fakes.h"
 #include "engine/display/group.h"
 #include "engine/display/text.h"
+#include "support/fake_resources.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,8 @@ protected:
     WebViewStyle style{.font = "", .fontSize = 16, .lineHeight = 20, .padding = 10};
     ViewRect box{50, 100, 200, 100};
     Group parent;
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     WebViewView view{parent, resources, box, style, tenPerByte};
 
     // The texts on screen, each checked to lie inside the box.
@@ -120,7 +121,8 @@ TEST(WebViewViewCost, MeasuresEachCharacterOnceHoweverLongTheWord) {
     // A word of a megabyte once measured every prefix of itself with the font.
     int calls = 0;
     Group parent;
-    testing::FakeResources resources;
+    testsupport::FakeResources resources{testsupport::FakeResources::Texts::Wrapped,
+                                         testsupport::FakeResources::Pictures::None};
     WebViewView view(parent, resources, {0, 0, 200, 100},
                      {.font = "", .fontSize = 16, .lineHeight = 20, .padding = 10},
                      [&calls](const std::string& s) {

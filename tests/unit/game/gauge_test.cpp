@@ -6,28 +6,17 @@
 #include "engine/display/resources.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "support/fake_resources.h"
 
 namespace hangman {
 namespace {
 
-// Texts need a renderer only to draw; the gauge's rules never draw.
-class NoPictures : public engine::Resources {
-public:
-    const engine::Texture* texture(const std::string&) override { return nullptr; }
-    std::unique_ptr<engine::Texture> renderText(const std::string&,
-                                                const engine::TextStyle&) override {
-        return nullptr;
-    }
-    const engine::Texture* filtered(const engine::Texture&, const engine::Filter&) override {
-        return nullptr;
-    }
-    std::size_t textureBytes() const override { return 0; }
-};
-
 class GaugeTest : public testing::Test {
 protected:
     GaugeTest() { gauge.create(170, 400, 300, 60); }
-    NoPictures pictures;
+    // Texts need a renderer only to draw; the gauge's rules never draw.
+    testsupport::FakeResources pictures{testsupport::FakeResources::Texts::None,
+                                        testsupport::FakeResources::Pictures::None};
     engine::Group group;
     Gauge gauge{group, pictures};
 };

@@ -8,6 +8,7 @@
 
 #include "engine/platform/files.h"
 #include "state/twoPlayers.h"
+#include "support/temp_dir.h"
 
 using namespace hangman;
 namespace fs = std::filesystem;
@@ -124,18 +125,12 @@ TEST(WordListFile, ProgressFollowsTheWordsNotTheirPlaces) {
 class MyWordsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path().string() + "/my-words-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "res");
         files_ = std::make_unique<engine::Files>(
             "app", engine::FolderPaths{(root_ / "res").string(), (root_ / "docs").string(),
                                        (root_ / "tmp").string()});
     }
-    void TearDown() override {
-        files_.reset();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { files_.reset(); }
     std::string read(const std::string& name) {
         std::ifstream in(root_ / "docs" / name);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -143,7 +138,8 @@ protected:
     void write(const std::string& name, const std::string& text) {
         std::ofstream(root_ / "docs" / name) << text;
     }
-    fs::path root_;
+    testsupport::TempDir tmp_{"my-words-test"};
+    fs::path root_ = tmp_.path();
     std::unique_ptr<engine::Files> files_;
 };
 
