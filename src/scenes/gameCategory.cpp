@@ -13,6 +13,7 @@
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -30,7 +31,6 @@ namespace {
 // The sign's and the green button's dark rims.
 constexpr float kSignRim = 26, kButtonRim = 8;
 constexpr const char* kScene = sceneId::gameCategory;
-constexpr double kFadeMs = 400;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
 constexpr double kArrowDivisor = 12;
 constexpr double kBlinkMs = 1500;
@@ -115,9 +115,9 @@ engine::Text& countText(engine::Group& group, engine::Resources& res, const std:
     return t;
 }
 
-class GameCategory : public engine::Scene {
+class GameCategory : public Screen {
 public:
-    explicit GameCategory(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameCategory(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -198,9 +198,6 @@ private:
         engine::Image* arrowBack = nullptr;
         engine::Image* arrowNext = nullptr;
     };
-
-    engine::Resources& res() { return game_.app().resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // Release handlers never consume here: every touch also reaches the pager.
     template <class F>
@@ -555,13 +552,6 @@ private:
         return !leaving_ && !pager_->Moved() && frameCounter_ > kTapGuardFrames;
     }
 
-    void leave(const std::string& scene) {
-        leaving_ = true;
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs);
-    }
-
-    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
-
     void backButton() {
         if (!tapAllowed()) return;
         frameCounter_ = 0;
@@ -746,8 +736,6 @@ private:
         return true;
     }
 
-    Game& game_;
-    engine::App& app_;
     std::vector<CategoryInfo> categories_;
     Objects o_;
     std::unique_ptr<Sliders> pager_;
@@ -755,7 +743,6 @@ private:
     int frameCounter_ = 0;
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
-    bool leaving_ = false;
     PendingAlert pending_ = PendingAlert::None;
     int frameListener_ = 0;
     int touchListener_ = 0;

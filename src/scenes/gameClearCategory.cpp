@@ -5,6 +5,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
@@ -25,9 +26,9 @@ constexpr double kReadyMs = 800;
 constexpr double kLeaveMs = 400;
 constexpr engine::Color kRed = engine::Color::rgb255(255, 70, 50);
 
-class GameClearCategory : public engine::Scene {
+class GameClearCategory : public Screen {
 public:
-    explicit GameClearCategory(Game& game) : game_(game) {}
+    explicit GameClearCategory(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& d = game_.data();
@@ -81,11 +82,9 @@ private:
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
     std::string file_;
     bool ready_ = false;
-    bool leaving_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -28,9 +29,9 @@ constexpr double kButtonDelayMs = 700;
 constexpr double kLevelUpMs = 400;
 constexpr const char* kScene = sceneId::gameFinish;
 
-class GameFinish : public engine::Scene {
+class GameFinish : public Screen {
 public:
-    explicit GameFinish(Game& game) : game_(game) {}
+    explicit GameFinish(Game& game) : Screen(game, kScene) {}
 
     // Books the outcome before anything shows, so closing the app here keeps it.
     void create(const nlohmann::json& params) override {
@@ -121,9 +122,8 @@ private:
         }
         const std::string next = continueScene(d.life, complete);
         d.zarnBanner.scene = next;
-        if (next == sceneId::gamePlay) game_.GA().SendEvent(kScene, "Click", "BTPlay");
-        if (next == sceneId::gameCategory)
-            game_.GA().SendEvent(kScene, "Click", "BTPlay - END LIVES");
+        if (next == sceneId::gamePlay) click("BTPlay");
+        if (next == sceneId::gameCategory) click("BTPlay - END LIVES");
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.online() && game_.bannerManager().Show("interstitial", "") == true)
             game_.gotoScene(sceneId::showBannerZarn, fade);
@@ -135,11 +135,9 @@ private:
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
     bool win_ = false;
     bool levelUp_ = false;
-    bool leaving_ = false;
     int reward_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -21,7 +22,7 @@ constexpr int kBrownR = 153, kBrownG = 76, kBrownB = 0;
 constexpr float kPlateYScale = 1.4f;
 constexpr float kFlagX = 180;
 constexpr float kCaptionSize = 60;
-constexpr double kFadeMs = 1000;
+constexpr double kLanguageFadeMs = 1000;
 
 struct Choice {
     const char* code;
@@ -37,9 +38,9 @@ constexpr Choice kChoices[] = {
     {"US", "English", "us.png", 750, 315},
 };
 
-class GameLanguageSelector : public engine::Scene {
+class GameLanguageSelector : public Screen {
 public:
-    explicit GameLanguageSelector(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameLanguageSelector(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(kBrownR, kBrownG, kBrownB, kBrownR, kBrownG, kBrownB);
@@ -79,12 +80,10 @@ private:
         d.language = code;
         d.languageSelected = code;
         game_.SaveGameData();
-        game_.GA().SendEvent(kScene, "Click", "BTLanguage");
-        game_.gotoScene(sceneId::gamePrivacityPolice, "fade", kFadeMs);
+        click("BTLanguage");
+        game_.gotoScene(sceneId::gamePrivacityPolice, "fade", kLanguageFadeMs);
     }
 
-    Game& game_;
-    engine::App& app_;
     bool chosen_ = false;
     int keyListener_ = 0;
 };

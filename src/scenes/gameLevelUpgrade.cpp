@@ -6,6 +6,7 @@
 #include "rules/matchResult.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "ui/resultBoard.h"
@@ -23,9 +24,9 @@ constexpr double kButtonDelayMs = 800;
 constexpr double kLeaveMs = 400;
 constexpr engine::Color kGold = engine::Color::rgb255(255, 200, 40);
 
-class GameLevelUpgrade : public engine::Scene {
+class GameLevelUpgrade : public Screen {
 public:
-    explicit GameLevelUpgrade(Game& game) : game_(game) {}
+    explicit GameLevelUpgrade(Game& game) : Screen(game, kScene) {}
 
     // Announces the level the match result has already raised and saved; it grants nothing.
     void create(const nlohmann::json&) override {
@@ -64,7 +65,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.GA().SendEvent(kScene, "Click", "BTPlay");
+        click("BTPlay");
         // The level may rise with the category's last word: a new match would find nothing
         // to draw, so a finished category goes where the match result would send it.
         auto& d = game_.data();
@@ -76,9 +77,7 @@ private:
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
-    bool leaving_ = false;
 };
 
 }  // namespace

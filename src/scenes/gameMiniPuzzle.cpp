@@ -16,6 +16,7 @@
 #include "rules/miniGameRules.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -66,9 +67,9 @@ float flagX(int flag) {
     return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
 }
 
-class GameMiniPuzzle : public engine::Scene {
+class GameMiniPuzzle : public Screen {
 public:
-    explicit GameMiniPuzzle(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMiniPuzzle(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override;
     void destroy() override;
@@ -127,8 +128,6 @@ private:
     void leaveAfterRun();
     void leaveToLobby();
 
-    Game& game_;
-    engine::App& app_;
     Objects ui_;
     RaceRules rules_;
     SpecialKeys letters_;
@@ -139,7 +138,6 @@ private:
     bool blinkHidden_ = false;
     bool confirmOpen_ = false;
     bool runOver_ = false;
-    bool leaving_ = false;
     int frameListener_ = 0;
     int livesListener_ = 0;
     int keyListener_ = 0;

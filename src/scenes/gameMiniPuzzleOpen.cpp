@@ -11,6 +11,7 @@
 #include "rules/miniGameRules.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "ui/parallax.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* kScene = sceneId::gameMiniPuzzleOpen;
 constexpr const char* kMusic = "The-8-Bit-Digger.mp3";
-constexpr double kFadeMs = 400;
 
 // Top bar: back on the left, coins on the right.
 constexpr float kBarY = 46;
@@ -61,9 +61,9 @@ constexpr std::array<float, kMiniCheckpoints> kFillWidth{30,  80,  125, 170, 215
                                                          265, 310, 355, 400, 470};
 const engine::Color kReached = engine::Color::rgb255(86, 178, 72);
 
-class GameMiniPuzzleOpen : public engine::Scene {
+class GameMiniPuzzleOpen : public Screen {
 public:
-    explicit GameMiniPuzzleOpen(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMiniPuzzleOpen(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -85,8 +85,6 @@ public:
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-
     engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
         auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
         t.setColor(color);
@@ -190,28 +188,23 @@ private:
 
     void back() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.GA().SendEvent(kScene, "Click", "BTTitle");
-        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
+        click("BTTitle");
+        leave(sceneId::gameTitle);
     }
 
     void start() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
         game_.GA().SendEvent(kScene, "Play MiniGame", "01");
-        game_.gotoScene(sceneId::gameMiniPuzzle, game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameMiniPuzzle);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     engine::Text* money_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int frameListener_ = 0;
     int keyListener_ = 0;
-    bool leaving_ = false;
 };
 
 }  // namespace

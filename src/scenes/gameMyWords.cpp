@@ -11,6 +11,7 @@
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
@@ -26,7 +27,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameMyWords;
-constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;  // 90 to 620, over the keys
 constexpr float kTitleY = 138;
@@ -44,9 +44,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
-class GameMyWords : public engine::Scene {
+class GameMyWords : public Screen {
 public:
-    explicit GameMyWords(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMyWords(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -76,8 +76,6 @@ private:
         engine::RoundedRect* box = nullptr;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
     std::string refusal(WordFault f) const {
         return game_.data().text(kScene, "erro", faultKey(f));
     }
@@ -216,13 +214,10 @@ private:
 
     void leave() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
+        Screen::leave(sceneId::gameCategory);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::string code_;
     std::unique_ptr<Parallax> clouds_;
     std::unique_ptr<WordEntry> entry_;
@@ -232,7 +227,6 @@ private:
     engine::Image* next_ = nullptr;
     engine::Text* pageText_ = nullptr;
     int page_ = 0;
-    bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
 #include "state/twoPlayers.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr const char* kMusic = "wheredidmychickengo.mp3";
 constexpr double kTickMs = 1000;
-constexpr double kFadeMs = 400;
 constexpr int kPanelEase = 8;  // divisor of the help panel's glide
 
 // Gallows and character: the gallows drawn at 90 % so it fits between the category plate
@@ -62,9 +62,9 @@ constexpr float kBoardRimX = 60;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
 
-class GamePlay : public engine::Scene {
+class GamePlay : public Screen {
 public:
-    explicit GamePlay(Game& game) : game_(game), app_(game.app()) {}
+    explicit GamePlay(Game& game) : Screen(game, sceneId::gamePlay) {}
 
     // Params {"duel": true}: the two-player round, on the word player one typed.
     void create(const nlohmann::json& params) override;
@@ -129,8 +129,6 @@ private:
     void refresh();
     void syncCountdown();
 
-    Game& game_;
-    engine::App& app_;
     Objects ui_;
     MatchRules rules_;
     SpecialKeys specialKeys_;
@@ -142,7 +140,6 @@ private:
     int frameListener_ = 0;
     int lifeListener_ = 0;
     int keyListener_ = 0;
-    bool leaving_ = false;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
     LeaveQuestion leaveQuestion_;
@@ -157,14 +154,12 @@ void GamePlay::create(const nlohmann::json& params) {
     if (duel_) {
         word_ = game_.twoPlayers().secret;
         if (word_.empty()) {
-            leaving_ = true;
-            game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
+            leave(sceneId::gameTitle);
             return;
         }
     } else if (!drawWord()) {
         // No unsolved word here: drawing would never end, so go back to the categories.
-        leaving_ = true;
-        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameCategory);
         return;
     }
     game_.audioManager().PlayMusic(kMusic, true);
@@ -592,10 +587,9 @@ void GamePlay::back() {
         return;
     }
     if (leaving_ || !rules_.canLeaveByBack()) return;
-    leaving_ = true;
     game_.audioManager().StopMusic();
     game_.audioManager().PlaySound("button");
-    game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
+    leave(sceneId::gameCategory);
 }
 
 void GamePlay::askToLeaveDuel() {
@@ -603,18 +597,16 @@ void GamePlay::askToLeaveDuel() {
     game_.audioManager().PlaySound("button");
     leaveQuestion_.ask(game_, [this] {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().StopMusic();
-        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameTitle);
     });
 }
 
 void GamePlay::leaveToResult() {
     if (leaving_) return;
-    leaving_ = true;
     if (duel_) {
-        game_.gotoScene(sceneId::gameTwoPlayers, game_.EffectRandom({1}), kFadeMs,
-                        TwoPlayersStage::result(rules_.won(), rules_.misses()).toJson());
+        leave(sceneId::gameTwoPlayers,
+              TwoPlayersStage::result(rules_.won(), rules_.misses()).toJson());
         return;
     }
     auto& d = game_.data();
@@ -624,7 +616,7 @@ void GamePlay::leaveToResult() {
         ui_.lives->setText(livesText(d.life));
     game_.debugMessage("sequencia",
                        std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
-    game_.gotoScene(sceneId::gameFinish, game_.EffectRandom({1}), kFadeMs, outcome.toJson());
+    leave(sceneId::gameFinish, outcome.toJson());
 }
 
 void GamePlay::destroy() {

@@ -12,6 +12,7 @@
 #include "gameConfigKeys.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/audioManager.h"
 #include "state/content.h"
 #include "ui/screenKit.h"
@@ -79,9 +80,9 @@ PolicyTexts policyTexts(const std::string& language) {
             "verifique a conexão do seu celular e tente novamente."};
 }
 
-class GamePrivacityPolice : public engine::Scene {
+class GamePrivacityPolice : public Screen {
 public:
-    explicit GamePrivacityPolice(Game& game) : game_(game) {}
+    explicit GamePrivacityPolice(Game& game) : Screen(game, sceneId::gamePrivacityPolice) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -279,7 +280,6 @@ private:
         engine::Text* message = nullptr;
     };
 
-    Game& game_;
     Objects o_;
     std::unique_ptr<engine::WebViewView> page_;
     std::unique_ptr<engine::WebViewFetch> fetch_;
@@ -287,7 +287,6 @@ private:
     bool pageReady_ = false;   // the view holds a policy
     bool pageDue_ = false;     // the view may be shown
     bool buttonsDue_ = false;  // the confirm button waits for the policy
-    bool leaving_ = false;
     int keyListener_ = 0;
 };
 

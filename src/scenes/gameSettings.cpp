@@ -10,6 +10,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "ui/parallax.h"
@@ -21,7 +22,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameSettings;
-constexpr double kFadeMs = 400;
 constexpr double kLanguageFadeMs = 1000;
 
 constexpr float kHeaderY = 50;
@@ -63,9 +63,9 @@ constexpr std::array<Plate, 5> kPlates{{
     {"US", "English", "us.png", 450, 400},
 }};
 
-class GameSettings : public engine::Scene {
+class GameSettings : public Screen {
 public:
-    explicit GameSettings(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameSettings(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         build();
@@ -92,9 +92,6 @@ private:
         Toggle music;
         engine::Rect* tick = nullptr;
     };
-
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // A black text over a yellow copy 3 px right and 5 px up.
     void twoTone(const std::string& s, float x, float y, float size) {
@@ -184,8 +181,6 @@ private:
         return t;
     }
 
-    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
-
     void chooseLanguage(std::size_t i) {
         if (leaving_) return;
         leaving_ = true;
@@ -252,24 +247,18 @@ private:
 
     void personShop() {
         if (leaving_) return;
-        leaving_ = true;
         click("BTPersonShop-CONFIG");
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(sceneId::gameShopPerson, game_.EffectRandom({1}), kFadeMs,
-                        ShopPersonParams{kScene}.toJson());
+        leave(sceneId::gameShopPerson, ShopPersonParams{kScene}.toJson());
     }
 
     void back() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameTitle);
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
-    bool leaving_ = false;
     int keyListener_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -13,6 +13,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -25,7 +26,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameShop;
-constexpr double kFadeMs = 400;
 
 // Top bar
 constexpr float kBarY = 48;
@@ -62,9 +62,9 @@ float rowY(int row) {
     return kFirstRowY + static_cast<float>(row - 1) * kRowStep;
 }
 
-class GameShop : public engine::Scene {
+class GameShop : public Screen {
 public:
-    explicit GameShop(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameShop(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -101,8 +101,7 @@ private:
         engine::Text* countdown = nullptr;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+    using Screen::text;
     std::string text(const std::string& key, const std::string& n) const {
         return game_.data().text(kScene, key, n);
     }
@@ -310,10 +309,9 @@ private:
 
     void leave(const char* label, const std::string& scene, nlohmann::json params) {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", label);
+        click(label);
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        Screen::leave(scene, std::move(params));
     }
 
     void back() { leave("BTCategory", sceneId::gameCategory, nlohmann::json::object()); }
@@ -322,11 +320,8 @@ private:
               ShopPersonParams{sceneId::gameShop}.toJson());
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     int pendingVideo_ = 0;  // row of the last video asked for this visit, 0 for none
-    bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

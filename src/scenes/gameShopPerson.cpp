@@ -11,6 +11,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "ui/parallax.h"
@@ -22,7 +23,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameShopPerson;
-constexpr double kFadeMs = 400;
 
 // Top bar
 constexpr float kBarY = 48;
@@ -51,9 +51,9 @@ constexpr float kChangedContrast = 1.5f;
 const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 
-class GameShopPerson : public engine::Scene {
+class GameShopPerson : public Screen {
 public:
-    explicit GameShopPerson(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameShopPerson(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
         returnScreen_ = ShopPersonParams::fromJson(params).returnScreen;
@@ -86,8 +86,6 @@ private:
         std::array<Card, kPersonCount> cards;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
     Card& card(int i) { return o_.cards[static_cast<std::size_t>(i - 1)]; }
     const std::string& custom() const { return game_.data().customPerson; }
 
@@ -200,18 +198,15 @@ private:
     void back() {
         if (leaving_) return;
         leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", "BT" + returnScreen_);
+        click("BT" + returnScreen_);
         game_.audioManager().PlaySound("button");
         game_.debugMessage("TELA DE RETORNO", returnScreen_);
         game_.gotoScene(returnScreen_, game_.EffectRandom({1}), kFadeMs);
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     // Every entry names it; without one the item shop is the safe way back.
     std::string returnScreen_ = sceneId::gameShop;
-    bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;
 };

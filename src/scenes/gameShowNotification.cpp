@@ -10,6 +10,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/notificationUnit.h"
 #include "ui/screenKit.h"
@@ -54,9 +55,9 @@ int addGift(int stock, int gift) {
     return stock > kMost - gift ? kMost : stock + gift;
 }
 
-class GameShowNotification : public engine::Scene {
+class GameShowNotification : public Screen {
 public:
-    explicit GameShowNotification(Game& game) : game_(game) {}
+    explicit GameShowNotification(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -173,8 +174,6 @@ private:
         game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
     }
 
-    Game& game_;
-    bool leaving_ = false;
     int keyListener_ = 0;
 };
 

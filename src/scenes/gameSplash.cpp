@@ -4,6 +4,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "ui/splashStartWork.h"
 
@@ -15,9 +16,9 @@ constexpr double kFlipMs = 3000;   // one whole turn of the logo
 constexpr double kStopMs = 2500;   // the turn is stopped a little short of 360 degrees
 constexpr double kRouteMs = 1500;  // then the next screen follows
 
-class GameSplash : public engine::Scene {
+class GameSplash : public Screen {
 public:
-    explicit GameSplash(Game& game) : game_(game) {}
+    explicit GameSplash(Game& game) : Screen(game, sceneId::gameSplash) {}
 
     void create(const nlohmann::json&) override {
         runSplashStartWork(game_, true);
@@ -65,7 +66,6 @@ private:
             game_.gotoScene(sceneId::gameTitle, fade, 1000);
     }
 
-    Game& game_;
     engine::TweenId flipTween_ = 0;
 };
 

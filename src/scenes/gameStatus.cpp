@@ -8,6 +8,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "ui/parallax.h"
@@ -19,7 +20,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameStatus;
-constexpr double kFadeMs = 400;
 
 constexpr float kPanelY = 540;
 constexpr float kTitleY = 218;
@@ -38,9 +38,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kHeadingCream = engine::Color::rgb255(255, 255, 200);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 
-class GameStatus : public engine::Scene {
+class GameStatus : public Screen {
 public:
-    explicit GameStatus(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameStatus(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         // The category screen saved right before opening this one, so this reads the same
@@ -63,7 +63,6 @@ public:
     }
 
 private:
-    engine::Resources& res() { return game_.app().resources(); }
     std::string text(const std::string& key, const std::string& number) const {
         return game_.data().text(kScene, key, number);
     }
@@ -131,16 +130,12 @@ private:
 
     void leave() {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", "BTCategory");
-        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kFadeMs);
+        click("BTCategory");
+        Screen::leave(sceneId::gameCategory);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     int keyListener_ = 0;
-    bool leaving_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -22,7 +23,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameTitle;
-constexpr double kFadeMs = 400;
 
 constexpr float kLogoX = 320, kLogoY = 150;
 // The figure hangs from the beam under the sign.
@@ -47,9 +47,9 @@ constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
 constexpr float kButtonRimX = 16, kButtonRimY = 4;
 constexpr float kTestRowX = 40, kTestGap = 30;
 
-class GameTitle : public engine::Scene {
+class GameTitle : public Screen {
 public:
-    explicit GameTitle(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTitle(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -76,9 +76,6 @@ private:
         std::unique_ptr<Parallax> clouds;
         engine::Sprite* person = nullptr;
     };
-
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // A white text over a black copy shifted by (dx, dy).
     void outlined(const std::string& s, float x, float y, float size, float dx, float dy) {
@@ -135,10 +132,9 @@ private:
 
     void leave(const std::string& label, const std::string& next) {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", label);
+        click(label);
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(next, game_.EffectRandom({1}), kFadeMs);
+        Screen::leave(next);
     }
 
     // The ad test row exists only for the maker's debug builds.
@@ -232,13 +228,10 @@ private:
         return true;
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     bool eyeRestart_ = true;
     float sway_ = kSwayStart;
     bool testBanner_ = false;
-    bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/twoPlayers.h"
@@ -24,7 +25,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameTwoPlayers;
-constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 500, kBoardW = 600, kBoardH = 700;
 constexpr float kTitleY = 210;
@@ -40,9 +40,9 @@ std::string withName(const std::string& text, const std::string& name) {
     return Replace(text, "<@NAME>", name);
 }
 
-class GameTwoPlayers : public engine::Scene {
+class GameTwoPlayers : public Screen {
 public:
-    explicit GameTwoPlayers(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTwoPlayers(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -77,9 +77,6 @@ public:
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
-
     engine::Text& line(const std::string& s, float y, float size, engine::Color color,
                        float wrap = 520) {
         auto& t = view().add<engine::Text>(
@@ -154,9 +151,8 @@ private:
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        leave(scene, std::move(params));
     }
 
     void rename(int player) {
@@ -172,14 +168,11 @@ private:
         if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     std::string stage_;
     std::string word_;
     int guesser_ = 1;
     bool won_ = false;
-    bool leaving_ = false;
     LeaveQuestion question_;
     int frameListener_ = 0;
     int keyListener_ = 0;

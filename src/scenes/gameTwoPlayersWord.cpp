@@ -12,6 +12,7 @@
 #include "scenes/sceneIds.h"
 #include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
@@ -28,7 +29,6 @@ namespace hangman {
 namespace {
 
 constexpr const char* kScene = sceneId::gameTwoPlayers;
-constexpr double kFadeMs = 400;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;
 constexpr float kTitleY = 150;
@@ -42,9 +42,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
-class GameTwoPlayersWord : public engine::Scene {
+class GameTwoPlayersWord : public Screen {
 public:
-    explicit GameTwoPlayersWord(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTwoPlayersWord(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -68,9 +68,6 @@ public:
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
-
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
@@ -178,17 +175,14 @@ private:
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        leave(scene, std::move(params));
     }
 
     void back() {
         if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     std::unique_ptr<WordEntry> entry_;
     std::vector<std::string> clues_;
@@ -196,7 +190,6 @@ private:
     engine::RoundedRect* clueBox_ = nullptr;
     int clueIndex_ = 0;
     int naming_ = -1;
-    bool leaving_ = false;
     LeaveQuestion question_;
     int frameListener_ = 0;
     int keyListener_ = 0;

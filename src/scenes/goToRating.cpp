@@ -6,6 +6,7 @@
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -43,9 +44,9 @@ RatingTexts ratingTexts(const std::string& language) {
     return {"AVALIE NOSSO JOGO!", "AVALIAR", "DEPOIS"};
 }
 
-class GoToRating : public engine::Scene {
+class GoToRating : public Screen {
 public:
-    explicit GoToRating(Game& game) : game_(game) {}
+    explicit GoToRating(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -112,7 +113,7 @@ private:
         auto& d = game_.data();
         d.gameRated = true;
         d.countRating = 0;
-        game_.GA().SendEvent(kScene, "Click", "RATED");
+        click("RATED");
         // Saved before the store opens, so the answer counts even if the player never returns.
         game_.SaveGameData();
         game_.app().urls().open(d.linkToRating);
@@ -122,15 +123,13 @@ private:
     void later() {
         leaving_ = true;
         auto& d = game_.data();
-        game_.GA().SendEvent(kScene, "Click", "Desisted");
+        click("Desisted");
         d.maxCountRating += 1;
         d.countRating = 0;
         game_.SaveGameData();
         game_.gotoScene(sceneId::gameTitle, "fade");
     }
 
-    Game& game_;
-    bool leaving_ = false;
     int keyListener_ = 0;
 };
 

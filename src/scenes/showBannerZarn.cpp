@@ -9,6 +9,7 @@
 #include "gameConfigKeys.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kCountdownSeconds = 5;
 constexpr double kTickMs = 1000;
-constexpr double kFadeMs = 500;  // the tween default of the phone engines
+constexpr double kBannerFadeMs = 500;  // the tween default of the phone engines
 constexpr float kFadeFrom = 0.1f;
 constexpr int kGuardMax = 30;    // frames counted since the last accepted touch
 constexpr int kGuardReady = 25;  // a touch counts only after 26 frames (about 0.43 s)
@@ -35,9 +36,10 @@ constexpr float kBarW = 45, kBarH = 8;
 constexpr engine::Color kButtonRed = engine::Color::rgb255(210, 30, 30);
 constexpr engine::Color kBackdrop = engine::Color::rgb255(20, 20, 28);
 
-class ShowBannerZarn : public engine::Scene {
+class ShowBannerZarn : public Screen {
 public:
-    explicit ShowBannerZarn(Game& game) : game_(game), banner_(game.bannerZarn()) {}
+    explicit ShowBannerZarn(Game& game)
+        : Screen(game, sceneId::showBannerZarn), banner_(game.bannerZarn()) {}
 
     void create(const nlohmann::json&) override {
         game_.GA().SendScreen("Zarn BANNER");
@@ -114,7 +116,7 @@ private:
         auto& picture = view().addAt<engine::Image>(1, res, path);
         picture.setPosition(320, 480);
         picture.setAlpha(kFadeFrom);
-        app.tweens().to(picture, {.alpha = 1.0f}, kFadeMs, engine::Easing::Linear, 0, [this] {
+        app.tweens().to(picture, {.alpha = 1.0f}, kBannerFadeMs, engine::Easing::Linear, 0, [this] {
             game_.app().timers().after(
                 kTickMs, [this](const engine::TimerEvent&) { tick(); }, kCountdownSeconds);
         });
@@ -145,7 +147,7 @@ private:
                                          static_cast<engine::DisplayObject*>(&face),
                                          static_cast<engine::DisplayObject*>(&label)}) {
             o->setAlpha(kFadeFrom);
-            app.tweens().to(*o, {.alpha = 1.0f}, kFadeMs);
+            app.tweens().to(*o, {.alpha = 1.0f}, kBannerFadeMs);
         }
         button.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && accept()) onDownload();
@@ -230,13 +232,11 @@ private:
         engine::Text* count = nullptr;
     };
 
-    Game& game_;
     BannerZarn& banner_;
     Objects o_;
     engine::RequestId download_ = 0;
     int countdown_ = kCountdownSeconds;
     int guard_ = 0;
-    bool leaving_ = false;
     int frameListener_ = 0;
     int keyListener_ = 0;
 };
