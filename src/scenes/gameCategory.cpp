@@ -120,7 +120,6 @@ public:
     explicit GameCategory(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
-        auto& app = game_.app();
         game_.bannerManager().Hide("banner");
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         categories_ = game_.categories();
@@ -143,23 +142,19 @@ public:
         keepPagesNearView();
         game_.data().idCategory = pager_->GetPagerX();
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             stepClouds();
             stepPages();
             stepLives();
         });
-        touchListener_ = app.input().addTouchListener([this](const engine::TouchEvent& e) {
+        listenTouches([this](const engine::TouchEvent& e) {
             feedPager(e);
             return false;
         });
-        keyListener_ =
-            app.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+        listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeTouchListener(touchListener_);
-        app_.input().removeKeyListener(keyListener_);
         // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
@@ -673,11 +668,7 @@ private:
             case PendingAlert::None:
                 return;
         }
-        std::weak_ptr<int> alive = alive_;
-        game_.app().alerts().show(text("alerta"), message, buttons, [this, alive](int button) {
-            if (alive.expired()) return;
-            answer(button);
-        });
+        showAlert(text("alerta"), message, buttons, [this](int button) { answer(button); });
     }
 
     void answer(int button) {
@@ -744,10 +735,6 @@ private:
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
     PendingAlert pending_ = PendingAlert::None;
-    int frameListener_ = 0;
-    int touchListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

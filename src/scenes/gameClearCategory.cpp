@@ -53,7 +53,7 @@ public:
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
         app.timers().after(kReadyMs, [this](const engine::TimerEvent&) {
             ready_ = true;
             o_.board.button->setVisible(true);

@@ -103,7 +103,7 @@ public:
             game_.audioManager().PlaySound(win_ ? "coin" : "buzz");
             o_.board.button->setVisible(true);
         });
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
     }
 
     void destroy() override { o_.board.close(game_, view()); }

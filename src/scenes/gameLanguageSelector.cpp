@@ -63,14 +63,10 @@ public:
         }
 
         // The first choice cannot be skipped: the back key does nothing here.
-        keyListener_ =
-            app_.input().addKeyListener([](const engine::KeyEvent& e) { return e.name == "back"; });
+        listenKeys([](const engine::KeyEvent& e) { return e.name == "back"; });
     }
 
-    void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { game_.ClearSceneMemory(view()); }
 
 private:
     void choose(const std::string& code) {
@@ -85,7 +81,6 @@ private:
     }
 
     bool chosen_ = false;
-    int keyListener_ = 0;
 };
 
 }  // namespace

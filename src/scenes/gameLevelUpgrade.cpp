@@ -52,7 +52,7 @@ public:
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
         app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
             o_.board.button->setVisible(true);
         });

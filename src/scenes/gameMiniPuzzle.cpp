@@ -138,10 +138,6 @@ private:
     bool blinkHidden_ = false;
     bool confirmOpen_ = false;
     bool runOver_ = false;
-    int frameListener_ = 0;
-    int livesListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // --- Building -----------------------------------------------------------------------------
@@ -158,12 +154,11 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
         leaveToLobby();
         return;
     }
-    frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
-    livesListener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
+    listenFrames([this](const engine::FrameEvent&) { onFrame(); });
+    listenFrames([this](const engine::FrameEvent&) {
         ui_.lives->setText("x " + std::to_string(rules_.lives()));
     });
-    keyListener_ =
-        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 void GameMiniPuzzle::build() {
@@ -513,11 +508,8 @@ void GameMiniPuzzle::confirmLeave() {
     confirmOpen_ = true;
     if (tickTimer_) app_.timers().pause(tickTimer_);
     const auto& d = game_.data();
-    std::weak_ptr<bool> alive = alive_;
-    app_.alerts().show(d.text(kScene, "alerta"), d.text(kScene, "mensagem"), {"OK", "CANCELAR"},
-                       [this, alive](int button) {
-                           if (!alive.expired()) answerLeave(button);
-                       });
+    showAlert(d.text(kScene, "alerta"), d.text(kScene, "mensagem"), {"OK", "CANCELAR"},
+              [this](int button) { answerLeave(button); });
     ui_.overlay->setVisible(true);
     showRules();
 }
@@ -571,10 +563,6 @@ void GameMiniPuzzle::leaveToLobby() {
 }
 
 void GameMiniPuzzle::destroy() {
-    if (frameListener_) app_.removeFrameListener(frameListener_);
-    if (livesListener_) app_.removeFrameListener(livesListener_);
-    if (keyListener_) app_.input().removeKeyListener(keyListener_);
-    alive_.reset();
     ui_.sea.reset();
     ui_.bubbles.reset();
     game_.ClearSceneMemory(view());

@@ -72,14 +72,11 @@ public:
         game_.audioManager().PlayMusic(kMusic, true);
         payPrize();
         drawFlags();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         game_.ClearSceneMemory(view());
     }
@@ -167,9 +164,7 @@ private:
         const std::string message =
             Replace(d.text(kScene, "prizeMessage"), "<@PRIZE>", std::to_string(prize->coins));
         // The answer may come after this screen is gone: it then does nothing.
-        std::weak_ptr<bool> alive = alive_;
-        app_.alerts().show("", message, {"OK"}, [this, alive](int) {
-            if (alive.expired()) return;
+        showAlert("", message, {"OK"}, [this](int) {
             money_->setText(std::to_string(game_.data().money));
             game_.audioManager().PlaySound("coin");
         });
@@ -202,9 +197,6 @@ private:
 
     std::unique_ptr<Parallax> clouds_;
     engine::Text* money_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -54,15 +54,12 @@ public:
         code_ = game_.data().language;
         build();
         showImportNote();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = listenTyping(
-            app_.input(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenTyping(
+            subscriptions(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         entry_.reset();
         rows_.clear();
@@ -227,8 +224,6 @@ private:
     engine::Image* next_ = nullptr;
     engine::Text* pageText_ = nullptr;
     int page_ = 0;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

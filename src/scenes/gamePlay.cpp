@@ -137,9 +137,6 @@ private:
     float sway_ = 0;
     float swayStep_ = kSwayStep;
     engine::TimerId tickTimer_ = 0;
-    int frameListener_ = 0;
-    int lifeListener_ = 0;
-    int keyListener_ = 0;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
     LeaveQuestion leaveQuestion_;
@@ -176,11 +173,9 @@ void GamePlay::create(const nlohmann::json& params) {
     layoutSlots(forms);
     refresh();
 
-    frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
-    if (!duel_)
-        lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
-    keyListener_ =
-        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    listenFrames([this](const engine::FrameEvent&) { onFrame(); });
+    if (!duel_) listenFrames([this](const engine::FrameEvent&) { onLifeCheck(); });
+    listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 bool GamePlay::drawWord() {
@@ -595,7 +590,7 @@ void GamePlay::back() {
 void GamePlay::askToLeaveDuel() {
     if (leaving_) return;
     game_.audioManager().PlaySound("button");
-    leaveQuestion_.ask(game_, [this] {
+    leaveQuestion_.ask(subscriptions(), game_, [this] {
         if (leaving_) return;
         game_.audioManager().StopMusic();
         leave(sceneId::gameTitle);
@@ -620,9 +615,6 @@ void GamePlay::leaveToResult() {
 }
 
 void GamePlay::destroy() {
-    if (frameListener_) app_.removeFrameListener(frameListener_);
-    if (lifeListener_) app_.removeFrameListener(lifeListener_);
-    if (keyListener_) app_.input().removeKeyListener(keyListener_);
     game_.ClearSceneMemory(view());
     ui_ = Objects{};
 }

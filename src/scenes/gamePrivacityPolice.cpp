@@ -159,7 +159,7 @@ public:
         }
 
         game_.spinner().update();
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed)) back();
             if (e.phase == engine::KeyPhase::Down && page_ && page_->visible())
@@ -186,7 +186,6 @@ public:
     }
 
     void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
         game_.spinner().cancel();
         fetch_.reset();
         if (page_) page_->setVisible(false);
@@ -287,7 +286,6 @@ private:
     bool pageReady_ = false;   // the view holds a policy
     bool pageDue_ = false;     // the view may be shown
     bool buttonsDue_ = false;  // the confirm button waits for the policy
-    int keyListener_ = 0;
 };
 
 }  // namespace

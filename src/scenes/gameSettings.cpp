@@ -69,11 +69,10 @@ public:
 
     void create(const nlohmann::json&) override {
         build();
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -234,15 +233,12 @@ private:
             game_.SaveGameData();
             return;
         }
-        std::weak_ptr<int> alive = alive_;
-        app_.alerts().show("", text("txtCancelAlert"), {"OK", text("txtBtCancel")},
-                           [this, alive](int button) {
-                               // The answer may come after the screen was left.
-                               if (alive.expired() || button != 1) return;
-                               game_.data().notificationIsActive = false;
-                               o_.tick->setVisible(true);
-                               game_.SaveGameData();
-                           });
+        showAlert("", text("txtCancelAlert"), {"OK", text("txtBtCancel")}, [this](int button) {
+            if (button != 1) return;
+            game_.data().notificationIsActive = false;
+            o_.tick->setVisible(true);
+            game_.SaveGameData();
+        });
     }
 
     void personShop() {
@@ -259,8 +255,6 @@ private:
     }
 
     Objects o_;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

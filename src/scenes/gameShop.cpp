@@ -70,17 +70,15 @@ public:
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         build();
         // Grant check first, so a video watched this frame shows in the life row below.
-        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             stepRewarded();
             o_.clouds->Update();
             stepLives();
         });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -214,7 +212,7 @@ private:
                 showCoins();
                 break;
             case ShopTap::LivesFull:
-                app_.alerts().show("", text("erroNumMaxVidas"), {text("bt_Ok")});
+                showAlert("", text("erroNumMaxVidas"), {text("bt_Ok")});
                 break;
             case ShopTap::OfferVideo:
                 offerVideo(r);
@@ -226,13 +224,11 @@ private:
     }
 
     void offerVideo(int r) {
-        std::weak_ptr<int> alive = alive_;
-        app_.alerts().show(text("alerta"), text("mensagem", shopItem(r).message),
-                           {text("bt_Ok"), text("bt_Cancel")}, [this, alive, r](int button) {
-                               // An answer after the screen is gone has nothing to act on.
-                               if (alive.expired() || button != 1 || leaving_) return;
-                               requestVideo(r);
-                           });
+        showAlert(text("alerta"), text("mensagem", shopItem(r).message),
+                  {text("bt_Ok"), text("bt_Cancel")}, [this, r](int button) {
+                      if (button != 1 || leaving_) return;
+                      requestVideo(r);
+                  });
     }
 
     void requestVideo(int r) {
@@ -322,9 +318,6 @@ private:
 
     Objects o_;
     int pendingVideo_ = 0;  // row of the last video asked for this visit, 0 for none
-    int frameListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

@@ -59,14 +59,11 @@ public:
         returnScreen_ = ShopPersonParams::fromJson(params).returnScreen;
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { o_.clouds->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { o_.clouds->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -189,8 +186,7 @@ private:
                 break;
             case PersonTap::Refuse:
                 game_.GA().SendEvent(kScene, "BUY", "PERSON", "NO MONEY - " + personFolderOf(i));
-                app_.alerts().show(text("alerta"), game_.data().text(kScene, "mensagem", "2"),
-                                   {"OK"});
+                showAlert(text("alerta"), game_.data().text(kScene, "mensagem", "2"), {"OK"});
                 break;
         }
     }
@@ -207,8 +203,6 @@ private:
     Objects o_;
     // Every entry names it; without one the item shop is the safe way back.
     std::string returnScreen_ = sceneId::gameShop;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -110,7 +110,7 @@ public:
         app.timers().after(kSparkleMs, [this](const engine::TimerEvent&) {
             game_.ShowParticle(kCenterX, kSparkleY);
         });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed)) leave();
             return consumed;
@@ -118,7 +118,6 @@ public:
     }
 
     void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
         game_.ClearSceneMemory(view());
         game_.GA().SendEvent(kScene, "close", "");
     }
@@ -173,8 +172,6 @@ private:
         leaving_ = true;
         game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
     }
-
-    int keyListener_ = 0;
 };
 
 }  // namespace

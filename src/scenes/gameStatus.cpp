@@ -49,11 +49,10 @@ public:
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
         build();
-        keyListener_ = onBackKey(game_.app().input(), [this] { leave(); });
+        listenBack([this] { leave(); });
     }
 
     void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
         // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
@@ -135,7 +134,6 @@ private:
     }
 
     std::unique_ptr<Parallax> clouds_;
-    int keyListener_ = 0;
 };
 
 }  // namespace

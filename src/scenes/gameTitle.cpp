@@ -59,14 +59,11 @@ public:
         build();
         if (game_.platform() == Platform::IOS) askTracking();
 
-        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { step(); });
-        keyListener_ =
-            app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+        listenFrames([this](const engine::FrameEvent&) { step(); });
+        listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -232,8 +229,6 @@ private:
     bool eyeRestart_ = true;
     float sway_ = kSwayStart;
     bool testBanner_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -64,14 +64,11 @@ public:
         }
         if (stage_ != "result") game_.audioManager().PlayMusic("titleScreen.mp3", true);
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         game_.ClearSceneMemory(view());
     }
@@ -165,7 +162,7 @@ private:
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
+        if (!leaving_) question_.ask(subscriptions(), game_, [this] { go(sceneId::gameTitle); });
     }
 
     std::unique_ptr<Parallax> clouds_;
@@ -174,8 +171,6 @@ private:
     int guesser_ = 1;
     bool won_ = false;
     LeaveQuestion question_;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -51,17 +51,14 @@ public:
         naming_ = TwoPlayersWordParams::fromJson(params).name;
         for (const auto& c : game_.categories()) clues_.push_back(Captilization(c.name));
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
         std::function<void(int)> turn;
         if (naming_ < 0) turn = [this](int d) { turnClue(d); };
-        keyListener_ = listenTyping(
-            app_.input(), *entry_, [this] { back(); }, std::move(turn));
+        listenTyping(
+            subscriptions(), *entry_, [this] { back(); }, std::move(turn));
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         entry_.reset();
         game_.ClearSceneMemory(view());
@@ -180,7 +177,7 @@ private:
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go(sceneId::gameTitle); });
+        if (!leaving_) question_.ask(subscriptions(), game_, [this] { go(sceneId::gameTitle); });
     }
 
     std::unique_ptr<Parallax> clouds_;
@@ -191,8 +188,6 @@ private:
     int clueIndex_ = 0;
     int naming_ = -1;
     LeaveQuestion question_;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ public:
         button(texts.rate, kRateY, [this] { rate(); });
         button(texts.later, kLaterY, [this] { later(); });
 
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed) && !leaving_) {
                 leaving_ = true;
@@ -82,10 +82,7 @@ public:
         });
     }
 
-    void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { game_.ClearSceneMemory(view()); }
 
 private:
     // Once a choice is made the screen is leaving and takes no second one.
@@ -129,8 +126,6 @@ private:
         game_.SaveGameData();
         game_.gotoScene(sceneId::gameTitle, "fade");
     }
-
-    int keyListener_ = 0;
 };
 
 }  // namespace

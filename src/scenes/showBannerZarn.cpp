@@ -60,10 +60,10 @@ public:
         requestPicture();
         game_.GA_zarnBanner().logEvent("ADS", "REQUEST", KEY_BannerZarn(game_.platform()));
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             if (guard_ < kGuardMax) ++guard_;
         });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             if (e.name != "back" && e.name != "escape") return false;
             if (e.phase == engine::KeyPhase::Up) leave();
             return e.phase == engine::KeyPhase::Down || e.phase == engine::KeyPhase::Up;
@@ -74,8 +74,6 @@ public:
         auto& app = game_.app();
         // A reply arriving after the screen is gone must find nobody to call.
         if (download_) app.net().cancel(download_);
-        if (frameListener_) app.removeFrameListener(frameListener_);
-        if (keyListener_) app.input().removeKeyListener(keyListener_);
         game_.ClearSceneMemory(view());
     }
 
@@ -237,8 +235,6 @@ private:
     engine::RequestId download_ = 0;
     int countdown_ = kCountdownSeconds;
     int guard_ = 0;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

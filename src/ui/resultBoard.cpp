@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "engine/scene/subscriptions.h"
 #include "game.h"
 #include "rules/matchResult.h"
 #include "ui/screenKit.h"
@@ -65,10 +66,9 @@ void ResultBoard::armButton(std::function<void()> onContinue) {
     onPress(*button, std::move(onContinue));
 }
 
-void ResultBoard::listen(Game& game, std::function<void()> onContinue) {
-    auto& app = game.app();
-    frameListener = app.addFrameListener([this](const engine::FrameEvent&) { step(); });
-    keyListener = app.input().addKeyListener([onContinue](const engine::KeyEvent& e) {
+void ResultBoard::listen(engine::Subscriptions& subscriptions, std::function<void()> onContinue) {
+    subscriptions.frame([this](const engine::FrameEvent&) { step(); });
+    subscriptions.key([onContinue](const engine::KeyEvent& e) {
         bool consumed = false;
         if (backReleased(e, consumed)) onContinue();
         return consumed;
@@ -76,8 +76,6 @@ void ResultBoard::listen(Game& game, std::function<void()> onContinue) {
 }
 
 void ResultBoard::close(Game& game, engine::Group& view) {
-    game.app().removeFrameListener(frameListener);
-    game.app().input().removeKeyListener(keyListener);
     clouds.reset();
     game.ClearSceneMemory(view);
 }

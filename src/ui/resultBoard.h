@@ -8,6 +8,7 @@
 #include "ui/parallax.h"
 
 namespace engine {
+class Subscriptions;
 class Group;
 class Image;
 struct KeyEvent;
@@ -26,8 +27,6 @@ struct ResultBoard {
     engine::Image* glow = nullptr;
     engine::Image* face = nullptr;
     engine::Image* button = nullptr;
-    int frameListener = 0;
-    int keyListener = 0;
 
     // The glow is left out when `glowTint` is null.
     static ResultBoard build(Game& game, engine::Group& view, float cloudsY,
@@ -39,9 +38,10 @@ struct ResultBoard {
     void step();
     // Brings the continue button in front of the lines; a touch on it continues at once.
     void armButton(std::function<void()> onContinue);
-    // Steps the board every frame and lets the back key continue too.
-    void listen(Game& game, std::function<void()> onContinue);
-    // Undoes listen and frees the screen.
+    // Steps the board every frame and lets the back key continue too, for as long as the
+    // screen's subscriptions last.
+    void listen(engine::Subscriptions& subscriptions, std::function<void()> onContinue);
+    // Frees the screen.
     void close(Game& game, engine::Group& view);
 };
 

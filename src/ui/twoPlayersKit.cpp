@@ -1,6 +1,6 @@
 #include "ui/twoPlayersKit.h"
 
-#include "engine/app.h"
+#include "engine/scene/subscriptions.h"
 #include "game.h"
 #include "scenes/sceneIds.h"
 #include "state/twoPlayers.h"
@@ -14,18 +14,17 @@ constexpr const char* kSection = sceneId::gameTwoPlayers;
 
 }  // namespace
 
-void LeaveQuestion::ask(Game& game, std::function<void()> leave) {
+void LeaveQuestion::ask(engine::Subscriptions& subscriptions, Game& game,
+                        std::function<void()> leave) {
     if (asking_) return;
     asking_ = true;
     const auto& d = game.data();
-    std::weak_ptr<int> alive = alive_;
-    game.app().alerts().show(d.text(kSection, "titulo"), d.text(kSection, "sair"),
-                             {d.text(kSection, "sim"), d.text(kSection, "nao")},
-                             [this, alive, leave = std::move(leave)](int button) {
-                                 if (alive.expired()) return;
-                                 asking_ = false;
-                                 if (button == 1) leave();
-                             });
+    subscriptions.alert(d.text(kSection, "titulo"), d.text(kSection, "sair"),
+                        {d.text(kSection, "sim"), d.text(kSection, "nao")},
+                        [this, leave = std::move(leave)](int button) {
+                            asking_ = false;
+                            if (button == 1) leave();
+                        });
 }
 
 std::string playerName(Game& game, int player) {

@@ -4,19 +4,23 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Subscriptions;
+}
+
 namespace hangman {
 
 class Game;
 
 // The question every back of the two-player game asks before going to the title. A screen
-// keeps one: it asks once at a time, and an answer after the screen is gone does nothing.
+// keeps one and asks through its own subscriptions, so an answer after it is gone does
+// nothing; it asks once at a time.
 class LeaveQuestion {
 public:
-    void ask(Game& game, std::function<void()> leave);
+    void ask(engine::Subscriptions& subscriptions, Game& game, std::function<void()> leave);
 
 private:
     bool asking_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // A player's name on the board: the stored one, or the translated default.

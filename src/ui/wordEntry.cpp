@@ -5,6 +5,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
+#include "engine/scene/subscriptions.h"
 #include "engine/text/utf8.h"
 #include "rules/contentCheck.h"
 #include "services/audioManager.h"
@@ -39,9 +40,9 @@ engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, f
     return box;
 }
 
-int listenTyping(engine::Input& input, WordEntry& entry, std::function<void()> back,
-                 std::function<void(int)> turn) {
-    return input.addKeyListener(
+void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
+                  std::function<void()> back, std::function<void(int)> turn) {
+    subscriptions.key(
         [&entry, back = std::move(back), turn = std::move(turn)](const engine::KeyEvent& e) {
             if (e.name == "back") {
                 if (e.phase == engine::KeyPhase::Up) back();

@@ -10,6 +10,7 @@
 #include "ui/matchBoard.h"
 
 namespace engine {
+class Subscriptions;
 class Group;
 class Input;
 class Resources;
@@ -73,9 +74,10 @@ private:
 };
 
 // The keys of a typing screen: back acts on release, Left and Right turn a page (-1, +1)
-// when `turn` is given, the rest goes to the field. Returns the listener's id.
-int listenTyping(engine::Input& input, WordEntry& entry, std::function<void()> back,
-                 std::function<void(int)> turn = {});
+// when `turn` is given, the rest goes to the field; for as long as the screen's
+// subscriptions last.
+void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
+                  std::function<void()> back, std::function<void(int)> turn = {});
 
 // A cream box with a dark brown edge, the look of the fields and the list rows.
 engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h);
