@@ -13,8 +13,8 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "scenes/gameSplash.h"
 #include "scenes/scenes.h"
+#include "ui/splashStartWork.h"
 
 namespace {
 

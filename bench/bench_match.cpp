@@ -13,9 +13,9 @@
 #include "engine/display/group.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/matchRules.h"
-#include "scenes/gameSplash.h"
+#include "rules/matchRules.h"
 #include "scenes/scenes.h"
+#include "ui/splashStartWork.h"
 
 namespace {
 

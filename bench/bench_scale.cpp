@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "modules/gameData.h"
+#include "state/gameData.h"
 
 extern char** environ;
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "checkBankcharSpecial.h"
 #include "engine/app.h"
 #include "engine/platform/files.h"
 #include "game.h"
-#include "modules/functions.h"
+#include "rules/functions.h"
+#include "rules/specialKeys.h"
 
 extern char** environ;
 

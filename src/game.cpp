@@ -9,20 +9,21 @@
 #include "engine/platform/files.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/net.h"
-#include "modules/adCadence.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleBannerZarn.h"
-#include "modules/moduleDebug.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleNotification.h"
-#include "modules/moduleParticleSystem.h"
-#include "modules/modulePerson.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/spinner.h"
-#include "modules/twoPlayers.h"
+#include "rules/adCadence.h"
+#include "rules/functions.h"
+#include "rules/personOwnership.h"
+#include "scenes/sceneIds.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "services/bannerZarn.h"
+#include "services/debugOverlay.h"
+#include "services/notificationUnit.h"
+#include "state/myWords.h"
+#include "state/twoPlayers.h"
+#include "ui/particleSystem.h"
+#include "ui/shadowText.h"
+#include "ui/spinner.h"
 
 namespace hangman {
 
@@ -265,7 +266,7 @@ int* Game::categoryTrophies(int category) {
 }
 
 std::string Game::categoryName(int category) {
-    if (isMyWords(category)) return data_.text("gameMyWords", "categoria");
+    if (isMyWords(category)) return data_.text(sceneId::gameMyWords, "categoria");
     const auto& cats = categories();
     return category >= 1 && category <= static_cast<int>(cats.size())
                ? cats[static_cast<std::size_t>(category - 1)].name

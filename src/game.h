@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "checkBankcharSpecial.h"
 #include "gameConfigKeys.h"
-#include "modules/content.h"
-#include "modules/functions.h"
-#include "modules/gameData.h"
+#include "rules/functions.h"
+#include "rules/specialKeys.h"
+#include "state/content.h"
+#include "state/gameData.h"
 
 namespace engine {
 class App;
@@ -92,7 +92,7 @@ public:
     const std::vector<CategoryInfo>& categories();  // of the current language
 
     // --- The player's own words: one more category, after the content's, in every
-    // language. Its words and progress live in files of their own (modules/myWords.h);
+    // language. Its words and progress live in files of their own (state/myWords.h);
     // these reach a category's progress whichever kind it is, null when there is none.
     MyWords& myWords() { return *myWords_; }
     int myWordsCategory();  // its category number in the current language
@@ -121,7 +121,7 @@ public:
     // "data/graphic/hi/person/" + the selected character's folder.
     std::string personFolder() const;
 
-    // --- Notifications (see gameNotificationRules)
+    // --- Notifications (see rules/notificationRules.h)
     void MakeNotification(const std::string& scene);
     void SetNotification(const std::string& text, const nlohmann::json& payload,
                          const std::string& delay);

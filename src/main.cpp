@@ -8,9 +8,10 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
-#include "modules/sceneHelpers.h"
-#include "scenes/gameSplash.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "ui/shadowText.h"
+#include "ui/splashStartWork.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
         hangman::runSplashStartWork(game);
         game.gotoScene(options.startScene, "fade", 0);
     } else {
-        game.gotoScene("gameSplash", "slideLeft", 10);
+        game.gotoScene(hangman::sceneId::gameSplash, "slideLeft", 10);
     }
     const int status = app.run();
     // The last screen holds the Game: it goes while the Game still exists.

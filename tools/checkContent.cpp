@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "contentCheck.h"
+#include "rules/contentCheck.h"
 
 int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : ".";

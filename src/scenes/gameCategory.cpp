@@ -10,17 +10,19 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleGauge.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleParallax.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/sliders.h"
+#include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "state/myWords.h"
+#include "ui/gauge.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+#include "ui/sliders.h"
 
 namespace hangman {
 
@@ -28,8 +30,7 @@ namespace {
 
 // The sign's and the green button's dark rims.
 constexpr float kSignRim = 26, kButtonRim = 8;
-constexpr const char* kScene = "gameCategory";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameCategory;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
 constexpr double kArrowDivisor = 12;
 constexpr double kBlinkMs = 1500;
@@ -114,12 +115,11 @@ engine::Text& countText(engine::Group& group, engine::Resources& res, const std:
     return t;
 }
 
-class GameCategory : public engine::Scene {
+class GameCategory : public Screen {
 public:
-    explicit GameCategory(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameCategory(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
-        auto& app = game_.app();
         game_.bannerManager().Hide("banner");
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         categories_ = game_.categories();
@@ -142,23 +142,19 @@ public:
         keepPagesNearView();
         game_.data().idCategory = pager_->GetPagerX();
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             stepClouds();
             stepPages();
             stepLives();
         });
-        touchListener_ = app.input().addTouchListener([this](const engine::TouchEvent& e) {
+        listenTouches([this](const engine::TouchEvent& e) {
             feedPager(e);
             return false;
         });
-        keyListener_ =
-            app.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+        listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeTouchListener(touchListener_);
-        app_.input().removeKeyListener(keyListener_);
         // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
@@ -197,9 +193,6 @@ private:
         engine::Image* arrowBack = nullptr;
         engine::Image* arrowNext = nullptr;
     };
-
-    engine::Resources& res() { return game_.app().resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // Release handlers never consume here: every touch also reaches the pager.
     template <class F>
@@ -399,13 +392,14 @@ private:
     // An empty list says how to fill it; a small button under the play row opens the editor.
     void addMyWordsControls(Page& p) {
         auto& g = *p.group;
-        p.empty = shadowed(g, res(), game_.data().text("gameMyWords", "vazio"), 320, kGaugeY + 30,
-                           40, engine::Color::white());
+        p.empty = shadowed(g, res(), game_.data().text(sceneId::gameMyWords, "vazio"), 320,
+                           kGaugeY + 30, 40, engine::Color::white());
         for (engine::Text* t : {p.empty.text, p.empty.copy}) t->setWrapWidth(360);
         auto& edit = picture(g, res(), "itens/roundedButton.png", 320, kEditY);
         edit.setScale(kEditScaleX, kEditScaleY);
-        auto& caption = g.add<engine::Text>(res(), game_.data().text("gameMyWords", "editar"),
-                                            engine::TextStyle{kGameFont, 28});
+        auto& caption =
+            g.add<engine::Text>(res(), game_.data().text(sceneId::gameMyWords, "editar"),
+                                engine::TextStyle{kGameFont, 28});
         caption.setColor(engine::Color::black());
         caption.setPosition(320, kEditY - 3);
         fitText(caption, edit, {14, 4});
@@ -422,7 +416,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTMyWords");
-        leave("gameMyWords");
+        leave(sceneId::gameMyWords);
     }
 
     Page& page(int i) { return o_.page[static_cast<std::size_t>(i - 1)]; }
@@ -553,20 +547,13 @@ private:
         return !leaving_ && !pager_->Moved() && frameCounter_ > kTapGuardFrames;
     }
 
-    void leave(const std::string& scene) {
-        leaving_ = true;
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs);
-    }
-
-    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
-
     void backButton() {
         if (!tapAllowed()) return;
         frameCounter_ = 0;
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTTitle");
-        leave("gameTitle");
+        leave(sceneId::gameTitle);
     }
 
     void shopButton() {
@@ -575,7 +562,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTShopping");
-        leave("gameShop");
+        leave(sceneId::gameShop);
     }
 
     void statsButton() {
@@ -583,7 +570,7 @@ private:
         game_.audioManager().PlaySound("button");
         game_.SaveGameData();
         click("BTStatistic");
-        leave("gameStatus");
+        leave(sceneId::gameStatus);
     }
 
     void arrow(int direction) {
@@ -640,7 +627,7 @@ private:
             d.selected.clear();
             game_.SaveGameData();
             click("BTPlay - " + file(c));
-            leave("gamePlay");
+            leave(sceneId::gamePlay);
         } else if (locked(c)) {
             if (d.cadeado <= 0) {
                 click("BTOpenCategory - NO KEYS");
@@ -681,11 +668,7 @@ private:
             case PendingAlert::None:
                 return;
         }
-        std::weak_ptr<int> alive = alive_;
-        game_.app().alerts().show(text("alerta"), message, buttons, [this, alive](int button) {
-            if (alive.expired()) return;
-            answer(button);
-        });
+        showAlert(text("alerta"), message, buttons, [this](int button) { answer(button); });
     }
 
     void answer(int button) {
@@ -696,7 +679,7 @@ private:
             case PendingAlert::NoPadlock:
             case PendingAlert::LockedNoKeys:
             case PendingAlert::NoLives:
-                leave("gameShop");
+                leave(sceneId::gameShop);
                 break;
             case PendingAlert::Complete:
                 resetCategory(game_.data().idCategory);
@@ -727,7 +710,7 @@ private:
         if (e.name == "back") {
             if (e.phase == engine::KeyPhase::Up && !leaving_) {
                 click("BTTitle");
-                leave("gameTitle");
+                leave(sceneId::gameTitle);
             }
             return true;
         }
@@ -744,8 +727,6 @@ private:
         return true;
     }
 
-    Game& game_;
-    engine::App& app_;
     std::vector<CategoryInfo> categories_;
     Objects o_;
     std::unique_ptr<Sliders> pager_;
@@ -753,12 +734,7 @@ private:
     int frameCounter_ = 0;
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
-    bool leaving_ = false;
     PendingAlert pending_ = PendingAlert::None;
-    int frameListener_ = 0;
-    int touchListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

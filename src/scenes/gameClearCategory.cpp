@@ -3,17 +3,20 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/myWords.h"
-#include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "state/myWords.h"
+#include "ui/resultBoard.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameClearCategory";
+constexpr const char* kScene = sceneId::gameClearCategory;
 constexpr int kPrize = 200;
 constexpr int kMaxTrophies = 100;
 constexpr float kLine1Y = 520, kLine2Y = 600;
@@ -23,9 +26,9 @@ constexpr double kReadyMs = 800;
 constexpr double kLeaveMs = 400;
 constexpr engine::Color kRed = engine::Color::rgb255(255, 70, 50);
 
-class GameClearCategory : public engine::Scene {
+class GameClearCategory : public Screen {
 public:
-    explicit GameClearCategory(Game& game) : game_(game) {}
+    explicit GameClearCategory(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& d = game_.data();
@@ -50,7 +53,7 @@ public:
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
         app.timers().after(kReadyMs, [this](const engine::TimerEvent&) {
             ready_ = true;
             o_.board.button->setVisible(true);
@@ -72,18 +75,16 @@ private:
             if (*count < kMaxTrophies) *count += 1;
         game_.SaveGameData();
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kLeaveMs);
     }
 
     struct Objects {
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
     std::string file_;
     bool ready_ = false;
-    bool leaving_ = false;
 };
 
 }  // namespace

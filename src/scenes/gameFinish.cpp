@@ -1,5 +1,3 @@
-#include "scenes/gameFinish.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,54 +6,32 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/matchResult.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "rules/matchResult.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/resultBoard.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr float kCenterX = 320;
-constexpr float kPlateY = 480;      // the plate is centred on the screen
-constexpr float kFaceY = 300;       // face and glow in the top part of the plate
-constexpr float kGlowScale = 1.2f;  // the rays reach past the face
-constexpr float kGlowTurn = 0.1f;   // degrees a frame
-constexpr float kButtonY = 770;     // continue button on the bottom planks
-constexpr float kLineWidth = 500;   // the planks are 524 wide inside the frame
 constexpr float kTextSize = 50;
 constexpr float kLine1Y = 500, kLine2Y = 570, kLine3Y = 640;
 constexpr float kSparkleX = 320, kSparkleY = 240;
 constexpr double kButtonDelayMs = 700;
 constexpr double kLevelUpMs = 400;
-constexpr const char* kScene = "gameFinish";
+constexpr const char* kScene = sceneId::gameFinish;
 
-// Scene params come from another screen; a missing or odd value reads as its default.
-bool boolParam(const nlohmann::json& p, const char* key, bool fallback) {
-    auto it = p.is_object() ? p.find(key) : p.end();
-    return p.is_object() && it != p.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-double numberParam(const nlohmann::json& p, const char* key, double fallback) {
-    if (!p.is_object()) return fallback;
-    auto it = p.find(key);
-    if (it == p.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
-}
-
-int intParam(const nlohmann::json& p, const char* key, int fallback, int low, int high) {
-    const double v = numberParam(p, key, fallback);
-    return static_cast<int>(std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
-}
-
-class GameFinish : public engine::Scene {
+class GameFinish : public Screen {
 public:
-    explicit GameFinish(Game& game) : game_(game) {}
+    explicit GameFinish(Game& game) : Screen(game, kScene) {}
 
     // Books the outcome before anything shows, so closing the app here keeps it.
     void create(const nlohmann::json& params) override {
@@ -66,11 +42,12 @@ public:
 
         // Without params (a start straight into this screen) it reads as a lost match of
         // the current category.
-        win_ = boolParam(params, "win", false);
-        const int erro = intParam(params, "erro", win_ ? 0 : 6, 0, 6);
-        const int category = intParam(params, "idCategory", d.idCategory, 0, 1 << 20);
-        const int word = intParam(params, "idSelect", 0, 0, 1 << 20);
-        const double timer = numberParam(params, "timer", 0);
+        const MatchOutcome outcome = MatchOutcome::fromJson(params, d.idCategory);
+        win_ = outcome.win;
+        const int erro = outcome.erro;
+        const int category = outcome.idCategory;
+        const int word = outcome.idSelect;
+        const int timer = outcome.timer;
 
         static const engine::Color kGlowWhite = engine::Color::white();
         o_.board = ResultBoard::build(game_, view(), 50, win_ ? "salvo.png" : "morreu.png",
@@ -126,7 +103,7 @@ public:
             game_.audioManager().PlaySound(win_ ? "coin" : "buzz");
             o_.board.button->setVisible(true);
         });
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
     }
 
     void destroy() override { o_.board.close(game_, view()); }
@@ -140,16 +117,16 @@ private:
         game_.audioManager().PlaySound("button");
         const std::string fade = game_.EffectRandom({1});
         if (levelUp_) {
-            game_.gotoScene("gameLevelUpgrade", fade, kLevelUpMs);
+            game_.gotoScene(sceneId::gameLevelUpgrade, fade, kLevelUpMs);
             return;
         }
         const std::string next = continueScene(d.life, complete);
         d.zarnBanner.scene = next;
-        if (next == "gamePlay") game_.GA().SendEvent(kScene, "Click", "BTPlay");
-        if (next == "gameCategory") game_.GA().SendEvent(kScene, "Click", "BTPlay - END LIVES");
+        if (next == sceneId::gamePlay) click("BTPlay");
+        if (next == sceneId::gameCategory) click("BTPlay - END LIVES");
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.online() && game_.bannerManager().Show("interstitial", "") == true)
-            game_.gotoScene("showBannerZarn", fade);
+            game_.gotoScene(sceneId::showBannerZarn, fade);
         else
             game_.gotoScene(next, fade);
     }
@@ -158,86 +135,13 @@ private:
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
     bool win_ = false;
     bool levelUp_ = false;
-    bool leaving_ = false;
     int reward_ = 0;
 };
 
 }  // namespace
-
-ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
-                               const std::string& face, const engine::Color* glowTint) {
-    auto& res = game.app().resources();
-    ResultBoard b;
-    b.clouds = titleBackdrop(view, res, cloudsY);
-    picture(view, res, "gameFinish/placa_final.png", kCenterX, kPlateY);
-    if (glowTint) {
-        b.glow = &picture(view, res, "gameFinish/brilho.png", kCenterX, kFaceY);
-        b.glow->setScale(kGlowScale, kGlowScale);
-        b.glow->setTint(*glowTint);
-    }
-    b.face = &view.add<engine::Image>(res, game.personFolder() + face);
-    b.face->setPosition(kCenterX, kFaceY);
-    b.button = &picture(view, res, "interface/voltar.png", kCenterX, kButtonY);
-    b.button->setVisible(false);
-    return b;
-}
-
-void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& text, float y,
-                          float size) {
-    auto& white = Shadow(view, game.app().resources(), text, kCenterX, y, kGameFont, size, 5);
-    // Long translations shrink rather than spill over the frame of the plate.
-    const float w = white.width();
-    if (w > kLineWidth) {
-        const float s = kLineWidth / w;
-        auto& copy = view.child(view.indexOf(white) - 1);
-        white.setScale(s, s);
-        copy.setScale(s, s);
-        copy.setX(kCenterX + (copy.x() - kCenterX) * s);
-        copy.setY(y + (copy.y() - y) * s);
-    }
-}
-
-void ResultBoard::step() {
-    if (clouds) clouds->Update();
-    if (glow) glow->rotate(kGlowTurn);
-}
-
-void ResultBoard::armButton(std::function<void()> onContinue) {
-    button->toFront();
-    onPress(*button, std::move(onContinue));
-}
-
-void ResultBoard::listen(Game& game, std::function<void()> onContinue) {
-    auto& app = game.app();
-    frameListener = app.addFrameListener([this](const engine::FrameEvent&) { step(); });
-    keyListener = app.input().addKeyListener([onContinue](const engine::KeyEvent& e) {
-        bool consumed = false;
-        if (backReleased(e, consumed)) onContinue();
-        return consumed;
-    });
-}
-
-void ResultBoard::close(Game& game, engine::Group& view) {
-    game.app().removeFrameListener(frameListener);
-    game.app().input().removeKeyListener(keyListener);
-    clouds.reset();
-    game.ClearSceneMemory(view);
-}
-
-bool chosenCategoryComplete(Game& game) {
-    const std::vector<int>* marks = game.categoryMarks(game.data().idCategory);
-    return marks && categoryComplete(*marks);
-}
-
-bool backReleased(const engine::KeyEvent& event, bool& consumed) {
-    consumed = event.name == "back" &&
-               (event.phase == engine::KeyPhase::Down || event.phase == engine::KeyPhase::Up);
-    return consumed && event.phase == engine::KeyPhase::Up;
-}
 
 std::unique_ptr<engine::Scene> makeGameFinish(Game& game) {
     return std::make_unique<GameFinish>(game);

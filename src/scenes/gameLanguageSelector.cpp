@@ -6,21 +6,23 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleGA.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameLanguageSelector";
+constexpr const char* kScene = sceneId::gameLanguageSelector;
 constexpr int kBrownR = 153, kBrownG = 76, kBrownB = 0;
 constexpr float kPlateYScale = 1.4f;
 constexpr float kFlagX = 180;
 constexpr float kCaptionSize = 60;
-constexpr double kFadeMs = 1000;
+constexpr double kLanguageFadeMs = 1000;
 
 struct Choice {
     const char* code;
@@ -36,9 +38,9 @@ constexpr Choice kChoices[] = {
     {"US", "English", "us.png", 750, 315},
 };
 
-class GameLanguageSelector : public engine::Scene {
+class GameLanguageSelector : public Screen {
 public:
-    explicit GameLanguageSelector(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameLanguageSelector(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(kBrownR, kBrownG, kBrownB, kBrownR, kBrownG, kBrownB);
@@ -61,14 +63,10 @@ public:
         }
 
         // The first choice cannot be skipped: the back key does nothing here.
-        keyListener_ =
-            app_.input().addKeyListener([](const engine::KeyEvent& e) { return e.name == "back"; });
+        listenKeys([](const engine::KeyEvent& e) { return e.name == "back"; });
     }
 
-    void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { game_.ClearSceneMemory(view()); }
 
 private:
     void choose(const std::string& code) {
@@ -78,14 +76,11 @@ private:
         d.language = code;
         d.languageSelected = code;
         game_.SaveGameData();
-        game_.GA().SendEvent(kScene, "Click", "BTLanguage");
-        game_.gotoScene("gamePrivacityPolice", "fade", kFadeMs);
+        click("BTLanguage");
+        game_.gotoScene(sceneId::gamePrivacityPolice, "fade", kLanguageFadeMs);
     }
 
-    Game& game_;
-    engine::App& app_;
     bool chosen_ = false;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -3,17 +3,20 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "game.h"
-#include "modules/matchResult.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "scenes/gameFinish.h"
+#include "rules/matchResult.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/resultBoard.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameLevelUpgrade";
+constexpr const char* kScene = sceneId::gameLevelUpgrade;
 constexpr float kLine1Y = 490, kLine2Y = 570, kLine3Y = 645;
 constexpr float kLine1Size = 70, kLine2Size = 64, kLine3Size = 50;
 constexpr float kSparkleX = 320, kSparkleY = 240;
@@ -21,9 +24,9 @@ constexpr double kButtonDelayMs = 800;
 constexpr double kLeaveMs = 400;
 constexpr engine::Color kGold = engine::Color::rgb255(255, 200, 40);
 
-class GameLevelUpgrade : public engine::Scene {
+class GameLevelUpgrade : public Screen {
 public:
-    explicit GameLevelUpgrade(Game& game) : game_(game) {}
+    explicit GameLevelUpgrade(Game& game) : Screen(game, kScene) {}
 
     // Announces the level the match result has already raised and saved; it grants nothing.
     void create(const nlohmann::json&) override {
@@ -49,7 +52,7 @@ public:
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
 
-        o_.board.listen(game_, [this] { onContinue(); });
+        o_.board.listen(subscriptions(), [this] { onContinue(); });
         app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
             o_.board.button->setVisible(true);
         });
@@ -62,7 +65,7 @@ private:
         if (leaving_) return;
         leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.GA().SendEvent(kScene, "Click", "BTPlay");
+        click("BTPlay");
         // The level may rise with the category's last word: a new match would find nothing
         // to draw, so a finished category goes where the match result would send it.
         auto& d = game_.data();
@@ -74,9 +77,7 @@ private:
         ResultBoard board;
     };
 
-    Game& game_;
     Objects o_;
-    bool leaving_ = false;
 };
 
 }  // namespace

@@ -11,25 +11,27 @@
 #include "engine/log.h"
 #include "engine/text/utf8.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/matchBoard.h"
-#include "modules/matchRules.h"
-#include "modules/miniGameRules.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleBubble.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "rules/functions.h"
+#include "rules/matchRules.h"
+#include "rules/miniGameRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/bubble.h"
+#include "ui/matchBoard.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMiniPuzzle";
-constexpr const char* kLobby = "gameMiniPuzzleOpen";
+constexpr const char* kScene = sceneId::gameMiniPuzzle;
+constexpr const char* kLobby = sceneId::gameMiniPuzzleOpen;
 constexpr const char* kHi = "data/graphic/hi/";
 constexpr const char* kSea = "data/graphic/hi/gameMiniPuzzle/";
 constexpr const char* kMusic = "minGame01.mp3";
@@ -65,9 +67,9 @@ float flagX(int flag) {
     return kFlagFirstX + kFlagPitch * static_cast<float>(flag - 1);
 }
 
-class GameMiniPuzzle : public engine::Scene {
+class GameMiniPuzzle : public Screen {
 public:
-    explicit GameMiniPuzzle(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMiniPuzzle(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override;
     void destroy() override;
@@ -126,8 +128,6 @@ private:
     void leaveAfterRun();
     void leaveToLobby();
 
-    Game& game_;
-    engine::App& app_;
     Objects ui_;
     RaceRules rules_;
     SpecialKeys letters_;
@@ -138,11 +138,6 @@ private:
     bool blinkHidden_ = false;
     bool confirmOpen_ = false;
     bool runOver_ = false;
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int livesListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // --- Building -----------------------------------------------------------------------------
@@ -159,12 +154,11 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
         leaveToLobby();
         return;
     }
-    frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
-    livesListener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
+    listenFrames([this](const engine::FrameEvent&) { onFrame(); });
+    listenFrames([this](const engine::FrameEvent&) {
         ui_.lives->setText("x " + std::to_string(rules_.lives()));
     });
-    keyListener_ =
-        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 void GameMiniPuzzle::build() {
@@ -514,11 +508,8 @@ void GameMiniPuzzle::confirmLeave() {
     confirmOpen_ = true;
     if (tickTimer_) app_.timers().pause(tickTimer_);
     const auto& d = game_.data();
-    std::weak_ptr<bool> alive = alive_;
-    app_.alerts().show(d.text(kScene, "alerta"), d.text(kScene, "mensagem"), {"OK", "CANCELAR"},
-                       [this, alive](int button) {
-                           if (!alive.expired()) answerLeave(button);
-                       });
+    showAlert(d.text(kScene, "alerta"), d.text(kScene, "mensagem"), {"OK", "CANCELAR"},
+              [this](int button) { answerLeave(button); });
     ui_.overlay->setVisible(true);
     showRules();
 }
@@ -559,7 +550,7 @@ void GameMiniPuzzle::leaveAfterRun() {
     if (game_.online()) {
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.bannerManager().Show("interstitial", "") == true) {
-            game_.gotoScene("showBannerZarn", fade);
+            game_.gotoScene(sceneId::showBannerZarn, fade);
             return;
         }
     }
@@ -572,10 +563,6 @@ void GameMiniPuzzle::leaveToLobby() {
 }
 
 void GameMiniPuzzle::destroy() {
-    if (frameListener_) app_.removeFrameListener(frameListener_);
-    if (livesListener_) app_.removeFrameListener(livesListener_);
-    if (keyListener_) app_.input().removeKeyListener(keyListener_);
-    alive_.reset();
     ui_.sea.reset();
     ui_.bubbles.reset();
     game_.ClearSceneMemory(view());

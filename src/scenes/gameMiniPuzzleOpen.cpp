@@ -7,22 +7,23 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/miniGameRules.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "rules/functions.h"
+#include "rules/miniGameRules.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMiniPuzzleOpen";
+constexpr const char* kScene = sceneId::gameMiniPuzzleOpen;
 constexpr const char* kMusic = "The-8-Bit-Digger.mp3";
-constexpr double kFadeMs = 400;
 
 // Top bar: back on the left, coins on the right.
 constexpr float kBarY = 46;
@@ -60,9 +61,9 @@ constexpr std::array<float, kMiniCheckpoints> kFillWidth{30,  80,  125, 170, 215
                                                          265, 310, 355, 400, 470};
 const engine::Color kReached = engine::Color::rgb255(86, 178, 72);
 
-class GameMiniPuzzleOpen : public engine::Scene {
+class GameMiniPuzzleOpen : public Screen {
 public:
-    explicit GameMiniPuzzleOpen(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMiniPuzzleOpen(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -71,21 +72,16 @@ public:
         game_.audioManager().PlayMusic(kMusic, true);
         payPrize();
         drawFlags();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         game_.ClearSceneMemory(view());
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-
     engine::Text& label(const std::string& s, float x, float y, float size, engine::Color color) {
         auto& t = view().add<engine::Text>(res(), s, engine::TextStyle{kGameFont, size});
         t.setColor(color);
@@ -168,9 +164,7 @@ private:
         const std::string message =
             Replace(d.text(kScene, "prizeMessage"), "<@PRIZE>", std::to_string(prize->coins));
         // The answer may come after this screen is gone: it then does nothing.
-        std::weak_ptr<bool> alive = alive_;
-        app_.alerts().show("", message, {"OK"}, [this, alive](int) {
-            if (alive.expired()) return;
+        showAlert("", message, {"OK"}, [this](int) {
             money_->setText(std::to_string(game_.data().money));
             game_.audioManager().PlaySound("coin");
         });
@@ -189,28 +183,20 @@ private:
 
     void back() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.GA().SendEvent(kScene, "Click", "BTTitle");
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        click("BTTitle");
+        leave(sceneId::gameTitle);
     }
 
     void start() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
         game_.GA().SendEvent(kScene, "Play MiniGame", "01");
-        game_.gotoScene("gameMiniPuzzle", game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameMiniPuzzle);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     engine::Text* money_ = nullptr;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int frameListener_ = 0;
-    int keyListener_ = 0;
-    bool leaving_ = false;
 };
 
 }  // namespace

@@ -8,15 +8,17 @@
 #include "engine/display/text.h"
 #include "engine/text/utf8.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/wordEntry.h"
+#include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "state/myWords.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+#include "ui/wordEntry.h"
 
 // The editor of the player's own words in the current language: a field over the keyboard
 // to add one, the list a page at a time with a delete button on each word.
@@ -24,8 +26,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameMyWords";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameMyWords;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;  // 90 to 620, over the keys
 constexpr float kTitleY = 138;
@@ -43,9 +44,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
-class GameMyWords : public engine::Scene {
+class GameMyWords : public Screen {
 public:
-    explicit GameMyWords(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameMyWords(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -53,15 +54,12 @@ public:
         code_ = game_.data().language;
         build();
         showImportNote();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = listenTyping(
-            app_.input(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenTyping(
+            subscriptions(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         entry_.reset();
         rows_.clear();
@@ -75,8 +73,6 @@ private:
         engine::RoundedRect* box = nullptr;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
     std::string refusal(WordFault f) const {
         return game_.data().text(kScene, "erro", faultKey(f));
     }
@@ -214,13 +210,10 @@ private:
 
     void leave() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        Screen::leave(sceneId::gameCategory);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::string code_;
     std::unique_ptr<Parallax> clouds_;
     std::unique_ptr<WordEntry> entry_;
@@ -230,9 +223,6 @@ private:
     engine::Image* next_ = nullptr;
     engine::Text* pageText_ = nullptr;
     int page_ = 0;
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

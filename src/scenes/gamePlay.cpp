@@ -11,17 +11,20 @@
 #include "engine/display/text.h"
 #include "engine/text/utf8.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/matchBoard.h"
-#include "modules/matchRules.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/twoPlayers.h"
-#include "scenes/gameTwoPlayers.h"
+#include "rules/functions.h"
+#include "rules/matchRules.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "state/twoPlayers.h"
+#include "ui/matchBoard.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
 
 namespace hangman {
 
@@ -29,7 +32,6 @@ namespace {
 
 constexpr const char* kMusic = "wheredidmychickengo.mp3";
 constexpr double kTickMs = 1000;
-constexpr double kFadeMs = 400;
 constexpr int kPanelEase = 8;  // divisor of the help panel's glide
 
 // Gallows and character: the gallows drawn at 90 % so it fits between the category plate
@@ -60,9 +62,9 @@ constexpr float kBoardRimX = 60;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
 
-class GamePlay : public engine::Scene {
+class GamePlay : public Screen {
 public:
-    explicit GamePlay(Game& game) : game_(game), app_(game.app()) {}
+    explicit GamePlay(Game& game) : Screen(game, sceneId::gamePlay) {}
 
     // Params {"duel": true}: the two-player round, on the word player one typed.
     void create(const nlohmann::json& params) override;
@@ -127,8 +129,6 @@ private:
     void refresh();
     void syncCountdown();
 
-    Game& game_;
-    engine::App& app_;
     Objects ui_;
     MatchRules rules_;
     SpecialKeys specialKeys_;
@@ -137,10 +137,6 @@ private:
     float sway_ = 0;
     float swayStep_ = kSwayStep;
     engine::TimerId tickTimer_ = 0;
-    int frameListener_ = 0;
-    int lifeListener_ = 0;
-    int keyListener_ = 0;
-    bool leaving_ = false;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
     LeaveQuestion leaveQuestion_;
@@ -151,18 +147,16 @@ private:
 void GamePlay::create(const nlohmann::json& params) {
     game_.bands().recolor(6, 148, 171, 109, 139, 52);
     specialKeys_ = game_.loadSpecialKeys();
-    duel_ = params.is_object() && params.value("duel", false);
+    duel_ = PlayParams::fromJson(params).duel;
     if (duel_) {
         word_ = game_.twoPlayers().secret;
         if (word_.empty()) {
-            leaving_ = true;
-            game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+            leave(sceneId::gameTitle);
             return;
         }
     } else if (!drawWord()) {
         // No unsolved word here: drawing would never end, so go back to the categories.
-        leaving_ = true;
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameCategory);
         return;
     }
     game_.audioManager().PlayMusic(kMusic, true);
@@ -179,11 +173,9 @@ void GamePlay::create(const nlohmann::json& params) {
     layoutSlots(forms);
     refresh();
 
-    frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onFrame(); });
-    if (!duel_)
-        lifeListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { onLifeCheck(); });
-    keyListener_ =
-        app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    listenFrames([this](const engine::FrameEvent&) { onFrame(); });
+    if (!duel_) listenFrames([this](const engine::FrameEvent&) { onLifeCheck(); });
+    listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
 bool GamePlay::drawWord() {
@@ -296,7 +288,8 @@ void GamePlay::buildTop() {
     const auto& duel = game_.twoPlayers();
     const std::string name =
         !duel_ ? game_.categoryName(game_.data().idCategory)
-               : (duel.clue.empty() ? game_.data().text("gameTwoPlayers", "titulo") : duel.clue);
+               : (duel.clue.empty() ? game_.data().text(sceneId::gameTwoPlayers, "titulo")
+                                    : duel.clue);
     fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});
 }
 
@@ -391,8 +384,8 @@ void GamePlay::buildPanel() {
     board.setTouchHandler([](const engine::TouchEvent&) { return true; });
 
     const auto& d = game_.data();
-    auto& title =
-        Shadow(p, res, d.text("gamePlay", "titulo"), kPanelX, kPanelY - 215, kGameFont, 60, 1);
+    auto& title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX, kPanelY - 215,
+                         kGameFont, 60, 1);
     fitShadowed(title, board, {kBoardRimX, 0});
     const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
                                               "data/graphic/hi/itens/liberaPalavra.png",
@@ -406,7 +399,7 @@ void GamePlay::buildPanel() {
         icon.setScale(0.7f, 0.7f);
         icon.setPosition(kIconX, y);
         auto& text = p.add<engine::Text>(
-            res, d.text("gamePlay", keys[static_cast<std::size_t>(i)]),
+            res, d.text(sceneId::gamePlay, keys[static_cast<std::size_t>(i)]),
             engine::TextStyle{kGameFont, 30, engine::TextAlign::Left, kTextWidth});
         text.setAnchor(0, 0.5f);
         text.setPosition(kTextLeft, y);
@@ -589,49 +582,39 @@ void GamePlay::back() {
         return;
     }
     if (leaving_ || !rules_.canLeaveByBack()) return;
-    leaving_ = true;
     game_.audioManager().StopMusic();
     game_.audioManager().PlaySound("button");
-    game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+    leave(sceneId::gameCategory);
 }
 
 void GamePlay::askToLeaveDuel() {
     if (leaving_) return;
     game_.audioManager().PlaySound("button");
-    leaveQuestion_.ask(game_, [this] {
+    leaveQuestion_.ask(subscriptions(), game_, [this] {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().StopMusic();
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameTitle);
     });
 }
 
 void GamePlay::leaveToResult() {
     if (leaving_) return;
-    leaving_ = true;
     if (duel_) {
-        game_.gotoScene("gameTwoPlayers", game_.EffectRandom({1}), kFadeMs,
-                        {{"stage", "result"}, {"win", rules_.won()}, {"erro", rules_.misses()}});
+        leave(sceneId::gameTwoPlayers,
+              TwoPlayersStage::result(rules_.won(), rules_.misses()).toJson());
         return;
     }
     auto& d = game_.data();
-    nlohmann::json params = {{"win", rules_.won()},
-                             {"erro", rules_.misses()},
-                             {"word", joinKeyForm(rules_.keyForm())},
-                             {"idCategory", d.idCategory},
-                             {"idSelect", idSelect_},
-                             {"timer", rules_.remaining()}};
+    const MatchOutcome outcome{rules_.won(), rules_.misses(), joinKeyForm(rules_.keyForm()),
+                               d.idCategory, idSelect_,       rules_.remaining()};
     if (updateWinStreak(rules_.won(), d.sequenceWin, d.maxSequenceWin, d.life))
         ui_.lives->setText(livesText(d.life));
     game_.debugMessage("sequencia",
                        std::to_string(d.sequenceWin) + " / " + std::to_string(d.maxSequenceWin));
-    game_.gotoScene("gameFinish", game_.EffectRandom({1}), kFadeMs, std::move(params));
+    leave(sceneId::gameFinish, outcome.toJson());
 }
 
 void GamePlay::destroy() {
-    if (frameListener_) app_.removeFrameListener(frameListener_);
-    if (lifeListener_) app_.removeFrameListener(lifeListener_);
-    if (keyListener_) app_.input().removeKeyListener(keyListener_);
     game_.ClearSceneMemory(view());
     ui_ = Objects{};
 }

@@ -10,12 +10,13 @@
 #include "engine/platform/webview_view.h"
 #include "game.h"
 #include "gameConfigKeys.h"
-#include "modules/content.h"
-#include "modules/moduleAudio.h"
-#include "modules/screenKit.h"
-#include "modules/spinner.h"
-#include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/audioManager.h"
+#include "state/content.h"
+#include "ui/screenKit.h"
+#include "ui/spinner.h"
 
 namespace hangman {
 
@@ -79,9 +80,9 @@ PolicyTexts policyTexts(const std::string& language) {
             "verifique a conexão do seu celular e tente novamente."};
 }
 
-class GamePrivacityPolice : public engine::Scene {
+class GamePrivacityPolice : public Screen {
 public:
-    explicit GamePrivacityPolice(Game& game) : game_(game) {}
+    explicit GamePrivacityPolice(Game& game) : Screen(game, sceneId::gamePrivacityPolice) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -158,7 +159,7 @@ public:
         }
 
         game_.spinner().update();
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed)) back();
             if (e.phase == engine::KeyPhase::Down && page_ && page_->visible())
@@ -185,7 +186,6 @@ public:
     }
 
     void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
         game_.spinner().cancel();
         fetch_.reset();
         if (page_) page_->setVisible(false);
@@ -268,7 +268,8 @@ private:
         }
         // Accepted, whether now or on an earlier visit (backing out after the language
         // selector): the title. Not accepted: the splash runs again and comes back here.
-        game_.gotoScene(game_.data().privacyPolicy ? "gameTitle" : "gameSplash", fade);
+        game_.gotoScene(game_.data().privacyPolicy ? sceneId::gameTitle : sceneId::gameSplash,
+                        fade);
     }
 
     struct Objects {
@@ -278,7 +279,6 @@ private:
         engine::Text* message = nullptr;
     };
 
-    Game& game_;
     Objects o_;
     std::unique_ptr<engine::WebViewView> page_;
     std::unique_ptr<engine::WebViewFetch> fetch_;
@@ -286,8 +286,6 @@ private:
     bool pageReady_ = false;   // the view holds a policy
     bool pageDue_ = false;     // the view may be shown
     bool buttonsDue_ = false;  // the confirm button waits for the policy
-    bool leaving_ = false;
-    int keyListener_ = 0;
 };
 
 }  // namespace

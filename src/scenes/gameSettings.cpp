@@ -7,19 +7,21 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameSettings";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameSettings;
 constexpr double kLanguageFadeMs = 1000;
 
 constexpr float kHeaderY = 50;
@@ -61,17 +63,16 @@ constexpr std::array<Plate, 5> kPlates{{
     {"US", "English", "us.png", 450, 400},
 }};
 
-class GameSettings : public engine::Scene {
+class GameSettings : public Screen {
 public:
-    explicit GameSettings(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameSettings(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         build();
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -90,9 +91,6 @@ private:
         Toggle music;
         engine::Rect* tick = nullptr;
     };
-
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // A black text over a yellow copy 3 px right and 5 px up.
     void twoTone(const std::string& s, float x, float y, float size) {
@@ -182,8 +180,6 @@ private:
         return t;
     }
 
-    void click(const std::string& label) { game_.GA().SendEvent(kScene, "Click", label); }
-
     void chooseLanguage(std::size_t i) {
         if (leaving_) return;
         leaving_ = true;
@@ -196,7 +192,7 @@ private:
         o_.plates[i]->setFilter(engine::Filter::contrast(kChosenContrast));
         game_.ShowParticle(p.x, p.y);
         click(std::string("BTChangeLanguage - ") + p.code);
-        game_.gotoScene("gameTitle", "fade", kLanguageFadeMs);
+        game_.gotoScene(sceneId::gameTitle, "fade", kLanguageFadeMs);
     }
 
     void switchSound() {
@@ -237,39 +233,28 @@ private:
             game_.SaveGameData();
             return;
         }
-        std::weak_ptr<int> alive = alive_;
-        app_.alerts().show("", text("txtCancelAlert"), {"OK", text("txtBtCancel")},
-                           [this, alive](int button) {
-                               // The answer may come after the screen was left.
-                               if (alive.expired() || button != 1) return;
-                               game_.data().notificationIsActive = false;
-                               o_.tick->setVisible(true);
-                               game_.SaveGameData();
-                           });
+        showAlert("", text("txtCancelAlert"), {"OK", text("txtBtCancel")}, [this](int button) {
+            if (button != 1) return;
+            game_.data().notificationIsActive = false;
+            o_.tick->setVisible(true);
+            game_.SaveGameData();
+        });
     }
 
     void personShop() {
         if (leaving_) return;
-        leaving_ = true;
         click("BTPersonShop-CONFIG");
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameShopPerson", game_.EffectRandom({1}), kFadeMs,
-                        {{"returnScreen", kScene}});
+        leave(sceneId::gameShopPerson, ShopPersonParams{kScene}.toJson());
     }
 
     void back() {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kFadeMs);
+        leave(sceneId::gameTitle);
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
-    bool leaving_ = false;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

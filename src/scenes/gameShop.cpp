@@ -8,22 +8,24 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/shopRules.h"
+#include "rules/functions.h"
+#include "rules/shopRules.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShop";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameShop;
 
 // Top bar
 constexpr float kBarY = 48;
@@ -60,25 +62,23 @@ float rowY(int row) {
     return kFirstRowY + static_cast<float>(row - 1) * kRowStep;
 }
 
-class GameShop : public engine::Scene {
+class GameShop : public Screen {
 public:
-    explicit GameShop(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameShop(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         build();
         // Grant check first, so a video watched this frame shows in the life row below.
-        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             stepRewarded();
             o_.clouds->Update();
             stepLives();
         });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -99,8 +99,7 @@ private:
         engine::Text* countdown = nullptr;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
+    using Screen::text;
     std::string text(const std::string& key, const std::string& n) const {
         return game_.data().text(kScene, key, n);
     }
@@ -213,7 +212,7 @@ private:
                 showCoins();
                 break;
             case ShopTap::LivesFull:
-                app_.alerts().show("", text("erroNumMaxVidas"), {text("bt_Ok")});
+                showAlert("", text("erroNumMaxVidas"), {text("bt_Ok")});
                 break;
             case ShopTap::OfferVideo:
                 offerVideo(r);
@@ -225,13 +224,11 @@ private:
     }
 
     void offerVideo(int r) {
-        std::weak_ptr<int> alive = alive_;
-        app_.alerts().show(text("alerta"), text("mensagem", shopItem(r).message),
-                           {text("bt_Ok"), text("bt_Cancel")}, [this, alive, r](int button) {
-                               // An answer after the screen is gone has nothing to act on.
-                               if (alive.expired() || button != 1 || leaving_) return;
-                               requestVideo(r);
-                           });
+        showAlert(text("alerta"), text("mensagem", shopItem(r).message),
+                  {text("bt_Ok"), text("bt_Cancel")}, [this, r](int button) {
+                      if (button != 1 || leaving_) return;
+                      requestVideo(r);
+                  });
     }
 
     void requestVideo(int r) {
@@ -308,25 +305,19 @@ private:
 
     void leave(const char* label, const std::string& scene, nlohmann::json params) {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", label);
+        click(label);
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        Screen::leave(scene, std::move(params));
     }
 
-    void back() { leave("BTCategory", "gameCategory", nlohmann::json::object()); }
+    void back() { leave("BTCategory", sceneId::gameCategory, nlohmann::json::object()); }
     void toCharacters() {
-        leave("BTPersonShop-Shopping", "gameShopPerson", {{"returnScreen", "gameShop"}});
+        leave("BTPersonShop-Shopping", sceneId::gameShopPerson,
+              ShopPersonParams{sceneId::gameShop}.toJson());
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     int pendingVideo_ = 0;  // row of the last video asked for this visit, 0 for none
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

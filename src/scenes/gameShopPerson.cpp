@@ -6,21 +6,23 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/modulePerson.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/shopRules.h"
+#include "rules/personOwnership.h"
+#include "rules/shopRules.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShopPerson";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameShopPerson;
 
 // Top bar
 constexpr float kBarY = 48;
@@ -49,23 +51,19 @@ constexpr float kChangedContrast = 1.5f;
 const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 
-class GameShopPerson : public engine::Scene {
+class GameShopPerson : public Screen {
 public:
-    explicit GameShopPerson(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameShopPerson(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
-        if (params.contains("returnScreen") && params["returnScreen"].is_string())
-            returnScreen_ = params["returnScreen"].get<std::string>();
+        returnScreen_ = ShopPersonParams::fromJson(params).returnScreen;
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { o_.clouds->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { o_.clouds->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -85,8 +83,6 @@ private:
         std::array<Card, kPersonCount> cards;
     };
 
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
     Card& card(int i) { return o_.cards[static_cast<std::size_t>(i - 1)]; }
     const std::string& custom() const { return game_.data().customPerson; }
 
@@ -190,8 +186,7 @@ private:
                 break;
             case PersonTap::Refuse:
                 game_.GA().SendEvent(kScene, "BUY", "PERSON", "NO MONEY - " + personFolderOf(i));
-                app_.alerts().show(text("alerta"), game_.data().text(kScene, "mensagem", "2"),
-                                   {"OK"});
+                showAlert(text("alerta"), game_.data().text(kScene, "mensagem", "2"), {"OK"});
                 break;
         }
     }
@@ -199,20 +194,15 @@ private:
     void back() {
         if (leaving_) return;
         leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", "BT" + returnScreen_);
+        click("BT" + returnScreen_);
         game_.audioManager().PlaySound("button");
         game_.debugMessage("TELA DE RETORNO", returnScreen_);
         game_.gotoScene(returnScreen_, game_.EffectRandom({1}), kFadeMs);
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     // Every entry names it; without one the item shop is the safe way back.
-    std::string returnScreen_ = "gameShop";
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
+    std::string returnScreen_ = sceneId::gameShop;
 };
 
 }  // namespace

@@ -8,18 +8,19 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleNotification.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/notificationUnit.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameShowNotification";
+constexpr const char* kScene = sceneId::gameShowNotification;
 constexpr float kCenterX = 320;
 constexpr float kSignY = 480;
 constexpr float kHeaderOverlap = 4;  // the header covers the sign's top edge
@@ -54,9 +55,9 @@ int addGift(int stock, int gift) {
     return stock > kMost - gift ? kMost : stock + gift;
 }
 
-class GameShowNotification : public engine::Scene {
+class GameShowNotification : public Screen {
 public:
-    explicit GameShowNotification(Game& game) : game_(game) {}
+    explicit GameShowNotification(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -109,7 +110,7 @@ public:
         app.timers().after(kSparkleMs, [this](const engine::TimerEvent&) {
             game_.ShowParticle(kCenterX, kSparkleY);
         });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed)) leave();
             return consumed;
@@ -117,7 +118,6 @@ public:
     }
 
     void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
         game_.ClearSceneMemory(view());
         game_.GA().SendEvent(kScene, "close", "");
     }
@@ -170,12 +170,8 @@ private:
     void leave() {
         if (leaving_) return;
         leaving_ = true;
-        game_.gotoScene("gameTitle", game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
     }
-
-    Game& game_;
-    bool leaving_ = false;
-    int keyListener_ = 0;
 };
 
 }  // namespace

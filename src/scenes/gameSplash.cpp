@@ -1,11 +1,12 @@
-#include "scenes/gameSplash.h"
-
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "game.h"
-#include "modules/moduleGA.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "ui/splashStartWork.h"
 
 namespace hangman {
 
@@ -15,27 +16,9 @@ constexpr double kFlipMs = 3000;   // one whole turn of the logo
 constexpr double kStopMs = 2500;   // the turn is stopped a little short of 360 degrees
 constexpr double kRouteMs = 1500;  // then the next screen follows
 
-void makeBands(Game& game) {
-    auto& bands = game.bands();
-    if (bands.bgSplashTop) return;  // they live for the whole run
-    auto& layer = game.app().stage().global();
-    auto band = [&layer](float w, float h, float x, float y, engine::Color c) {
-        auto& r = layer.add<engine::Rect>(w, h);
-        r.setAnchor(0, 0);
-        r.setPosition(x, y);
-        r.setFillColor(c);
-        r.toBack();
-        return &r;
-    };
-    bands.bgSplashTop = band(640, 500, 0, -500, engine::Color::white());
-    bands.bgSplashDown = band(640, 500, 0, 960, engine::Color::white());
-    bands.bgSplashLeft = band(300, 1200, -300, -200, engine::Color::black());
-    bands.bgSplashRight = band(300, 1200, 640, -200, engine::Color::black());
-}
-
-class GameSplash : public engine::Scene {
+class GameSplash : public Screen {
 public:
-    explicit GameSplash(Game& game) : game_(game) {}
+    explicit GameSplash(Game& game) : Screen(game, sceneId::gameSplash) {}
 
     void create(const nlohmann::json&) override {
         runSplashStartWork(game_, true);
@@ -72,34 +55,21 @@ private:
         const auto& d = game_.data();
         const std::string fade = game_.EffectRandom({1});
         if (d.languageSelected.empty())
-            game_.gotoScene("gameLanguageSelector", fade, 1000);
+            game_.gotoScene(sceneId::gameLanguageSelector, fade, 1000);
         else if (!d.privacyPolicy)
-            game_.gotoScene("gamePrivacityPolice", fade);
+            game_.gotoScene(sceneId::gamePrivacityPolice, fade);
         else if (!d.gameRated && d.countRating == d.maxCountRating)
-            game_.gotoScene("goToRating", fade, 10);
+            game_.gotoScene(sceneId::goToRating, fade, 10);
         else if (d.hasNotification)
-            game_.gotoScene("gameShowNotification", fade, 1000);
+            game_.gotoScene(sceneId::gameShowNotification, fade, 1000);
         else
-            game_.gotoScene("gameTitle", fade, 1000);
+            game_.gotoScene(sceneId::gameTitle, fade, 1000);
     }
 
-    Game& game_;
     engine::TweenId flipTween_ = 0;
 };
 
 }  // namespace
-
-void runSplashStartWork(Game& game, bool sendStartEvent) {
-    if (!game.specialLetterTableBuilt()) game.buildSpecialLetterTable();
-    makeBands(game);
-    if (sendStartEvent) game.GA().SendEvent("START GAME", "", "");
-    game.MakeNotification("gameSplash");
-    const auto life = game.checkNewLife();
-    auto& d = game.data();
-    d.timerRecover = life.timerRecover;
-    d.life = life.life;
-    if (life.changed) game.SaveGameData();
-}
 
 std::unique_ptr<engine::Scene> makeGameSplash(Game& game) {
     return std::make_unique<GameSplash>(game);

@@ -6,19 +6,20 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameStatus";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameStatus;
 
 constexpr float kPanelY = 540;
 constexpr float kTitleY = 218;
@@ -37,9 +38,9 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kHeadingCream = engine::Color::rgb255(255, 255, 200);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 
-class GameStatus : public engine::Scene {
+class GameStatus : public Screen {
 public:
-    explicit GameStatus(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameStatus(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         // The category screen saved right before opening this one, so this reads the same
@@ -48,11 +49,10 @@ public:
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
         build();
-        keyListener_ = onBackKey(game_.app().input(), [this] { leave(); });
+        listenBack([this] { leave(); });
     }
 
     void destroy() override {
-        app_.input().removeKeyListener(keyListener_);
         // Only leaving the screen books it: a run that ends here writes nothing more.
         if (app_.quitting()) return;
         game_.SaveGameData();
@@ -62,7 +62,6 @@ public:
     }
 
 private:
-    engine::Resources& res() { return game_.app().resources(); }
     std::string text(const std::string& key, const std::string& number) const {
         return game_.data().text(kScene, key, number);
     }
@@ -130,16 +129,11 @@ private:
 
     void leave() {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", "BTCategory");
-        game_.gotoScene("gameCategory", game_.EffectRandom({1}), kFadeMs);
+        click("BTCategory");
+        Screen::leave(sceneId::gameCategory);
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
-    int keyListener_ = 0;
-    bool leaving_ = false;
 };
 
 }  // namespace

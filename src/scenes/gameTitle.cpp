@@ -7,21 +7,22 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
+#include "rules/functions.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTitle";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameTitle;
 
 constexpr float kLogoX = 320, kLogoY = 150;
 // The figure hangs from the beam under the sign.
@@ -46,9 +47,9 @@ constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
 constexpr float kButtonRimX = 16, kButtonRimY = 4;
 constexpr float kTestRowX = 40, kTestGap = 30;
 
-class GameTitle : public engine::Scene {
+class GameTitle : public Screen {
 public:
-    explicit GameTitle(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTitle(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
@@ -58,14 +59,11 @@ public:
         build();
         if (game_.platform() == Platform::IOS) askTracking();
 
-        frameListener_ = app_.addFrameListener([this](const engine::FrameEvent&) { step(); });
-        keyListener_ =
-            app_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+        listenFrames([this](const engine::FrameEvent&) { step(); });
+        listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         o_.clouds.reset();
         game_.ClearSceneMemory(view());
     }
@@ -75,9 +73,6 @@ private:
         std::unique_ptr<Parallax> clouds;
         engine::Sprite* person = nullptr;
     };
-
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
 
     // A white text over a black copy shifted by (dx, dy).
     void outlined(const std::string& s, float x, float y, float size, float dx, float dy) {
@@ -111,11 +106,11 @@ private:
         outlined("V" + (version.empty() ? std::string(kAppVersion) : version), kVersionX, kVersionY,
                  kVersionSize, 3, 5);
 
-        mainButton(text("jogar"), 500, "BTCategory", "gameCategory");
-        mainButton(text("minigame"), 590, "BTMiniGame", "gameMiniPuzzleOpen");
-        mainButton(text("settings"), 680, "BTSetup", "gameSettings");
-        mainButton(game_.data().text("gameTwoPlayers", "botao"), 770, "BTTwoPlayers",
-                   "gameTwoPlayers");
+        mainButton(text("jogar"), 500, "BTCategory", sceneId::gameCategory);
+        mainButton(text("minigame"), 590, "BTMiniGame", sceneId::gameMiniPuzzleOpen);
+        mainButton(text("settings"), 680, "BTSetup", sceneId::gameSettings);
+        mainButton(game_.data().text(sceneId::gameTwoPlayers, "botao"), 770, "BTTwoPlayers",
+                   sceneId::gameTwoPlayers);
 
         buildTestButtons();
     }
@@ -134,10 +129,9 @@ private:
 
     void leave(const std::string& label, const std::string& next) {
         if (leaving_) return;
-        leaving_ = true;
-        game_.GA().SendEvent(kScene, "Click", label);
+        click(label);
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(next, game_.EffectRandom({1}), kFadeMs);
+        Screen::leave(next);
     }
 
     // The ad test row exists only for the maker's debug builds.
@@ -182,7 +176,7 @@ private:
                 leaving_ = true;
                 const std::string fade = game_.EffectRandom({1});
                 if (game_.online() && game_.bannerManager().Show("interstitial") == true)
-                    game_.gotoScene("showBannerZarn", fade);
+                    game_.gotoScene(sceneId::showBannerZarn, fade);
                 else
                     game_.gotoScene(kScene, fade);
                 break;
@@ -231,15 +225,10 @@ private:
         return true;
     }
 
-    Game& game_;
-    engine::App& app_;
     Objects o_;
     bool eyeRestart_ = true;
     float sway_ = kSwayStart;
     bool testBanner_ = false;
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "scenes/gameTwoPlayers.h"
-
 #include <memory>
 #include <string>
 
@@ -7,14 +5,18 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleParallax.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/twoPlayers.h"
+#include "rules/functions.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "state/twoPlayers.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
 
 // The two-player game's board, in three stages: the lobby (names, score, who chooses), the
 // hand-over before a round, and the result after it. Without a stage a new sitting begins.
@@ -22,8 +24,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTwoPlayers";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameTwoPlayers;
 
 constexpr float kBoardY = 500, kBoardW = 600, kBoardH = 700;
 constexpr float kTitleY = 210;
@@ -39,13 +40,14 @@ std::string withName(const std::string& text, const std::string& name) {
     return Replace(text, "<@NAME>", name);
 }
 
-class GameTwoPlayers : public engine::Scene {
+class GameTwoPlayers : public Screen {
 public:
-    explicit GameTwoPlayers(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTwoPlayers(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
-        stage_ = params.is_object() ? params.value("stage", std::string()) : std::string();
+        const TwoPlayersStage arrival = TwoPlayersStage::fromJson(params);
+        stage_ = arrival.stage;
         auto& s = game_.twoPlayers();
         if (stage_.empty()) {
             s.begin();
@@ -53,7 +55,7 @@ public:
             game_.GA().SendScreen(kScene);
         }
         if (stage_ == "result") {
-            won_ = params.value("win", false);
+            won_ = arrival.win;
             word_ = s.secret;
             guesser_ = s.guesser();
             s.book(won_);
@@ -62,22 +64,16 @@ public:
         }
         if (stage_ != "result") game_.audioManager().PlayMusic("titleScreen.mp3", true);
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
-        keyListener_ = onBackKey(app_.input(), [this] { back(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenBack([this] { back(); });
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         game_.ClearSceneMemory(view());
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
-
     engine::Text& line(const std::string& s, float y, float size, engine::Color color,
                        float wrap = 520) {
         auto& t = view().add<engine::Text>(
@@ -152,56 +148,32 @@ private:
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        leave(scene, std::move(params));
     }
 
-    void rename(int player) { go("gameTwoPlayersWord", {{"name", player}}); }
-    void nextRound() { go("gameTwoPlayersWord"); }
+    void rename(int player) {
+        go(sceneId::gameTwoPlayersWord, TwoPlayersWordParams{player}.toJson());
+    }
+    void nextRound() { go(sceneId::gameTwoPlayersWord); }
     void startRound() {
         game_.audioManager().StopMusic();
-        go("gamePlay", {{"duel", true}});
+        go(sceneId::gamePlay, PlayParams{true}.toJson());
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
+        if (!leaving_) question_.ask(subscriptions(), game_, [this] { go(sceneId::gameTitle); });
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     std::string stage_;
     std::string word_;
     int guesser_ = 1;
     bool won_ = false;
-    bool leaving_ = false;
     LeaveQuestion question_;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace
-
-void LeaveQuestion::ask(Game& game, std::function<void()> leave) {
-    if (asking_) return;
-    asking_ = true;
-    const auto& d = game.data();
-    std::weak_ptr<int> alive = alive_;
-    game.app().alerts().show(d.text(kScene, "titulo"), d.text(kScene, "sair"),
-                             {d.text(kScene, "sim"), d.text(kScene, "nao")},
-                             [this, alive, leave = std::move(leave)](int button) {
-                                 if (alive.expired()) return;
-                                 asking_ = false;
-                                 if (button == 1) leave();
-                             });
-}
-
-std::string playerName(Game& game, int player) {
-    const std::string& stored = game.twoPlayers().names[static_cast<std::size_t>(player & 1)];
-    if (!stored.empty()) return stored;
-    return game.data().text(kScene, "jogador", player == 0 ? "1" : "2");
-}
 
 std::unique_ptr<engine::Scene> makeGameTwoPlayers(Game& game) {
     return std::make_unique<GameTwoPlayers>(game);

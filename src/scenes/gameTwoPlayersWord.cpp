@@ -2,22 +2,25 @@
 #include <string>
 #include <vector>
 
-#include "contentCheck.h"
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/functions.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleParallax.h"
-#include "modules/myWords.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "modules/twoPlayers.h"
-#include "modules/wordEntry.h"
-#include "scenes/gameTwoPlayers.h"
+#include "rules/contentCheck.h"
+#include "rules/functions.h"
+#include "scenes/sceneIds.h"
+#include "scenes/sceneParams.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/audioManager.h"
+#include "state/myWords.h"
+#include "state/twoPlayers.h"
+#include "ui/parallax.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+#include "ui/twoPlayersKit.h"
+#include "ui/wordEntry.h"
 
 // Typing for the two-player game: player one's secret word (hidden, with an optional clue
 // among the language's category names), or with params {"name": 0|1} a player's name.
@@ -25,8 +28,7 @@ namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "gameTwoPlayers";
-constexpr double kFadeMs = 400;
+constexpr const char* kScene = sceneId::gameTwoPlayers;
 
 constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;
 constexpr float kTitleY = 150;
@@ -40,36 +42,29 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
-class GameTwoPlayersWord : public engine::Scene {
+class GameTwoPlayersWord : public Screen {
 public:
-    explicit GameTwoPlayersWord(Game& game) : game_(game), app_(game.app()) {}
+    explicit GameTwoPlayersWord(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
-        if (params.is_object() && params.contains("name") && params["name"].is_number_integer())
-            naming_ = params["name"].get<int>() == 1 ? 1 : 0;
+        naming_ = TwoPlayersWordParams::fromJson(params).name;
         for (const auto& c : game_.categories()) clues_.push_back(Captilization(c.name));
         build();
-        frameListener_ =
-            app_.addFrameListener([this](const engine::FrameEvent&) { clouds_->Update(); });
+        listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
         std::function<void(int)> turn;
         if (naming_ < 0) turn = [this](int d) { turnClue(d); };
-        keyListener_ = listenTyping(
-            app_.input(), *entry_, [this] { back(); }, std::move(turn));
+        listenTyping(
+            subscriptions(), *entry_, [this] { back(); }, std::move(turn));
     }
 
     void destroy() override {
-        app_.removeFrameListener(frameListener_);
-        app_.input().removeKeyListener(keyListener_);
         clouds_.reset();
         entry_.reset();
         game_.ClearSceneMemory(view());
     }
 
 private:
-    engine::Resources& res() { return app_.resources(); }
-    std::string text(const std::string& key) const { return game_.data().text(kScene, key); }
-
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
@@ -98,7 +93,7 @@ private:
         o.maxLength = naming ? kMaxNameLength : kMaxWordLength;
         o.placeholder = naming ? playerName(game_, naming_) : text("digite");
         o.okCaption = "OK";
-        o.tooLong = game_.data().text("gameMyWords", "erro", "longa");
+        o.tooLong = game_.data().text(sceneId::gameMyWords, "erro", "longa");
         if (naming) o.tooLong = text("nomeLongo");
         entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
                                              o, [this](const std::string& w) { enter(w); });
@@ -155,7 +150,7 @@ private:
         if (naming_ >= 0) {
             s.names[static_cast<std::size_t>(naming_)] = tidyName(typed);
             s.saveNames(app_.files());
-            go("gameTwoPlayers", {{"stage", "lobby"}});
+            go(sceneId::gameTwoPlayers, TwoPlayersStage::lobby().toJson());
             return;
         }
         // The same rules as the player's word lists, without the list.
@@ -164,29 +159,27 @@ private:
                            {{"ok", v.ok()}, {"reason", v.ok() ? "" : faultKey(v.fault)}});
         if (!v.ok()) {
             game_.audioManager().PlaySound("buzz");
-            entry_->setNote(Replace(game_.data().text("gameMyWords", "erro", faultKey(v.fault)),
-                                    "<@CHAR>", v.character),
-                            true);
+            entry_->setNote(
+                Replace(game_.data().text(sceneId::gameMyWords, "erro", faultKey(v.fault)),
+                        "<@CHAR>", v.character),
+                true);
             return;
         }
         s.secret = v.word;
         s.clue = clueIndex_ == 0 ? std::string() : clues_[static_cast<std::size_t>(clueIndex_ - 1)];
-        go("gameTwoPlayers", {{"stage", "pass"}});
+        go(sceneId::gameTwoPlayers, TwoPlayersStage::pass().toJson());
     }
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
         if (leaving_) return;
-        leaving_ = true;
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+        leave(scene, std::move(params));
     }
 
     void back() {
-        if (!leaving_) question_.ask(game_, [this] { go("gameTitle"); });
+        if (!leaving_) question_.ask(subscriptions(), game_, [this] { go(sceneId::gameTitle); });
     }
 
-    Game& game_;
-    engine::App& app_;
     std::unique_ptr<Parallax> clouds_;
     std::unique_ptr<WordEntry> entry_;
     std::vector<std::string> clues_;
@@ -194,10 +187,7 @@ private:
     engine::RoundedRect* clueBox_ = nullptr;
     int clueIndex_ = 0;
     int naming_ = -1;
-    bool leaving_ = false;
     LeaveQuestion question_;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

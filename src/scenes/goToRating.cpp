@@ -4,17 +4,18 @@
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "game.h"
-#include "modules/moduleGA.h"
-#include "modules/sceneHelpers.h"
-#include "modules/screenKit.h"
-#include "scenes/gameFinish.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
 namespace {
 
-constexpr const char* kScene = "goToRating";
+constexpr const char* kScene = sceneId::goToRating;
 constexpr float kCenterX = 320;
 // The sky holds the message, the stars sit below the background's sun, the buttons on the
 // grass, so the screen is filled from top to bottom.
@@ -43,9 +44,9 @@ RatingTexts ratingTexts(const std::string& language) {
     return {"AVALIE NOSSO JOGO!", "AVALIAR", "DEPOIS"};
 }
 
-class GoToRating : public engine::Scene {
+class GoToRating : public Screen {
 public:
-    explicit GoToRating(Game& game) : game_(game) {}
+    explicit GoToRating(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
         auto& app = game_.app();
@@ -70,21 +71,18 @@ public:
         button(texts.rate, kRateY, [this] { rate(); });
         button(texts.later, kLaterY, [this] { later(); });
 
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             bool consumed = false;
             if (backReleased(e, consumed) && !leaving_) {
                 leaving_ = true;
                 game_.SaveGameData();
-                game_.gotoScene("gameTitle", "fade", kBackFadeMs);
+                game_.gotoScene(sceneId::gameTitle, "fade", kBackFadeMs);
             }
             return consumed;
         });
     }
 
-    void destroy() override {
-        game_.app().input().removeKeyListener(keyListener_);
-        game_.ClearSceneMemory(view());
-    }
+    void destroy() override { game_.ClearSceneMemory(view()); }
 
 private:
     // Once a choice is made the screen is leaving and takes no second one.
@@ -112,26 +110,22 @@ private:
         auto& d = game_.data();
         d.gameRated = true;
         d.countRating = 0;
-        game_.GA().SendEvent(kScene, "Click", "RATED");
+        click("RATED");
         // Saved before the store opens, so the answer counts even if the player never returns.
         game_.SaveGameData();
         game_.app().urls().open(d.linkToRating);
-        game_.gotoScene("gameTitle", "fade");
+        game_.gotoScene(sceneId::gameTitle, "fade");
     }
 
     void later() {
         leaving_ = true;
         auto& d = game_.data();
-        game_.GA().SendEvent(kScene, "Click", "Desisted");
+        click("Desisted");
         d.maxCountRating += 1;
         d.countRating = 0;
         game_.SaveGameData();
-        game_.gotoScene("gameTitle", "fade");
+        game_.gotoScene(sceneId::gameTitle, "fade");
     }
-
-    Game& game_;
-    bool leaving_ = false;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "gameConfigKeys.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleBannerZarn.h"
-#include "modules/moduleGA.h"
-#include "modules/moduleHybridBanner.h"
+#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "scenes/screen.h"
+#include "services/analytics.h"
+#include "services/audioManager.h"
+#include "services/bannerManager.h"
+#include "services/bannerZarn.h"
 
 namespace hangman {
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kCountdownSeconds = 5;
 constexpr double kTickMs = 1000;
-constexpr double kFadeMs = 500;  // the tween default of the phone engines
+constexpr double kBannerFadeMs = 500;  // the tween default of the phone engines
 constexpr float kFadeFrom = 0.1f;
 constexpr int kGuardMax = 30;    // frames counted since the last accepted touch
 constexpr int kGuardReady = 25;  // a touch counts only after 26 frames (about 0.43 s)
@@ -34,9 +36,10 @@ constexpr float kBarW = 45, kBarH = 8;
 constexpr engine::Color kButtonRed = engine::Color::rgb255(210, 30, 30);
 constexpr engine::Color kBackdrop = engine::Color::rgb255(20, 20, 28);
 
-class ShowBannerZarn : public engine::Scene {
+class ShowBannerZarn : public Screen {
 public:
-    explicit ShowBannerZarn(Game& game) : game_(game), banner_(game.bannerZarn()) {}
+    explicit ShowBannerZarn(Game& game)
+        : Screen(game, sceneId::showBannerZarn), banner_(game.bannerZarn()) {}
 
     void create(const nlohmann::json&) override {
         game_.GA().SendScreen("Zarn BANNER");
@@ -47,7 +50,6 @@ public:
             leave();
             return;
         }
-        auto& app = game_.app();
         game_.audioManager().StopMusic();
         auto& backdrop = view().add<engine::Rect>(640.0f, 960.0f);
         backdrop.setPosition(320, 480);
@@ -57,10 +59,10 @@ public:
         requestPicture();
         game_.GA_zarnBanner().logEvent("ADS", "REQUEST", KEY_BannerZarn(game_.platform()));
 
-        frameListener_ = app.addFrameListener([this](const engine::FrameEvent&) {
+        listenFrames([this](const engine::FrameEvent&) {
             if (guard_ < kGuardMax) ++guard_;
         });
-        keyListener_ = app.input().addKeyListener([this](const engine::KeyEvent& e) {
+        listenKeys([this](const engine::KeyEvent& e) {
             if (e.name != "back" && e.name != "escape") return false;
             if (e.phase == engine::KeyPhase::Up) leave();
             return e.phase == engine::KeyPhase::Down || e.phase == engine::KeyPhase::Up;
@@ -71,8 +73,6 @@ public:
         auto& app = game_.app();
         // A reply arriving after the screen is gone must find nobody to call.
         if (download_) app.net().cancel(download_);
-        if (frameListener_) app.removeFrameListener(frameListener_);
-        if (keyListener_) app.input().removeKeyListener(keyListener_);
         game_.ClearSceneMemory(view());
     }
 
@@ -113,7 +113,7 @@ private:
         auto& picture = view().addAt<engine::Image>(1, res, path);
         picture.setPosition(320, 480);
         picture.setAlpha(kFadeFrom);
-        app.tweens().to(picture, {.alpha = 1.0f}, kFadeMs, engine::Easing::Linear, 0, [this] {
+        app.tweens().to(picture, {.alpha = 1.0f}, kBannerFadeMs, engine::Easing::Linear, 0, [this] {
             game_.app().timers().after(
                 kTickMs, [this](const engine::TimerEvent&) { tick(); }, kCountdownSeconds);
         });
@@ -144,7 +144,7 @@ private:
                                          static_cast<engine::DisplayObject*>(&face),
                                          static_cast<engine::DisplayObject*>(&label)}) {
             o->setAlpha(kFadeFrom);
-            app.tweens().to(*o, {.alpha = 1.0f}, kFadeMs);
+            app.tweens().to(*o, {.alpha = 1.0f}, kBannerFadeMs);
         }
         button.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended && accept()) onDownload();
@@ -220,8 +220,8 @@ private:
     // The screen that asked for the banner; a start straight into it has none to go back to.
     std::string returnScene() const {
         const std::string& scene = game_.data().zarnBanner.scene;
-        if (!scene.empty() && scene != "showBannerZarn") return scene;
-        return "gameTitle";
+        if (!scene.empty() && scene != sceneId::showBannerZarn) return scene;
+        return sceneId::gameTitle;
     }
 
     struct Objects {
@@ -229,15 +229,11 @@ private:
         engine::Text* count = nullptr;
     };
 
-    Game& game_;
     BannerZarn& banner_;
     Objects o_;
     engine::RequestId download_ = 0;
     int countdown_ = kCountdownSeconds;
     int guard_ = 0;
-    bool leaving_ = false;
-    int frameListener_ = 0;
-    int keyListener_ = 0;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/text/utf8.h"
-#include "modules/moduleBannerZarn.h"
+#include "services/bannerZarn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "checkBankcharSpecial.h"
-#include "modules/content.h"
-#include "modules/miniGameRules.h"
+#include "rules/miniGameRules.h"
+#include "rules/specialKeys.h"
+#include "state/content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@
 
 #include "checkBankcharSpecial.h"
 #include "engine/text/json.h"
-#include "modules/myWords.h"
+#include "state/myWords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

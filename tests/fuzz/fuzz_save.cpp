@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/text/json.h"
-#include "modules/gameData.h"
+#include "state/gameData.h"
 
 namespace {
 

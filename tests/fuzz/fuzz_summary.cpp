@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/text/json.h"
-#include "modules/content.h"
+#include "state/content.h"
 
 namespace {
 

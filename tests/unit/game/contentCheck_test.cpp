@@ -1,4 +1,4 @@
-#include "contentCheck.h"
+#include "rules/contentCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "gameNotificationRules.h"
-#include "modules/adCadence.h"
-#include "modules/gameData.h"
-#include "modules/modulePerson.h"
+#include "rules/adCadence.h"
+#include "rules/notificationRules.h"
+#include "rules/personOwnership.h"
+#include "state/gameData.h"
 
 using namespace hangman;
 

@@ -1,4 +1,4 @@
-#include "modules/functions.h"
+#include "rules/functions.h"
 
 #include <gtest/gtest.h>
 

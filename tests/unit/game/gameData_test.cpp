@@ -1,4 +1,4 @@
-#include "modules/gameData.h"
+#include "state/gameData.h"
 
 #include <gtest/gtest.h>
 

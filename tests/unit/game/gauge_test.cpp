@@ -1,10 +1,11 @@
+#include "ui/gauge.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/display/group.h"
 #include "engine/display/resources.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
-#include "modules/moduleGauge.h"
 #include "support/fake_resources.h"
 
 namespace hangman {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "checkBankcharSpecial.h"
+#include "rules/specialKeys.h"
 
 using namespace hangman;
 

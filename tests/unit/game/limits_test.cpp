@@ -4,12 +4,12 @@
 
 #include <limits>
 
-#include "modules/content.h"
-#include "modules/functions.h"
-#include "modules/gameData.h"
-#include "modules/matchResult.h"
-#include "modules/matchRules.h"
-#include "modules/shopRules.h"
+#include "rules/functions.h"
+#include "rules/matchResult.h"
+#include "rules/matchRules.h"
+#include "rules/shopRules.h"
+#include "state/content.h"
+#include "state/gameData.h"
 
 using namespace hangman;
 using nlohmann::json;

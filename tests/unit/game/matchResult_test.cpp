@@ -1,4 +1,4 @@
-#include "modules/matchResult.h"
+#include "rules/matchResult.h"
 
 #include <gtest/gtest.h>
 

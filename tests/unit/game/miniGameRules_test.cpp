@@ -1,4 +1,4 @@
-#include "modules/miniGameRules.h"
+#include "rules/miniGameRules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/matchRules.h"
+#include "rules/matchRules.h"
 
 namespace hangman {
 namespace {

@@ -1,4 +1,4 @@
-#include "modules/myWords.h"
+#include "state/myWords.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/files.h"
-#include "modules/twoPlayers.h"
+#include "state/twoPlayers.h"
 #include "support/temp_dir.h"
 
 using namespace hangman;

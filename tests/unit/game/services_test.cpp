@@ -2,8 +2,8 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/automation/trace.h"
-#include "modules/moduleAudio.h"
-#include "modules/moduleBannerZarn.h"
+#include "services/audioManager.h"
+#include "services/bannerZarn.h"
 
 using namespace hangman;
 

@@ -1,8 +1,8 @@
-#include "modules/shopRules.h"
+#include "rules/shopRules.h"
 
 #include <gtest/gtest.h>
 
-#include "modules/gameData.h"
+#include "state/gameData.h"
 
 using namespace hangman;
 

@@ -1,4 +1,4 @@
-#include "modules/sliders.h"
+#include "ui/sliders.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "engine/app.h"
 #include "engine/display/text.h"
 #include "engine/particles/particle_emitter.h"
-#include "modules/moduleDebug.h"
-#include "modules/moduleParticleSystem.h"
+#include "services/debugOverlay.h"
+#include "ui/particleSystem.h"
 
 namespace {
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/display_object.h"
+#include "engine/input/events.h"
+
+namespace engine {
+class Group;
+class Image;
+class Input;
+class Resources;
+class Text;
+}  // namespace engine
+
+namespace hangman {
+
+class Parallax;
+
+inline constexpr const char* kHi = "data/graphic/hi/";
+
+// A picture from kHi placed by its centre.
+engine::Image& picture(engine::Group& group, engine::Resources& resources,
+                       const std::string& relPath, float x, float y);
+
+// Fits a text into a box (its plate, sign or button) whatever the language: the size
+// shrinks a little first, then the text wraps within the box's width, still shrinking until
+// the lines fit its height. The insets (screen units) keep it off the box's rim; a shadow
+// copy follows the text's size and lines. The box is declared to the layout check.
+struct FitInsets {
+    float x = 0, y = 0;
+};
+void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {},
+             engine::Text* shadow = nullptr);
+
+// fitText for a text made by Shadow(): its copy, drawn just before it, follows.
+void fitShadowed(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {});
+
+// Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
+template <class F>
+void onTouch(engine::DisplayObject& o, engine::TouchPhase phase, F f, bool consume = true) {
+    o.setTouchHandler([phase, f, consume](const engine::TouchEvent& e) {
+        if (e.phase == phase) f();
+        return consume;
+    });
+}
+
+template <class F>
+void onPress(engine::DisplayObject& o, F f, bool consume = true) {
+    onTouch(o, engine::TouchPhase::Began, f, consume);
+}
+
+template <class F>
+void onRelease(engine::DisplayObject& o, F f, bool consume = true) {
+    onTouch(o, engine::TouchPhase::Ended, f, consume);
+}
+
+// Calls f when the back key comes up; its press and release stop here. Returns the
+// listener's id.
+int onBackKey(engine::Input& input, std::function<void()> f);
+
+// For listeners that do more than the back key: the press and release of the back key are
+// consumed (`consumed`), true on the release.
+bool backReleased(const engine::KeyEvent& event, bool& consumed);
+
+// The title screen's cloud band at height y, drifting left; the owner advances it.
+std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y);
+
+// The title screen's meadow picture, its sun and flowers declared as decoration to keep
+// texts and controls clear of them.
+engine::Image& titleBackground(engine::Group& group, engine::Resources& resources);
+
+// The title screen's sky under its cloud band at height y.
+std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,
+                                        float y);
+
+// The wooden bar across the top of the menu screens; returns its back button.
+engine::Image& menuBar(engine::Group& group, engine::Resources& resources);
+
+}  // namespace hangman

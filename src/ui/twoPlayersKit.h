@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Subscriptions;
+}
+
+namespace hangman {
+
+class Game;
+
+// The question every back of the two-player game asks before going to the title. A screen
+// keeps one and asks through its own subscriptions, so an answer after it is gone does
+// nothing; it asks once at a time.
+class LeaveQuestion {
+public:
+    void ask(engine::Subscriptions& subscriptions, Game& game, std::function<void()> leave);
+
+private:
+    bool asking_ = false;
+};
+
+// A player's name on the board: the stored one, or the translated default.
+std::string playerName(Game& game, int player);
+
+}  // namespace hangman

@@ -1,0 +1,202 @@
+#include "ui/wordEntry.h"
+
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/text.h"
+#include "engine/input/input.h"
+#include "engine/scene/subscriptions.h"
+#include "engine/text/utf8.h"
+#include "rules/contentCheck.h"
+#include "services/audioManager.h"
+#include "ui/screenKit.h"
+#include "ui/shadowText.h"
+
+namespace hangman {
+
+namespace {
+
+const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // the keys' letters
+const engine::Color kKeyCream = engine::Color::rgb255(255, 248, 225);
+const engine::Color kKeyLip = engine::Color::rgb255(214, 180, 130);
+const engine::Color kGrey = engine::Color::rgb255(150, 130, 110);
+const engine::Color kNoteCream = engine::Color::rgb255(255, 255, 200);
+const engine::Color kNoteRed = engine::Color::rgb255(255, 140, 100);
+
+constexpr float kExtraRowY = 662;  // above the keyboard, whose first row starts at 712
+constexpr float kKeyH = 70;
+constexpr float kFieldW = 520, kFieldH = 76;
+constexpr float kFieldTextSize = 48;
+constexpr const char* kDot = "\xE2\x80\xA2";  // a bullet for each hidden letter
+
+}  // namespace
+
+engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h) {
+    auto& box = group.add<engine::RoundedRect>(w, h, 12);
+    box.setFillColor(kKeyCream);
+    box.setStrokeColor(engine::Color::rgb255(76, 31, 0));
+    box.setStrokeWidth(4);
+    box.setPosition(x, y);
+    return box;
+}
+
+void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
+                  std::function<void()> back, std::function<void(int)> turn) {
+    subscriptions.key(
+        [&entry, back = std::move(back), turn = std::move(turn)](const engine::KeyEvent& e) {
+            if (e.name == "back") {
+                if (e.phase == engine::KeyPhase::Up) back();
+                return true;
+            }
+            if (turn && (e.name == "left" || e.name == "right")) {
+                if (e.phase == engine::KeyPhase::Down) turn(e.name == "left" ? -1 : 1);
+                return true;
+            }
+            return entry.onKey(e);
+        });
+}
+
+WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& audio,
+                     const SpecialKeys& keys, Options options,
+                     std::function<void(const std::string&)> onEnter)
+    : audio_(audio), keys_(keys), options_(std::move(options)), onEnter_(std::move(onEnter)) {
+    fieldBox_ = &creamBox(view, 320, options_.fieldY, kFieldW, kFieldH);
+    field_ = &view.add<engine::Text>(res, "", engine::TextStyle{kGameFont, kFieldTextSize});
+    field_->setPosition(320, options_.fieldY - 2);
+    const engine::TextStyle noteStyle{kGameFont, 30, engine::TextAlign::Center, kFieldW};
+    noteShadow_ = &view.add<engine::Text>(res, "", noteStyle);
+    noteShadow_->setColor(engine::Color::black());
+    noteShadow_->setPosition(322, options_.fieldY + kFieldH / 2 + 28);
+    note_ = &view.add<engine::Text>(res, "", noteStyle);
+    note_->setPosition(320, options_.fieldY + kFieldH / 2 + 26);
+
+    hangman::buildKeyboard(view, res, kInk, [this](int i) {
+        type(std::string(1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(i)].letter -
+                                              'a' + 'A')));
+    });
+    // Row above the keys: hyphen, space bar, erase, OK.
+    addWideKey(view, res, 110, 62, "-", kGameFont, 50, [this] { type("-"); });
+    addWideKey(view, res, 270, 240, "", kGameFont, 40, [this] { type(" "); });
+    addWideKey(view, res, 450, 100, "\xE2\x8C\xAB", "", 40, [this] { erase(); });  // ⌫
+    addWideKey(view, res, 565, 110, options_.okCaption, kGameFont, 40, [this] { enter(); });
+    show();
+}
+
+void WordEntry::addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
+                           const std::string& label, const std::string& font, float size,
+                           std::function<void()> press) {
+    auto& g = view.add<engine::Group>();
+    g.setPosition(x, kExtraRowY);
+    auto& lip = g.add<engine::RoundedRect>(w, kKeyH, 10);
+    lip.setFillColor(kKeyLip);
+    lip.setStrokeColor(kInk);
+    lip.setStrokeWidth(3);
+    lip.setY(4);
+    auto& face = g.add<engine::RoundedRect>(w, kKeyH - 8, 10);
+    face.setFillColor(kKeyCream);
+    face.setStrokeColor(kInk);
+    face.setStrokeWidth(3);
+    face.setY(-1);
+    auto& t = g.add<engine::Text>(res, label, engine::TextStyle{font, size});
+    t.setColor(kInk);
+    t.setPosition(0, -4);
+    if (!label.empty()) fitText(t, face, {8, 4});
+    lip.setTouchHandler([press, &lip](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended && lip.hitTest({e.x, e.y})) press();
+        return true;
+    });
+}
+
+bool WordEntry::onKey(const engine::KeyEvent& e) {
+    if (e.phase == engine::KeyPhase::Text) {
+        // Plain letters, space and hyphen also come by name; only accented letters here.
+        if (e.text.size() == 1) return false;
+        type(e.text);
+        return true;
+    }
+    const std::string& n = e.name;
+    const bool ours = (n.size() == 1 && ((n[0] >= 'a' && n[0] <= 'z') || n[0] == '-')) ||
+                      n == "space" || n == "backspace" || n == "enter";
+    if (!ours) return false;
+    if (e.phase != engine::KeyPhase::Down) return true;
+    if (n == "space")
+        type(" ");
+    else if (n == "backspace")
+        erase();
+    else if (n == "enter")
+        enter();
+    else
+        type(n == "-" ? "-" : std::string(1, static_cast<char>(n[0] - 'a' + 'A')));
+    return true;
+}
+
+void WordEntry::type(const std::string& character) {
+    if (!engine::utf8::isValid(character) || engine::utf8::length(character) != 1) return;
+    const bool gap = character == " " || character == "-";
+    if (!gap && !(isWordLetter(character) && foldsToKey(character, keys_))) return;
+    if (engine::utf8::length(text_) >= options_.maxLength) {
+        audio_.PlaySound("buzz");
+        setNote(options_.tooLong, true);
+        return;
+    }
+    if (character == " " && (text_.empty() || text_.back() == ' ')) return;  // one space apart
+    audio_.PlaySound("key");
+    text_ += engine::utf8::upper(character);
+    setNote("", false);
+    show();
+}
+
+void WordEntry::erase() {
+    if (text_.empty()) return;
+    audio_.PlaySound("key");
+    const auto chars = engine::utf8::length(text_);
+    text_ = engine::utf8::substr(text_, 0, chars - 1);
+    setNote("", false);
+    show();
+}
+
+void WordEntry::enter() {
+    onEnter_(text_);
+}
+
+void WordEntry::clear() {
+    setText("");
+}
+
+void WordEntry::setText(const std::string& text) {
+    text_ = text;
+    show();
+}
+
+void WordEntry::setNote(const std::string& note, bool refusal) {
+    note_->setText(note);
+    noteShadow_->setText(note);
+    note_->setColor(refusal ? kNoteRed : kNoteCream);
+}
+
+void WordEntry::show() {
+    if (text_.empty()) {
+        field_->setText(options_.placeholder);
+        field_->setColor(kGrey);
+        fit();
+        return;
+    }
+    std::string shown;
+    if (options_.hidden) {
+        for (const auto& ch : engine::utf8::split(text_))
+            shown += ch == " " || ch == "-" ? ch : kDot;
+    } else {
+        shown = text_;
+    }
+    field_->setText(shown);
+    field_->setColor(kInk);
+    fit();
+}
+
+// A long word gets a smaller font rather than leaving its box.
+void WordEntry::fit() {
+    field_->setFontSize(kFieldTextSize);
+    fitText(*field_, *fieldBox_, {14, 6});
+}
+
+}  // namespace hangman

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/display/color.h"
+#include "engine/input/events.h"
+#include "rules/specialKeys.h"
+#include "ui/matchBoard.h"
+
+namespace engine {
+class Subscriptions;
+class Group;
+class Input;
+class Resources;
+class RoundedRect;
+class Text;
+}  // namespace engine
+
+namespace hangman {
+
+class AudioManager;
+
+// A field over the match's keyboard for the screens where the player types a word: the 26
+// keys where the match has them, and above them a row of hyphen, space, erase and OK. A
+// physical keyboard types too (letters, accented letters of a national layout, space,
+// hyphen, Backspace, Enter).
+class WordEntry {
+public:
+    struct Options {
+        float fieldY = 230;
+        bool hidden = false;         // letters shown as dots (player one's secret word)
+        std::size_t maxLength = 20;  // characters; one more is refused with `tooLong`
+        std::string placeholder;     // shown in grey while the field is empty
+        std::string okCaption = "OK";
+        std::string tooLong;  // the note when the field is full
+    };
+
+    // onEnter gets the field's text when OK or Enter is pressed.
+    WordEntry(engine::Group& view, engine::Resources& res, AudioManager& audio,
+              const SpecialKeys& keys, Options options,
+              std::function<void(const std::string&)> onEnter);
+
+    // For the screen's key listener; true when the key was the field's.
+    bool onKey(const engine::KeyEvent& e);
+
+    void type(const std::string& character);
+    void erase();
+    void enter();
+    void clear();
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+
+    // The line under the field: a refusal in red, anything else in cream.
+    void setNote(const std::string& note, bool refusal);
+
+private:
+    void show();
+    void fit();
+    void addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
+                    const std::string& label, const std::string& font, float size,
+                    std::function<void()> press);
+
+    AudioManager& audio_;
+    const SpecialKeys& keys_;
+    Options options_;
+    std::function<void(const std::string&)> onEnter_;
+    std::string text_;
+    engine::Text* field_ = nullptr;
+    engine::RoundedRect* fieldBox_ = nullptr;
+    engine::Text* note_ = nullptr;
+    engine::Text* noteShadow_ = nullptr;
+};
+
+// The keys of a typing screen: back acts on release, Left and Right turn a page (-1, +1)
+// when `turn` is given, the rest goes to the field; for as long as the screen's
+// subscriptions last.
+void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
+                  std::function<void()> back, std::function<void(int)> turn = {});
+
+// A cream box with a dark brown edge, the look of the fields and the list rows.
+engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h);
+
+}  // namespace hangman
