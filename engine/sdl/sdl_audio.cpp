@@ -72,7 +72,9 @@ protected:
     }
 
     bool onPlayMusic(const std::string& path, bool loop) override {
-        music_.reset(Mix_LoadMUS(path.c_str()));
+        // Known by its content, not its name: the browser's copies are Ogg Vorbis under the
+        // game's own file names.
+        music_.reset(Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
         if (!music_) {
             logLine("audio: cannot open " + path + ": " + Mix_GetError());
             return false;

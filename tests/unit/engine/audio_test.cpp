@@ -48,6 +48,35 @@ void writeMp3(const fs::path& path, int frames) {
     }
 }
 
+// Ogg Vorbis pages as far as a length needs them: the identification header at `rate`, a
+// page between, and the last page's granule position (the length in samples).
+void writeOgg(const fs::path& path, std::uint32_t rate, std::uint64_t samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto le = [&out](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto page = [&](std::uint64_t granule, const std::string& body) {
+        out << "OggS";
+        out.put('\0');
+        out.put('\0');
+        le(granule, 8);
+        le(1, 4);  // stream
+        le(0, 4);  // sequence
+        le(0, 4);  // checksum, not read
+        out.put('\1');
+        out.put(static_cast<char>(body.size()));
+        out << body;
+    };
+    std::string id("\x01vorbis", 7);
+    id += std::string(5, '\0');  // version, channels
+    id += std::string{static_cast<char>(rate & 0xff), static_cast<char>((rate >> 8) & 0xff),
+                      static_cast<char>((rate >> 16) & 0xff), static_cast<char>(rate >> 24)};
+    id += std::string(14, '\0');
+    page(0, id);
+    page(samples / 2, std::string(40, 'x'));
+    page(samples, std::string(40, 'x'));
+}
+
 std::vector<nlohmann::json> traceLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
@@ -65,6 +94,7 @@ protected:
         writeWav(dir_ / "coin.wav", 500);
         writeMp3(dir_ / "jingle.mp3", 100);  // 100 * 1152 / 44100 s = 2612 ms
         std::ofstream(dir_ / "unknown.ogg") << "not measurable";
+        writeOgg(dir_ / "loop.ogg", 44100, 66150);  // 1.5 s
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -78,6 +108,7 @@ protected:
 TEST_F(AudioTest, FilesAreMeasuredFromTheirFrames) {
     EXPECT_NEAR(SilentMixer::measureDurationMs(file("coin.wav")), 500, 1);
     EXPECT_NEAR(SilentMixer::measureDurationMs(file("jingle.mp3")), 2612, 1);
+    EXPECT_NEAR(SilentMixer::measureDurationMs(file("loop.ogg")), 1500, 1);
     EXPECT_LT(SilentMixer::measureDurationMs(file("unknown.ogg")), 0);
     EXPECT_LT(SilentMixer::measureDurationMs(file("missing.mp3")), 0);
 }
