@@ -75,12 +75,17 @@ function chromiumPath() {
   throw new Error("no chromium on PATH (set QH_CHROMIUM)");
 }
 
+const BROWSER_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+                      "--autoplay-policy=no-user-gesture-required", "--no-sandbox"];
+
 async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--autoplay-policy=no-user-gesture-required", "--no-sandbox"],
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: BROWSER_ARGS });
+}
+
+// A browser on a profile of its own in `dir` (not incognito: installing needs a real profile).
+async function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(), headless: true, args: BROWSER_ARGS, ...options,
   });
 }
 
@@ -215,13 +220,15 @@ async function firstVisit(browser, server, line, watchMs = 20000) {
       inWatch[kind] = (inWatch[kind] || 0) + r.bytes;
       inWatch.total += r.bytes;
     }
-    return { line, firstFrameMs, toFirstFrame, inWatch, serverSent: server.stats.sent - sentBefore };
+    // The pictures of the screens further in are in (the page's own flag).
+    const laterIn = await page.evaluate(() => typeof packages !== "undefined" && packages.allIn);
+    return { line, firstFrameMs, toFirstFrame, inWatch, laterIn, serverSent: server.stats.sent - sentBefore };
   } finally {
     await context.close();
   }
 }
 
-module.exports = { serve, launch, runGame, collect, firstVisit, LINES };
+module.exports = { serve, launch, launchProfile, runGame, collect, firstVisit, LINES };
 
 if (require.main === module) {
   const at = process.argv.indexOf("--serve");

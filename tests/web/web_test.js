@@ -203,25 +203,27 @@ test("a new build replaces the offline copy on the next start", async () => {
 });
 
 // A new player's first visit on a phone line (Chromium's emulation of 40 ms and 9 Mbit/s, a
-// fresh profile, the gzip server): what comes before the first frame, how soon it is up, and
-// all that is fetched in the first 20 s, the worker's too. bench/web-first-visit.js reports
-// the same by kind, also for a slow 3G line.
+// fresh profile, the gzip server): what comes before the first frame, and all that is
+// fetched in the first 20 s, the worker's too. How soon the first frame is up depends on the
+// machine as much: bench/web-first-visit.js measures it (the goal: 3 s on this line), with
+// the bytes by kind, also on a slow 3G line.
 test("a first visit meets the phone budget", async () => {
   const r = await driver.firstVisit(browser, server, "40ms-9mbit", 20000);
   console.log(`figure: first visit: first frame at ${r.firstFrameMs.toFixed(0)} ms after ` +
               `${(r.toFirstFrame.total / 1e6).toFixed(2)} MB; ${(r.serverSent / 1e6).toFixed(2)} MB in 20 s`);
   assert.ok(r.toFirstFrame.total <= 2.0e6, `${r.toFirstFrame.total} bytes before the first frame`);
-  assert.ok(r.firstFrameMs <= 3000, `first frame at ${r.firstFrameMs} ms`);
   assert.ok(r.serverSent <= 4.5e6, `${r.serverSent} bytes in the first 20 s`);
   // The music came after the first frame, and all of it within the 20 s.
   assert.ok(!r.toFirstFrame.music, "music before the first frame");
   assert.ok(r.inWatch.music > 0, "no music in the first 20 s");
+  assert.ok(r.laterIn, "the pictures of the screens further in did not come in 20 s");
 });
 
 test("Chromium finds the page installable", async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true,
-                                             hasTouch: true, deviceScaleFactor: 3 });
-  const page = await context.newPage();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qh-profile-"));
+  const context = await driver.launchProfile(profile, { viewport: { width: 390, height: 844 },
+                                                       isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  const page = context.pages()[0] || await context.newPage();
   try {
     await page.goto(server.url + "index.html");
     await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
@@ -233,6 +235,44 @@ test("Chromium finds the page installable", async () => {
     assert.deepStrictEqual(installabilityErrors, []);
   } finally {
     await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// A new build found while the title shows is announced there; a tap on the note starts it.
+test("the title announces a new version, and a tap there starts it", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
+  fs.cpSync(WEB, dir, { recursive: true });
+  const local = await driver.serve(dir);
+  const viewport = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  try {
+    const args = encodeURIComponent("--start-scene gameTitle --offline --frames 100000");
+    await page.goto(local.url + "index.html?args=" + args);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // A later start, from the offline copy's worker, while a new build is published.
+    await page.reload();
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
+    const old = await page.evaluate(() => QH_VERSION);
+    for (const file of ["index.html", "sw.js"]) {
+      const p = path.join(dir, file);
+      fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
+    }
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => window.Module.qhUpdateReady === true, null, { timeout: 30000 });
+    await frames(page, 10);
+    assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
+    // The note under the sun, above the play button (logical 535, 420).
+    const box = contentBox(viewport, 1);
+    const reloaded = page.waitForEvent("load", { timeout: 30000 });
+    await page.touchscreen.tap(box.x + 535 * box.scale, box.y + 420 * box.scale);
+    await reloaded;
+    assert.strictEqual(await page.evaluate(() => QH_VERSION), "newbuild0002");
+  } finally {
+    await context.close();
+    local.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
