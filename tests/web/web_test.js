@@ -346,10 +346,12 @@ function detailOf(sample, x0, y0, w, h) {
   return total;
 }
 
-// The letterboxed content's box in the page's device pixels.
-function contentBox(viewport, ratio) {
-  const scale = Math.min(viewport.width / 640, viewport.height / 960);
-  return { x: (viewport.width - 640 * scale) / 2 * ratio, y: (viewport.height - 960 * scale) / 2 * ratio,
+// The letterboxed content's box in the page's device pixels, inside the safe area (CSS px).
+function contentBox(viewport, ratio, safe = {}) {
+  const [top, right, bottom, left] = [safe.top || 0, safe.right || 0, safe.bottom || 0, safe.left || 0];
+  const w = viewport.width - left - right, h = viewport.height - top - bottom;
+  const scale = Math.min(w / 640, h / 960);
+  return { x: (left + (w - 640 * scale) / 2) * ratio, y: (top + (h - 960 * scale) / 2) * ratio,
            scale: scale * ratio };
 }
 
@@ -389,14 +391,22 @@ const SCREENS = [
   { ratio: 2, viewport: { width: 390, height: 844 } },
   { ratio: 2.625, viewport: { width: 412, height: 915 } },
   { ratio: 3, viewport: { width: 390, height: 844 }, rotate: { width: 844, height: 390 } },
+  // On its side, the notch at the left and the home bar below: the game keeps inside them.
+  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 } },
 ];
 for (const screen of SCREENS) {
-  test(`the page shows the whole game, sharp, at ratio ${screen.ratio}, and a tap lands on it`,
+  const safe = screen.safe ? " inside a notch and a home bar" : "";
+  test(`the page shows the whole game, sharp, at ratio ${screen.ratio}${safe}, and a tap lands on it`,
        { skip: !BINARY }, async () => {
     const ref = desktopSelector();
     const context = await browser.newContext({ viewport: screen.viewport, hasTouch: true,
                                                isMobile: true, deviceScaleFactor: screen.ratio });
     const page = await context.newPage();
+    if (screen.safe) {
+      const cdp = await context.newCDPSession(page);
+      const insets = { top: 0, left: 0, bottom: 0, right: 0, ...screen.safe };
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    }
     await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
       noServiceWorker: true, args: [...SELECTOR_ARGS, "--documents", "/doc", "--frames", "100000"],
       script: "",
@@ -408,7 +418,7 @@ for (const screen of SCREENS) {
       const looks = async (viewport, what) => {
         const shot = readPng(await page.screenshot());
         assert.strictEqual(shot.width, Math.round(viewport.width * screen.ratio), what);
-        const box = contentBox(viewport, screen.ratio);
+        const box = contentBox(viewport, screen.ratio, viewport === screen.viewport ? screen.safe : {});
         const m = compareContent(shot, ref, box);
         console.log(`figure: ${what}: mean difference ${m.mean.toFixed(2)}, ` +
                     `${(m.offShare * 100).toFixed(2)} % of samples off`);
@@ -429,7 +439,8 @@ for (const screen of SCREENS) {
           assert.ok(mine > 1.04 * scaled, `${what}: no finer than the 1:1 picture (${mine} / ${scaled})`);
         }
       };
-      await looks(screen.viewport, `ratio ${screen.ratio} portrait`);
+      const shape = screen.viewport.width < screen.viewport.height ? "portrait" : "landscape";
+      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`);
       if (screen.rotate) {
         await page.setViewportSize(screen.rotate);
         await frames(page, 10);
@@ -438,7 +449,7 @@ for (const screen of SCREENS) {
         await frames(page, 10);
       }
       // "Italiano": the save takes the language of the plate under the finger.
-      const box = contentBox(screen.viewport, screen.ratio);
+      const box = contentBox(screen.viewport, screen.ratio, screen.safe);
       await page.touchscreen.tap((box.x + 320 * box.scale) / screen.ratio,
                                  (box.y + 615 * box.scale) / screen.ratio);
       await page.waitForFunction(() => {
