@@ -276,6 +276,44 @@ test("the title announces a new version, and a tap there starts it", async () =>
   }
 });
 
+// The browser out of room for the save: said once, and the game goes on saving and playing.
+test("a save the browser has no room for is said once, and play goes on", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException("the quota is used up", "QuotaExceededError");
+    };
+  });
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, script: "",
+    args: ["--start-scene", "gameSettings", "--offline", "--seed", "1", "--clock", String(EPOCH),
+           "--frames", "100000"],
+  });
+  try {
+    await page.goto(server.url + "index.html");
+    const note = page.locator("#note");
+    await note.waitFor({ state: "visible", timeout: 30000 });
+    assert.match(await note.textContent(), /no room left to keep your progress/);
+    await page.evaluate(() => { document.getElementById("note").hidden = true; });
+    // Another save (the sound switch), refused too: no second note, the game runs on.
+    const saves = async () => (await pageTrace(page)).split("\n").filter((l) => l.includes('"save"')).length;
+    const before = await saves();
+    const box = contentBox({ width: 390, height: 844 }, 1);
+    await page.touchscreen.tap(box.x + 220 * box.scale, box.y + 630 * box.scale);
+    await page.waitForFunction((n) => {
+      const t = window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" });
+      return t.split("\n").filter((l) => l.includes('"save"')).length > n;
+    }, before, { timeout: 20000 });
+    await frames(page, 30);
+    assert.strictEqual(await note.isVisible(), false);
+    assert.strictEqual(await page.evaluate(() => window.qhState), "running");
+  } finally {
+    await context.close();
+  }
+});
+
 test("a reload keeps the save in IndexedDB", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
