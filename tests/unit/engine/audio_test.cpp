@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +114,39 @@ TEST_F(AudioTest, FilesAreMeasuredFromTheirFrames) {
     EXPECT_NEAR(SilentMixer::measureDurationMs(file("loop.ogg")), 1500, 1);
     EXPECT_LT(SilentMixer::measureDurationMs(file("unknown.ogg")), 0);
     EXPECT_LT(SilentMixer::measureDurationMs(file("missing.mp3")), 0);
+}
+
+// The browser build fetches its music after the first frame: a track asked for before its
+// file is there is traced at once and starts when the file arrives, unless it was stopped.
+TEST_F(AudioTest, MusicOnItsWayStartsWhenItArrives) {
+#ifndef __EMSCRIPTEN__
+    GTEST_SKIP() << "only a page fetches files after the start";
+#else
+    // The page's answer (web/index.html): the "late" files are still coming while missing.
+    EM_ASM({
+        Module.qhFileOnItsWay = function(path) {
+            return path.indexOf("late") >= 0 && !require("fs").existsSync(path);
+        };
+    });
+    SilentMixer mixer(trace_);
+    mixer.update(0);
+    EXPECT_FALSE(mixer.playMusic(file("missing.ogg"), true)) << "not on its way: an error";
+    EXPECT_TRUE(mixer.playMusic(file("late-stopped.ogg"), true));
+    mixer.stopMusic();
+    EXPECT_TRUE(mixer.playMusic(file("late.ogg"), true));
+    mixer.update(16);
+    EXPECT_FALSE(mixer.isMusicPlaying());
+    writeOgg(dir_ / "late.ogg", 44100, 44100);
+    writeOgg(dir_ / "late-stopped.ogg", 44100, 44100);
+    mixer.update(33);
+    EXPECT_TRUE(mixer.isMusicPlaying());
+    std::vector<std::string> music;
+    for (const auto& line : lines()) {
+        if (line["type"] == "music") music.push_back(line["file"]);
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"late-stopped.ogg", "late.ogg"}));
+    EM_ASM({ Module.qhFileOnItsWay = undefined; });
+#endif
 }
 
 TEST_F(AudioTest, VolumesArePerChannelAndClamped) {
