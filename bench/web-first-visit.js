@@ -8,7 +8,7 @@
 const path = require("path");
 const driver = require(path.join(__dirname, "../tests/web/driver.js"));
 
-const MB = (n) => (n / 1048576).toFixed(2) + " MB";
+const MB = (n) => (n / 1e6).toFixed(2) + " MB";  // 10^6 bytes
 const byKind = (bytes) => Object.entries(bytes).filter(([k]) => k !== "total")
   .sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${MB(v)}`).join(", ");
 
