@@ -259,8 +259,15 @@ test("the title announces a new version, and a tap there starts it", async () =>
       const p = path.join(dir, file);
       fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
     }
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await page.waitForFunction(() => window.Module.qhUpdateReady === true, null, { timeout: 30000 });
+    // Asked again until the worker sees it: the page's own check at its start may still be
+    // running, and it read the old files.
+    const until = Date.now() + 30000;
+    while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
+      assert.ok(Date.now() < until, "no new version announced");
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
+        .catch(() => {}));
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
     await frames(page, 10);
     assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
     // The note under the sun, above the play button (logical 535, 420).
