@@ -321,6 +321,40 @@ test("a save the browser has no room for is said once, and play goes on", async 
   }
 });
 
+// The installed app's shortcuts open their screens, once the first-run screens are behind; the
+// page speaks the player's language.
+test("a shortcut opens its screen once the policy is accepted", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  const opened = async (query) => {
+    await page.goto(server.url + "index.html?" + query + "&args=" +
+                    encodeURIComponent("--trace /tmp/trace.jsonl --offline"));
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await frames(page, 5);
+    return page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl", { encoding: "utf8" })
+      .split("\n").filter((l) => l.includes('"type":"scene"')).map((l) => JSON.parse(l).name));
+  };
+  try {
+    // A first visit: the shortcut leads through the first-run screens as any start does.
+    assert.deepStrictEqual(await opened("open=gameMyWords"), ["gameSplash"]);
+    // The policy accepted and a language chosen, as the save in IndexedDB records them.
+    await page.evaluate(() => {
+      const file = "/persist/quendo-hangman/GameData.json";
+      const save = JSON.parse(window.Module.FS.readFile(file, { encoding: "utf8" }));
+      Object.assign(save, { privacyPolicy: true, languageSelected: "FR", language: "FR" });
+      window.Module.FS.writeFile(file, JSON.stringify(save));
+      return window.Module.qhPersist();
+    });
+    assert.deepStrictEqual(await opened("open=gameMyWords"), ["gameMyWords"]);
+    assert.strictEqual(await page.evaluate(() => document.documentElement.lang), "fr",
+                       "the page's language is the player's");
+    assert.deepStrictEqual(await opened("open=gameTwoPlayers"), ["gameTwoPlayers"]);
+    assert.deepStrictEqual(await opened("open=gameShop"), ["gameSplash"], "only the shortcuts' screens");
+  } finally {
+    await context.close();
+  }
+});
+
 test("a reload keeps the save in IndexedDB", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
