@@ -355,6 +355,36 @@ test("a shortcut opens its screen once the policy is accepted", async () => {
   }
 });
 
+// After the first finished match (booked by its result screen) the page asks the browser to
+// keep the save, once.
+test("the first finished match asks the browser to keep the save", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.qhPersistAsked = 0;
+    navigator.storage.persist = () => { window.qhPersistAsked++; return Promise.resolve(true); };
+  });
+  const files = fixtureFiles("/res");
+  files["/persist/quendo-hangman/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, files,
+    // "ovo" won, its result booked, then another match started and left unfinished.
+    script: "wait 30\nkey o\nkey v\nwait 400\n",
+    args: ["--resources", "/res", "--start-scene", "gamePlay", "--offline", "--seed", "1",
+           "--clock", String(EPOCH), "--frames", "100000"],
+  });
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
+    assert.strictEqual(await page.evaluate(() => window.qhPersistAsked), 0, "asked before any match");
+    await page.waitForFunction(() => window.qhPersistAsked > 0, null, { timeout: 60000 });
+    await frames(page, 120);
+    assert.strictEqual(await page.evaluate(() => window.qhPersistAsked), 1);
+  } finally {
+    await context.close();
+  }
+});
+
 test("a reload keeps the save in IndexedDB", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
