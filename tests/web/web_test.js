@@ -261,7 +261,7 @@ test("the title announces a new version, and a tap there starts it", async () =>
     }
     // Asked again until the worker sees it: the page's own check at its start may still be
     // running, and it read the old files.
-    const until = Date.now() + 30000;
+    const until = Date.now() + 90000;  // the new worker fetches the build first
     while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
       assert.ok(Date.now() < until, "no new version announced");
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
