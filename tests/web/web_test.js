@@ -219,6 +219,28 @@ test("a first visit meets the phone budget", async () => {
   assert.ok(r.laterIn, "the pictures of the screens further in did not come in 20 s");
 });
 
+// What the first screens show comes before the game starts, whatever comes after it.
+test("the first screens' pictures and a new player's character come before the start", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  await page.route(/-(rest|person-[a-z]+)\.data/, (route) => route.abort());
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    const listed = fs.readFileSync(path.join(SOURCE, "web/first-pictures.txt"), "utf8").split("\n")
+      .filter((l) => l && !l.startsWith("#"));
+    listed.push("data/graphic/hi/person/prisioneiro/title.png");
+    const missing = await page.evaluate((files) => files.filter((f) => {
+      try { return window.Module.FS.stat("/" + f).size === 0; } catch (e) { return true; }
+    }), listed);
+    assert.deepStrictEqual(missing, []);
+    assert.strictEqual(await page.evaluate(() => window.Module.FS.analyzePath("/data/graphic/hi/shop").exists),
+                       false, "the shop's pictures came before the start");
+  } finally {
+    await context.close();
+  }
+});
+
 test("Chromium finds the page installable", async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qh-profile-"));
   const context = await driver.launchProfile(profile, { viewport: { width: 390, height: 844 },
