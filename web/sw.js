@@ -5,9 +5,12 @@ const VERSION = "@QH_VERSION@";
 const CACHE = "quendo-hangman-" + VERSION;
 // Small files always from the network on install; the big ones carry the version in their
 // address, so the browser's own cache (filled by the first visit) can serve them.
-const SHELL = ["./", "index.html", "manifest.webmanifest", "icons/icon-256.png", "icons/icon-512.png"];
-const BUILD = ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman.data"].map(
-  (f) => f + "?v=" + VERSION);
+const SHELL = ["./", "index.html", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"];
+// What the first frame needs. The rest (the packages of the screens further in, the other
+// characters, the music) the page fetches after the first frame: each file of this build is
+// kept here as it passes, so a first visit downloads nothing twice.
+const BUILD = ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman-first.data.js",
+               "quendo-hangman-first.data"].map((f) => f + "?v=" + VERSION);
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
@@ -54,6 +57,15 @@ self.addEventListener("fetch", (event) => {
   // Looked up by name, not caches.open(): an old worker still serving an old page must not
   // bring back the cache its successor dropped. The build's files carry their version in
   // the address, so a new page never gets an old build's file from here.
-  event.respondWith((async () =>
-    (await caches.match(request, { cacheName: CACHE })) || fetch(request))());
+  event.respondWith((async () => {
+    const kept = await caches.match(request, { cacheName: CACHE });
+    if (kept) return kept;
+    const response = await fetch(request);
+    if (response.ok && new URL(request.url).search === "?v=" + VERSION) {
+      const copy = response.clone();
+      // Only into this build's cache while it is still there.
+      if ((await caches.keys()).includes(CACHE)) (await caches.open(CACHE)).put(request, copy);
+    }
+    return response;
+  })());
 });

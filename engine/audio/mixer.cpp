@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/automation/trace.h"
+#include "engine/platform/browser.h"
 
 namespace engine {
 
@@ -32,7 +33,13 @@ int Mixer::playSound(const std::string& id) {
 
 bool Mixer::playMusic(const std::string& path, bool loop) {
     stopMusic();
-    if (!onPlayMusic(path, loop)) return false;
+    if (!onPlayMusic(path, loop)) {
+        // A page fetches its music after the first frame: the track starts once it is there,
+        // and the screen goes on meanwhile.
+        if (!browser::fileOnItsWay(path)) return false;
+        waitingMusic_ = path;
+        waitingLoop_ = loop;
+    }
     musicOn_ = true;
     trace_.write("music",
                  {{"file", std::filesystem::path(path).filename().string()}, {"loop", loop}});
@@ -42,6 +49,7 @@ bool Mixer::playMusic(const std::string& path, bool loop) {
 void Mixer::stopMusic() {
     if (!musicOn_) return;
     musicOn_ = false;
+    waitingMusic_.clear();
     // A one-shot music that already ended was not stopped by anyone.
     const bool wasPlaying = onIsPlaying(kMusicChannel);
     onStopMusic();
@@ -92,6 +100,11 @@ void Mixer::update(double nowMs) {
     const double elapsed = haveNow_ ? std::max(0.0, nowMs - nowMs_) : 0.0;
     haveNow_ = true;
     nowMs_ = nowMs;
+    if (!waitingMusic_.empty() && !browser::fileOnItsWay(waitingMusic_)) {
+        const std::string path = std::move(waitingMusic_);
+        waitingMusic_.clear();
+        if (!onPlayMusic(path, waitingLoop_)) musicOn_ = false;
+    }
     onUpdate(paused_ ? 0.0 : elapsed);
 }
 

@@ -85,6 +85,8 @@ private:
     std::set<std::string> loaded_;
     std::array<double, kChannels + 1> volumes_{};  // index = channel; 0 unused
     bool musicOn_ = false;                         // a music was started and not stopped since
+    std::string waitingMusic_;  // started before its file arrived (the browser fetches music)
+    bool waitingLoop_ = false;
     bool paused_ = false;
     bool haveNow_ = false;
     double nowMs_ = 0;

@@ -92,6 +92,23 @@ double mp3DurationMs(const std::vector<unsigned char>& b) {
     return frames > 0 ? seconds * 1000.0 : -1.0;
 }
 
+// Ogg Vorbis: the last page's granule position is the stream's length in samples (the
+// browser build's sounds).
+double oggDurationMs(const std::vector<unsigned char>& b) {
+    constexpr std::size_t kPageHeader = 27;
+    if (b.size() < kPageHeader + 30 || std::memcmp(b.data(), "OggS", 4) != 0) return -1.0;
+    const std::size_t packet = kPageHeader + b[26];  // after the first page's segment table
+    if (packet + 16 > b.size() || std::memcmp(&b[packet], "\x01vorbis", 7) != 0) return -1.0;
+    const std::uint32_t rate = le32(&b[packet + 12]);
+    for (std::size_t at = b.size() - 4; at-- > 0;) {
+        if (std::memcmp(&b[at], "OggS", 4) != 0 || at + 14 > b.size()) continue;
+        const std::uint64_t samples =
+            le32(&b[at + 6]) | static_cast<std::uint64_t>(le32(&b[at + 10])) << 32;
+        return rate ? 1000.0 * static_cast<double>(samples) / rate : -1.0;
+    }
+    return -1.0;
+}
+
 }  // namespace
 
 double SilentMixer::measureDurationMs(const std::string& path) {
@@ -100,6 +117,7 @@ double SilentMixer::measureDurationMs(const std::string& path) {
         std::memcmp(&bytes[8], "WAVE", 4) == 0) {
         return wavDurationMs(bytes);
     }
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return oggDurationMs(bytes);
     return mp3DurationMs(bytes);
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <emscripten.h>
 
 #include "engine/platform/browser.h"
@@ -42,4 +43,50 @@ bool online() {
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
 }
 
+SafeArea safeArea() {
+    float edges[4] = {0, 0, 0, 0};
+    EM_ASM(
+        {
+            if (Module.qhSafeArea) {
+                const e = Module.qhSafeArea();
+                for (let i = 0; i < 4; i++) HEAPF32[($0 >> 2) + i] = e[i] || 0;
+            }
+        },
+        edges);
+    return {edges[0], edges[1], edges[2], edges[3]};
+}
+
+bool fileOnItsWay(const std::string& path) {
+    return EM_ASM_INT(
+               { return Module.qhFileOnItsWay && Module.qhFileOnItsWay(UTF8ToString($0)) ? 1 : 0; },
+               path.c_str()) != 0;
+}
+
+bool sceneReady(const std::string& name) {
+    return EM_ASM_INT(
+               { return !Module.qhSceneReady || Module.qhSceneReady(UTF8ToString($0)) ? 1 : 0; },
+               name.c_str()) != 0;
+}
+
+bool updateReady() {
+    return EM_ASM_INT({ return Module.qhUpdateReady ? 1 : 0; }) != 0;
+}
+
+void applyUpdate() {
+    EM_ASM({
+        if (Module.qhApplyUpdate) Module.qhApplyUpdate();
+    });
+}
+
 }  // namespace engine::browser
+
+// The page's back gesture (web/index.html): the back key, pressed (1) or released (0), as
+// Android's back key reaches SDL.
+extern "C" EMSCRIPTEN_KEEPALIVE void qh_back_key(int down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&event);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/automation/trace.h"
 #include "engine/log.h"
+#include "engine/platform/browser.h"
 
 namespace engine {
 
@@ -114,13 +115,21 @@ void SceneManager::update(double deltaMs) {
     // Requests made while these run wait for the next frame.
     auto requests = std::move(requests_);
     requests_.clear();
-    for (const Request& r : requests) {
-        if (r.kind == Request::Kind::Remove) {
+    std::vector<Request> later;
+    for (Request& r : requests) {
+        if (!later.empty()) {
+            later.push_back(std::move(r));  // after the one that waits, in order
+        } else if (r.kind == Request::Kind::Remove) {
             if (r.name == currentName_) destroyCurrent(true);
+        } else if (!browser::sceneReady(r.name)) {
+            // The page is still fetching pictures of the screens further in.
+            later.push_back(std::move(r));
         } else {
             start(r);
         }
     }
+    requests_.insert(requests_.begin(), std::make_move_iterator(later.begin()),
+                     std::make_move_iterator(later.end()));
     // A screen removed with nothing asked for after it leaves no picture behind.
     if (!transition_.active) dropLeaving();
 }

@@ -35,7 +35,7 @@ struct MixApi {
     decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;
     decltype(&Mix_FreeMusic) FreeMusic = nullptr;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
@@ -57,7 +57,7 @@ struct MixApi {
         Init = &Mix_Init, Quit = &Mix_Quit, OpenAudio = &Mix_OpenAudio;
         CloseAudio = &Mix_CloseAudio, AllocateChannels = &Mix_AllocateChannels;
         ReserveChannels = &Mix_ReserveChannels, LoadWAV_RW = &Mix_LoadWAV_RW;
-        LoadMUS = &Mix_LoadMUS, FreeChunk = &Mix_FreeChunk, FreeMusic = &Mix_FreeMusic;
+        LoadMUS_RW = &Mix_LoadMUS_RW, FreeChunk = &Mix_FreeChunk, FreeMusic = &Mix_FreeMusic;
         PlayChannelTimed = &Mix_PlayChannelTimed, PlayMusic = &Mix_PlayMusic;
         HaltChannel = &Mix_HaltChannel, HaltMusic = &Mix_HaltMusic, Pause = &Mix_Pause;
         Resume = &Mix_Resume, PauseMusic = &Mix_PauseMusic, ResumeMusic = &Mix_ResumeMusic;
@@ -83,7 +83,7 @@ struct MixApi {
         get(AllocateChannels, "Mix_AllocateChannels");
         get(ReserveChannels, "Mix_ReserveChannels");
         get(LoadWAV_RW, "Mix_LoadWAV_RW");
-        get(LoadMUS, "Mix_LoadMUS");
+        get(LoadMUS_RW, "Mix_LoadMUS_RW");
         get(FreeChunk, "Mix_FreeChunk");
         get(FreeMusic, "Mix_FreeMusic");
         get(PlayChannelTimed, "Mix_PlayChannelTimed");
@@ -340,7 +340,9 @@ private:
 
     bool startMusic(const std::string& path, bool loop) {
         if (music_) mix_.FreeMusic(music_);
-        music_ = mix_.LoadMUS(path.c_str());
+        // Known by its content, not its name: the browser's copies are Ogg Vorbis under the
+        // game's own file names.
+        music_ = mix_.LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (!music_) {
             logLine("audio: cannot open " + path + ": " + SDL_GetError());
             return false;

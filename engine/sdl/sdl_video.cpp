@@ -15,6 +15,7 @@
 #include "engine/display/group.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/platform/browser.h"
 #include "engine/platform/messages.h"
 #include "engine/sdl/sdl_painter.h"
 
@@ -22,6 +23,11 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr Uint32 kGlWindow = SDL_WINDOW_OPENGL;  // made for the WebGL renderer at once
+#else
+constexpr Uint32 kGlWindow = 0;
+#endif
 // The default window is this share of the usable display height, at the content's shape.
 constexpr double kWindowShareOfDisplay = 0.85;
 
@@ -99,6 +105,14 @@ std::string currentGlRenderer() {
 // SDL_RENDER_DRIVER, when set, chooses instead.
 SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
     constexpr Uint32 kFlags = SDL_RENDERER_TARGETTEXTURE;
+#ifdef __EMSCRIPTEN__
+    // WebGL draws at the canvas's device pixels; SDL's software path would put a picture of
+    // CSS pixels in its top-left corner.
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kFlags)) {
+        return r;
+    }
+    logLine(std::string("no WebGL renderer (") + SDL_GetError() + "), using software");
+#endif
     if (const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER); forced && *forced) {
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, kFlags)) return r;
         logLine(std::string("renderer ") + forced + " failed (" + SDL_GetError() + ")");
@@ -120,6 +134,22 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
     // texture, starting Mesa after all.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | kFlags);
+}
+
+// The content fitted inside the safe area (insets in window units times pixelsPerUnit); the
+// bands around it still reach the window's edges.
+Letterbox fitInsideSafeArea(int w, int h, const browser::SafeArea& safe, float pixelsPerUnit,
+                            float cw, float ch) {
+    const float left = safe.left * pixelsPerUnit, top = safe.top * pixelsPerUnit;
+    const float right = safe.right * pixelsPerUnit, bottom = safe.bottom * pixelsPerUnit;
+    const int iw = std::max(1, static_cast<int>(std::lround(w - left - right)));
+    const int ih = std::max(1, static_cast<int>(std::lround(h - top - bottom)));
+    Letterbox box = computeLetterbox(iw, ih, cw, ch);
+    box.windowWidth = w;
+    box.windowHeight = h;
+    box.offsetX += left;
+    box.offsetY += top;
+    return box;
 }
 
 bool savePng(SDL_Surface* picture, const std::string& path) {
@@ -206,7 +236,7 @@ bool SdlVideo::showWindow() {
     // A plain window: one made for GL would wait for Mesa to start before it shows.
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, std::max(w, 160), std::max(h, 240),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kGlWindow |
                                    (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         logLine(std::string("no window: ") + SDL_GetError());
@@ -269,11 +299,19 @@ std::string SdlVideo::rendererName() const {
 void SdlVideo::refreshLetterbox() {
     int ow = settings_.contentWidth, oh = settings_.contentHeight;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    drawBox_ = computeLetterbox(ow, oh, settings_.contentWidth, settings_.contentHeight);
-    // Texts are rasterised for the screen's pixels once they are clearly larger than the
-    // logical ones (a HiDPI screen, a large full screen); half steps spare re-rendering every
-    // text at each step of a resize.
-    const float density = std::max(1.0f, std::round(drawBox_.scale * 2) / 2);
+    int ww = ow, wh = oh;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    // A phone's notch and home bar (only a page knows them: zero elsewhere).
+    const browser::SafeArea safe = window_ ? browser::safeArea() : browser::SafeArea{};
+    const float cw = settings_.contentWidth, ch = settings_.contentHeight;
+    drawBox_ = fitInsideSafeArea(ow, oh, safe, ww > 0 ? static_cast<float>(ow) / ww : 1, cw, ch);
+    // Texts are rasterised for the screen's pixels once they are larger than the logical ones
+    // (a HiDPI screen, a phone, a large full screen), at the next quarter step up, so they are
+    // never scaled up: steps spare re-rendering every text at each step of a resize. The
+    // software renderer keeps 1:1 below 1.25, where composing at 1:1 is far cheaper.
+    const bool nearOne = software_ && drawBox_.scale < 1.25f;
+    const float density =
+        nearOne ? 1.0f : std::max(1.0f, std::ceil(drawBox_.scale * 4 - 0.01f) / 4);
     resources_->setTextDensity(density);
     // SDL's renderer scales a blended copy through temporary pictures, several passes each:
     // composing at 1:1 makes every copy a plain blit and leaves one scaled copy a frame. Not
@@ -285,9 +323,7 @@ void SdlVideo::refreshLetterbox() {
     }
     // The picture on screen is not known any more: the next frame is drawn whole.
     shownValid_ = false;
-    int ww = ow, wh = oh;
-    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    inputBox_ = computeLetterbox(ww, wh, settings_.contentWidth, settings_.contentHeight);
+    inputBox_ = fitInsideSafeArea(ww, wh, safe, 1, cw, ch);
 }
 
 void SdlVideo::poll(Input& input, const VideoEvents& events) {

@@ -5,7 +5,9 @@
 
 #include "engine/app.h"
 #include "engine/display/image.h"
+#include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/platform/browser.h"
 #include "game.h"
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
@@ -46,6 +48,8 @@ constexpr float kButtonTextSize = 40;
 constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
 constexpr float kButtonRimX = 16, kButtonRimY = 4;
 constexpr float kTestRowX = 40, kTestGap = 30;
+// The browser build's note of a new version: under the sun, above the play button.
+constexpr float kUpdateX = 535, kUpdateY = 420, kUpdateW = 200, kUpdateH = 44;
 
 class GameTitle : public Screen {
 public:
@@ -200,8 +204,28 @@ private:
             kTrackingTries);
     }
 
+    // A new version of the browser build is ready: a tap here starts it, as the next start
+    // would. Only on the title, never during a match.
+    void announceUpdate() {
+        if (updateShown_ || !engine::browser::updateReady()) return;
+        updateShown_ = true;
+        auto& box = view().add<engine::RoundedRect>(kUpdateW, kUpdateH, kUpdateH / 2);
+        box.setFillColor(engine::Color::rgb255(43, 43, 58));
+        box.setAlpha(0.85f);
+        box.setPosition(kUpdateX, kUpdateY);
+        auto& note =
+            view().add<engine::Text>(res(), text("newVersion"), engine::TextStyle{kGameFont, 28});
+        note.setPosition(kUpdateX, kUpdateY);
+        fitText(note, box, {14, 4});
+        onRelease(box, [this] {
+            game_.audioManager().PlaySound("button");
+            engine::browser::applyUpdate();
+        });
+    }
+
     void step() {
         o_.clouds->Update();
+        announceUpdate();
 
         if (eyeRestart_) {
             eyeRestart_ = false;
@@ -227,6 +251,7 @@ private:
 
     Objects o_;
     bool eyeRestart_ = true;
+    bool updateShown_ = false;
     float sway_ = kSwayStart;
     bool testBanner_ = false;
 };

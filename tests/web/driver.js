@@ -12,7 +12,10 @@ const { chromium } = require("playwright-core");
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
+  ".ogg": "audio/ogg",
 };
+// Already compressed: sent as they are, as any server would.
+const COMPRESSED = new Set([".png", ".ogg", ".webp"]);
 
 // A static server like any other: gzip where the client asks for it, Last-Modified for the
 // browser's cache. `sent` counts the bytes on the wire.
@@ -43,7 +46,7 @@ function serve(root) {
       "Content-Type": TYPES[path.extname(full)] || "application/octet-stream",
       "Last-Modified": stat.mtime.toUTCString(),
     };
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && !COMPRESSED.has(path.extname(full))) {
       body = zlib.gzipSync(body, { level: 9 });
       headers["Content-Encoding"] = "gzip";
     }
@@ -72,12 +75,17 @@ function chromiumPath() {
   throw new Error("no chromium on PATH (set QH_CHROMIUM)");
 }
 
+const BROWSER_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+                      "--autoplay-policy=no-user-gesture-required", "--no-sandbox"];
+
 async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--autoplay-policy=no-user-gesture-required", "--no-sandbox"],
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: BROWSER_ARGS });
+}
+
+// A browser on a profile of its own in `dir` (not incognito: installing needs a real profile).
+async function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(), headless: true, args: BROWSER_ARGS, ...options,
   });
 }
 
@@ -155,7 +163,72 @@ async function mainLoop(root) {
   server.close();
 }
 
-module.exports = { serve, launch, runGame, collect };
+// Lines of Chromium's network emulation (latency in ms, throughput in bytes a second).
+const LINES = {
+  "40ms-9mbit": { latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 },
+  // DevTools' "Slow 3G".
+  "slow-3g": { latency: 2000, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8 },
+};
+
+function kindOf(url) {
+  const file = new URL(url).pathname;
+  if (file.endsWith(".wasm")) return "wasm";
+  if (file.endsWith(".data")) return "data";
+  if (file.endsWith(".ogg")) return "music";
+  if (file.endsWith(".js")) return "js";
+  if (file.endsWith("/") || file.endsWith(".html")) return "page";
+  return "other";
+}
+
+// A first visit on a fresh profile over an emulated line: the bytes on the wire until the
+// first frame (by kind, from the browser's own accounting), the first frame's time, and
+// every byte the server sent in the first `watchMs` (the worker's too).
+async function firstVisit(browser, server, line, watchMs = 20000) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, ...LINES[line] });
+  const urls = new Map();
+  const done = [];
+  cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+  cdp.on("Network.loadingFinished", (e) => {
+    if (urls.has(e.requestId)) done.push({ url: urls.get(e.requestId), bytes: e.encodedDataLength, at: Date.now() });
+  });
+  const sentBefore = server.stats.sent;
+  const started = Date.now();
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined || window.qhState !== "loading",
+                               null, { timeout: 600000, polling: 20 });
+    // An older page does not note the time: the first frame is up two animation frames on.
+    const firstFrameMs = await page.evaluate(() => window.qhFirstFrameMs ?? new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))));
+    const firstFrameAt = Date.now();
+    const toFirstFrame = { total: 0 };
+    for (const r of done.filter((r) => r.at <= firstFrameAt)) {
+      const kind = kindOf(r.url);
+      toFirstFrame[kind] = (toFirstFrame[kind] || 0) + r.bytes;
+      toFirstFrame.total += r.bytes;
+    }
+    const left = watchMs - (Date.now() - started);
+    if (left > 0) await page.waitForTimeout(left);
+    const inWatch = { total: 0 };
+    for (const r of done) {
+      const kind = kindOf(r.url);
+      inWatch[kind] = (inWatch[kind] || 0) + r.bytes;
+      inWatch.total += r.bytes;
+    }
+    // The pictures of the screens further in are in (the page's own flag).
+    const laterIn = await page.evaluate(() => typeof packages !== "undefined" && packages.allIn);
+    return { line, firstFrameMs, toFirstFrame, inWatch, laterIn, serverSent: server.stats.sent - sentBefore };
+  } finally {
+    await context.close();
+  }
+}
+
+module.exports = { serve, launch, launchProfile, runGame, collect, firstVisit, LINES };
 
 if (require.main === module) {
   const at = process.argv.indexOf("--serve");

@@ -174,7 +174,7 @@ test("a new build replaces the offline copy on the next start", async () => {
       const p = path.join(dir, file);
       fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0001"));
     }
-    for (const file of ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman.data"]) {
+    for (const file of ["quendo-hangman.js", "quendo-hangman.wasm", "quendo-hangman-first.data"]) {
       fs.utimesSync(path.join(dir, file), new Date(), new Date());
     }
     await page.reload();
@@ -202,6 +202,211 @@ test("a new build replaces the offline copy on the next start", async () => {
   }
 });
 
+// A new player's first visit on a phone line (Chromium's emulation of 40 ms and 9 Mbit/s, a
+// fresh profile, the gzip server): what comes before the first frame, and all that is
+// fetched in the first 20 s, the worker's too. How soon the first frame is up depends on the
+// machine as much: bench/web-first-visit.js measures it (the goal: 3 s on this line), with
+// the bytes by kind, also on a slow 3G line.
+test("a first visit meets the phone budget", async () => {
+  const r = await driver.firstVisit(browser, server, "40ms-9mbit", 20000);
+  console.log(`figure: first visit: first frame at ${r.firstFrameMs.toFixed(0)} ms after ` +
+              `${(r.toFirstFrame.total / 1e6).toFixed(2)} MB; ${(r.serverSent / 1e6).toFixed(2)} MB in 20 s`);
+  assert.ok(r.toFirstFrame.total <= 2.0e6, `${r.toFirstFrame.total} bytes before the first frame`);
+  assert.ok(r.serverSent <= 4.5e6, `${r.serverSent} bytes in the first 20 s`);
+  // The music came after the first frame, and all of it within the 20 s.
+  assert.ok(!r.toFirstFrame.music, "music before the first frame");
+  assert.ok(r.inWatch.music > 0, "no music in the first 20 s");
+  assert.ok(r.laterIn, "the pictures of the screens further in did not come in 20 s");
+});
+
+// What the first screens show comes before the game starts, whatever comes after it.
+test("the first screens' pictures and a new player's character come before the start", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  await page.route(/-(rest|person-[a-z]+)\.data/, (route) => route.abort());
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    const listed = fs.readFileSync(path.join(SOURCE, "web/first-pictures.txt"), "utf8").split("\n")
+      .filter((l) => l && !l.startsWith("#"));
+    listed.push("data/graphic/hi/person/prisioneiro/title.png");
+    const missing = await page.evaluate((files) => files.filter((f) => {
+      try { return window.Module.FS.stat("/" + f).size === 0; } catch (e) { return true; }
+    }), listed);
+    assert.deepStrictEqual(missing, []);
+    assert.strictEqual(await page.evaluate(() => window.Module.FS.analyzePath("/data/graphic/hi/shop").exists),
+                       false, "the shop's pictures came before the start");
+  } finally {
+    await context.close();
+  }
+});
+
+test("Chromium finds the page installable", async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qh-profile-"));
+  const context = await driver.launchProfile(profile, { viewport: { width: 390, height: 844 },
+                                                       isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  const page = context.pages()[0] || await context.newPage();
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepStrictEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepStrictEqual(installabilityErrors, []);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// A new build found while the title shows is announced there; a tap on the note starts it.
+test("the title announces a new version, and a tap there starts it", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
+  fs.cpSync(WEB, dir, { recursive: true });
+  const local = await driver.serve(dir);
+  const viewport = { width: 390, height: 844 };
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  try {
+    const args = encodeURIComponent("--start-scene gameTitle --offline --frames 100000");
+    await page.goto(local.url + "index.html?args=" + args);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // A later start, from the offline copy's worker, while a new build is published.
+    await page.reload();
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
+    const old = await page.evaluate(() => QH_VERSION);
+    for (const file of ["index.html", "sw.js"]) {
+      const p = path.join(dir, file);
+      fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
+    }
+    // Asked again until the worker sees it: the page's own check at its start may still be
+    // running, and it read the old files.
+    const until = Date.now() + 90000;  // the new worker fetches the build first
+    while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
+      assert.ok(Date.now() < until, "no new version announced");
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
+        .catch(() => {}));
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+    await frames(page, 10);
+    assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
+    // The note under the sun, above the play button (logical 535, 420).
+    const box = contentBox(viewport, 1);
+    const reloaded = page.waitForEvent("load", { timeout: 30000 });
+    await page.touchscreen.tap(box.x + 535 * box.scale, box.y + 420 * box.scale);
+    await reloaded;
+    assert.strictEqual(await page.evaluate(() => QH_VERSION), "newbuild0002");
+  } finally {
+    await context.close();
+    local.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The browser out of room for the save: said once, and the game goes on saving and playing.
+test("a save the browser has no room for is said once, and play goes on", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException("the quota is used up", "QuotaExceededError");
+    };
+  });
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, script: "",
+    args: ["--start-scene", "gameSettings", "--offline", "--seed", "1", "--clock", String(EPOCH),
+           "--frames", "100000"],
+  });
+  try {
+    await page.goto(server.url + "index.html");
+    const note = page.locator("#note");
+    await note.waitFor({ state: "visible", timeout: 30000 });
+    assert.match(await note.textContent(), /no room left to keep your progress/);
+    await page.evaluate(() => { document.getElementById("note").hidden = true; });
+    // Another save (the sound switch), refused too: no second note, the game runs on.
+    const saves = async () => (await pageTrace(page)).split("\n").filter((l) => l.includes('"save"')).length;
+    const before = await saves();
+    const box = contentBox({ width: 390, height: 844 }, 1);
+    await page.touchscreen.tap(box.x + 220 * box.scale, box.y + 630 * box.scale);
+    await page.waitForFunction((n) => {
+      const t = window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" });
+      return t.split("\n").filter((l) => l.includes('"save"')).length > n;
+    }, before, { timeout: 20000 });
+    await frames(page, 30);
+    assert.strictEqual(await note.isVisible(), false);
+    assert.strictEqual(await page.evaluate(() => window.qhState), "running");
+  } finally {
+    await context.close();
+  }
+});
+
+// The installed app's shortcuts open their screens, once the first-run screens are behind; the
+// page speaks the player's language.
+test("a shortcut opens its screen once the policy is accepted", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  const opened = async (query) => {
+    await page.goto(server.url + "index.html?" + query + "&args=" +
+                    encodeURIComponent("--trace /tmp/trace.jsonl --offline"));
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await frames(page, 5);
+    return page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl", { encoding: "utf8" })
+      .split("\n").filter((l) => l.includes('"type":"scene"')).map((l) => JSON.parse(l).name));
+  };
+  try {
+    // A first visit: the shortcut leads through the first-run screens as any start does.
+    assert.deepStrictEqual(await opened("open=gameMyWords"), ["gameSplash"]);
+    // The policy accepted and a language chosen, as the save in IndexedDB records them.
+    await page.evaluate(() => {
+      const file = "/persist/quendo-hangman/GameData.json";
+      const save = JSON.parse(window.Module.FS.readFile(file, { encoding: "utf8" }));
+      Object.assign(save, { privacyPolicy: true, languageSelected: "FR", language: "FR" });
+      window.Module.FS.writeFile(file, JSON.stringify(save));
+      return window.Module.qhPersist();
+    });
+    assert.deepStrictEqual(await opened("open=gameMyWords"), ["gameMyWords"]);
+    assert.strictEqual(await page.evaluate(() => document.documentElement.lang), "fr",
+                       "the page's language is the player's");
+    assert.deepStrictEqual(await opened("open=gameTwoPlayers"), ["gameTwoPlayers"]);
+    assert.deepStrictEqual(await opened("open=gameShop"), ["gameSplash"], "only the shortcuts' screens");
+  } finally {
+    await context.close();
+  }
+});
+
+// After the first finished match (booked by its result screen) the page asks the browser to
+// keep the save, once.
+test("the first finished match asks the browser to keep the save", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.qhPersistAsked = 0;
+    navigator.storage.persist = () => { window.qhPersistAsked++; return Promise.resolve(true); };
+  });
+  const files = fixtureFiles("/res");
+  files["/persist/quendo-hangman/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, files,
+    // "ovo" won, its result booked, then another match started and left unfinished.
+    script: "wait 30\nkey o\nkey v\nwait 400\n",
+    args: ["--resources", "/res", "--start-scene", "gamePlay", "--offline", "--seed", "1",
+           "--clock", String(EPOCH), "--frames", "100000"],
+  });
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
+    assert.strictEqual(await page.evaluate(() => window.qhPersistAsked), 0, "asked before any match");
+    await page.waitForFunction(() => window.qhPersistAsked > 0, null, { timeout: 60000 });
+    await frames(page, 120);
+    assert.strictEqual(await page.evaluate(() => window.qhPersistAsked), 1);
+  } finally {
+    await context.close();
+  }
+});
+
 test("a reload keeps the save in IndexedDB", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -215,6 +420,218 @@ test("a reload keeps the save in IndexedDB", async () => {
   const second = await saveIn(page);
   assert.strictEqual(second.countRating, first.countRating + 1);
   await context.close();
+});
+
+// Nearest logical pixel of `ref` (640 x 960) under each device pixel of the content box of
+// `shot` (a page screenshot at device pixels), over a grid of samples: the mean and the share
+// of samples off by more than 40 in a channel. Edges differ where the page draws finer.
+function compareContent(shot, ref, box) {
+  let sum = 0, off = 0, n = 0;
+  for (let ly = 1; ly < 960; ly += 3) {
+    for (let lx = 1; lx < 640; lx += 3) {
+      const sx = Math.floor(box.x + (lx + 0.5) * box.scale);
+      const sy = Math.floor(box.y + (ly + 0.5) * box.scale);
+      if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) { off++; n++; continue; }
+      const a = (sy * shot.width + sx) * shot.channels;
+      const b = (ly * ref.width + lx) * ref.channels;
+      let worst = 0;
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(shot.pixels[a + c] - ref.pixels[b + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 40) off++;
+      n++;
+    }
+  }
+  return { mean: sum / (3 * n), offShare: off / n };
+}
+
+// Sharpness: the summed squares of the steps between neighbouring pixels of a box of the
+// content, in the shot and in the reference scaled up to the same size as a browser scales a
+// canvas drawn at CSS pixels (bilinear). Drawn at the device's pixels, edges are steeper: the
+// same rise in fewer, larger steps.
+const pixelAt = (picture) => (x, y) => {
+  const a = (y * picture.width + x) * picture.channels;
+  return [picture.pixels[a], picture.pixels[a + 1], picture.pixels[a + 2]];
+};
+const bilinear = (picture, box) => (x, y) => {
+  const fx = Math.max(0, Math.min(638.999, (x + 0.5 - box.x) / box.scale - 0.5));
+  const fy = Math.max(0, Math.min(958.999, (y + 0.5 - box.y) / box.scale - 0.5));
+  const x0 = Math.floor(fx), y0 = Math.floor(fy), tx = fx - x0, ty = fy - y0;
+  const at = pixelAt(picture);
+  const [p00, p10, p01, p11] = [at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)];
+  return [0, 1, 2].map((c) => (p00[c] * (1 - tx) + p10[c] * tx) * (1 - ty) +
+                              (p01[c] * (1 - tx) + p11[c] * tx) * ty);
+};
+function detailOf(sample, x0, y0, w, h) {
+  let total = 0;
+  for (let y = y0; y < y0 + h; y++) {
+    let left = sample(x0, y);
+    for (let x = x0 + 1; x < x0 + w; x++) {
+      const here = sample(x, y);
+      for (let c = 0; c < 3; c++) total += (here[c] - left[c]) ** 2;
+      left = here;
+    }
+  }
+  return total;
+}
+
+// The letterboxed content's box in the page's device pixels, inside the safe area (CSS px).
+function contentBox(viewport, ratio, safe = {}) {
+  const [top, right, bottom, left] = [safe.top || 0, safe.right || 0, safe.bottom || 0, safe.left || 0];
+  const w = viewport.width - left - right, h = viewport.height - top - bottom;
+  const scale = Math.min(w / 640, h / 960);
+  return { x: (left + (w - 640 * scale) / 2) * ratio, y: (top + (h - 960 * scale) / 2) * ratio,
+           scale: scale * ratio };
+}
+
+const pageTrace = (page) => page.evaluate(() => {
+  try {
+    return window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" });
+  } catch (e) { return ""; }
+});
+const frames = (page, n) => page.evaluate((n) => new Promise((resolve) => {
+  const tick = () => (--n > 0 ? requestAnimationFrame(tick) : resolve());
+  requestAnimationFrame(tick);
+}), n);
+
+// The first screen a new player sees, on the desktop binary (headless) as the reference.
+const SELECTOR_ARGS = ["--start-scene", "gameLanguageSelector", "--offline", "--seed", "3",
+                       "--clock", String(EPOCH)];
+let selectorShot = null;
+function desktopSelector() {
+  if (selectorShot) return selectorShot;
+  const box = fs.mkdtempSync(path.join(os.tmpdir(), "qh-ref-"));
+  try {
+    fs.writeFileSync(box + "/script.txt", `wait 90\nshot ${box}/shot.png\n`);
+    execFileSync(BINARY, ["--headless", "--documents", box + "/doc", "--temp", box + "/tmp",
+                          ...SELECTOR_ARGS, "--script", box + "/script.txt"], { stdio: "ignore" });
+    selectorShot = readPng(fs.readFileSync(box + "/shot.png"));
+  } finally {
+    fs.rmSync(box, { recursive: true, force: true });
+  }
+  return selectorShot;
+}
+
+// Each screen: the page's own screenshot against the desktop's shot of the same screen,
+// then a tap on a language, after a turn to landscape and back for one of them.
+const SCREENS = [
+  { ratio: 1, viewport: { width: 390, height: 844 } },
+  { ratio: 1.5, viewport: { width: 390, height: 844 } },
+  { ratio: 2, viewport: { width: 390, height: 844 } },
+  { ratio: 2.625, viewport: { width: 412, height: 915 } },
+  { ratio: 3, viewport: { width: 390, height: 844 }, rotate: { width: 844, height: 390 } },
+  // On its side, the notch at the left and the home bar below: the game keeps inside them.
+  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 } },
+];
+for (const screen of SCREENS) {
+  const safe = screen.safe ? " inside a notch and a home bar" : "";
+  test(`the page shows the whole game, sharp, at ratio ${screen.ratio}${safe}, and a tap lands on it`,
+       { skip: !BINARY }, async () => {
+    const ref = desktopSelector();
+    const context = await browser.newContext({ viewport: screen.viewport, hasTouch: true,
+                                               isMobile: true, deviceScaleFactor: screen.ratio });
+    const page = await context.newPage();
+    if (screen.safe) {
+      const cdp = await context.newCDPSession(page);
+      const insets = { top: 0, left: 0, bottom: 0, right: 0, ...screen.safe };
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    }
+    await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+      noServiceWorker: true, args: [...SELECTOR_ARGS, "--documents", "/doc", "--frames", "100000"],
+      script: "",
+    });
+    try {
+      await page.goto(server.url + "index.html");
+      await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
+      await frames(page, 90);
+      const looks = async (viewport, what) => {
+        const shot = readPng(await page.screenshot());
+        assert.strictEqual(shot.width, Math.round(viewport.width * screen.ratio), what);
+        const box = contentBox(viewport, screen.ratio, viewport === screen.viewport ? screen.safe : {});
+        const m = compareContent(shot, ref, box);
+        console.log(`figure: ${what}: mean difference ${m.mean.toFixed(2)}, ` +
+                    `${(m.offShare * 100).toFixed(2)} % of samples off`);
+        assert.ok(m.mean < 6 && m.offShare < 0.03, `${what}: ${JSON.stringify(m)}`);
+        if (process.env.QH_KEEP_SHOTS) {
+          fs.writeFileSync(`${process.env.QH_KEEP_SHOTS}/page-${what.replace(/[^\w.]+/g, "-")}.png`,
+                           await page.screenshot());
+        }
+        // The caption "Italiano" (logical 250..420 x 595..640), sharp at the screen's density.
+        if (screen.ratio >= 2) {
+          const x0 = Math.round(box.x + 250 * box.scale), y0 = Math.round(box.y + 595 * box.scale);
+          const w = Math.round(170 * box.scale), h = Math.round(45 * box.scale);
+          const mine = detailOf(pixelAt(shot), x0, y0, w, h);
+          const scaled = detailOf(bilinear(ref, box), x0, y0, w, h);
+          console.log(`figure: ${what}: detail ${(mine / scaled).toFixed(2)} x the 1:1 picture's`);
+          // A page drawing at CSS pixels scales a picture of 0.6 logical units a pixel up, far
+          // below this; at 1.25 pixels a unit the 1:1 picture scaled up is only slightly softer.
+          assert.ok(mine > 1.04 * scaled, `${what}: no finer than the 1:1 picture (${mine} / ${scaled})`);
+        }
+      };
+      const shape = screen.viewport.width < screen.viewport.height ? "portrait" : "landscape";
+      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`);
+      if (screen.rotate) {
+        await page.setViewportSize(screen.rotate);
+        await frames(page, 10);
+        await looks(screen.rotate, `ratio ${screen.ratio} landscape`);
+        await page.setViewportSize(screen.viewport);
+        await frames(page, 10);
+      }
+      // "Italiano": the save takes the language of the plate under the finger.
+      const box = contentBox(screen.viewport, screen.ratio, screen.safe);
+      await page.touchscreen.tap((box.x + 320 * box.scale) / screen.ratio,
+                                 (box.y + 615 * box.scale) / screen.ratio);
+      await page.waitForFunction(() => {
+        try {
+          return window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" })
+            .includes("gamePrivacityPolice");
+        } catch (e) { return false; }
+      }, null, { timeout: 20000 });
+      const save = await page.evaluate(() =>
+        JSON.parse(window.Module.FS.readFile("/doc/GameData.json", { encoding: "utf8" })));
+      assert.strictEqual(save.languageSelected, "IT");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// The phone's back gesture is the game's back key; the page stays until the game quits.
+test("history back is the back key, and leaves only where the game quits", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                             isMobile: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, script: "",
+    args: ["--start-scene", "gameSettings", "--offline", "--seed", "1", "--clock", String(EPOCH),
+           "--documents", "/doc", "--frames", "100000"],
+    files: { "/doc/GameData.json": JSON.stringify(SAVE) },
+  });
+  try {
+    const before = server.url + "manifest.webmanifest";  // the page the player came from
+    await page.goto(before);
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
+    await frames(page, 60);
+    await page.evaluate(() => history.back());
+    // The settings' back key leads to the title, on the same page and the same game.
+    await page.waitForFunction(() => {
+      try {
+        return window.Module.FS.readFile("/automation/trace.jsonl", { encoding: "utf8" })
+          .includes('"name":"gameTitle"');
+      } catch (e) { return false; }
+    }, null, { timeout: 20000 });
+    assert.match(page.url(), /index\.html$/);
+    assert.strictEqual(await page.evaluate(() => window.qhState), "running");
+    await frames(page, 60);
+    // On the title the back key quits the game, and the page lets the player go back.
+    await page.evaluate(() => history.back());
+    await page.waitForURL(before, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
 });
 
 test("a tap on a phone-sized screen plays the letter under it", async () => {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +52,35 @@ void writeMp3(const fs::path& path, int frames) {
     }
 }
 
+// Ogg Vorbis pages as far as a length needs them: the identification header at `rate`, a
+// page between, and the last page's granule position (the length in samples).
+void writeOgg(const fs::path& path, std::uint32_t rate, std::uint64_t samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto le = [&out](std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto page = [&](std::uint64_t granule, const std::string& body) {
+        out << "OggS";
+        out.put('\0');
+        out.put('\0');
+        le(granule, 8);
+        le(1, 4);  // stream
+        le(0, 4);  // sequence
+        le(0, 4);  // checksum, not read
+        out.put('\1');
+        out.put(static_cast<char>(body.size()));
+        out << body;
+    };
+    std::string id("\x01vorbis", 7);
+    id += std::string(5, '\0');  // version, channels
+    id += std::string{static_cast<char>(rate & 0xff), static_cast<char>((rate >> 8) & 0xff),
+                      static_cast<char>((rate >> 16) & 0xff), static_cast<char>(rate >> 24)};
+    id += std::string(14, '\0');
+    page(0, id);
+    page(samples / 2, std::string(40, 'x'));
+    page(samples, std::string(40, 'x'));
+}
+
 std::vector<nlohmann::json> traceLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
@@ -63,6 +95,7 @@ protected:
         writeWav(dir_ / "coin.wav", 500);
         writeMp3(dir_ / "jingle.mp3", 100);  // 100 * 1152 / 44100 s = 2612 ms
         std::ofstream(dir_ / "unknown.ogg") << "not measurable";
+        writeOgg(dir_ / "loop.ogg", 44100, 66150);  // 1.5 s
     }
 
     std::string file(const char* name) const { return (dir_ / name).string(); }
@@ -76,8 +109,42 @@ protected:
 TEST_F(AudioTest, FilesAreMeasuredFromTheirFrames) {
     EXPECT_NEAR(SilentMixer::measureDurationMs(file("coin.wav")), 500, 1);
     EXPECT_NEAR(SilentMixer::measureDurationMs(file("jingle.mp3")), 2612, 1);
+    EXPECT_NEAR(SilentMixer::measureDurationMs(file("loop.ogg")), 1500, 1);
     EXPECT_LT(SilentMixer::measureDurationMs(file("unknown.ogg")), 0);
     EXPECT_LT(SilentMixer::measureDurationMs(file("missing.mp3")), 0);
+}
+
+// The browser build fetches its music after the first frame: a track asked for before its
+// file is there is traced at once and starts when the file arrives, unless it was stopped.
+TEST_F(AudioTest, MusicOnItsWayStartsWhenItArrives) {
+#ifndef __EMSCRIPTEN__
+    GTEST_SKIP() << "only a page fetches files after the start";
+#else
+    // The page's answer (web/index.html): the "late" files are still coming while missing.
+    EM_ASM({
+        Module.qhFileOnItsWay = function(path) {
+            return path.indexOf("late") >= 0 && !require("fs").existsSync(path);
+        };
+    });
+    SilentMixer mixer(trace_);
+    mixer.update(0);
+    EXPECT_FALSE(mixer.playMusic(file("missing.ogg"), true)) << "not on its way: an error";
+    EXPECT_TRUE(mixer.playMusic(file("late-stopped.ogg"), true));
+    mixer.stopMusic();
+    EXPECT_TRUE(mixer.playMusic(file("late.ogg"), true));
+    mixer.update(16);
+    EXPECT_FALSE(mixer.isMusicPlaying());
+    writeOgg(dir_ / "late.ogg", 44100, 44100);
+    writeOgg(dir_ / "late-stopped.ogg", 44100, 44100);
+    mixer.update(33);
+    EXPECT_TRUE(mixer.isMusicPlaying());
+    std::vector<std::string> music;
+    for (const auto& line : lines()) {
+        if (line["type"] == "music") music.push_back(line["file"]);
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"late-stopped.ogg", "late.ogg"}));
+    EM_ASM({ Module.qhFileOnItsWay = undefined; });
+#endif
 }
 
 TEST_F(AudioTest, VolumesArePerChannelAndClamped) {
