@@ -9,6 +9,7 @@
 
 namespace engine {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string& domainName() {
@@ -17,6 +18,7 @@ std::string& domainName() {
 }
 
 }  // namespace
+#endif
 
 void initMessages(const std::string& domain, const std::filesystem::path& exe) {
 #ifdef __EMSCRIPTEN__

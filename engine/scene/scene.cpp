@@ -117,13 +117,13 @@ void SceneManager::update(double deltaMs) {
     requests_.clear();
     std::vector<Request> later;
     for (Request& r : requests) {
-        if (!later.empty()) {
-            later.push_back(std::move(r));  // after the one that waits, in order
-        } else if (r.kind == Request::Kind::Remove) {
-            if (r.name == currentName_) destroyCurrent(true);
-        } else if (!browser::sceneReady(r.name)) {
-            // The page is still fetching pictures of the screens further in.
+        const bool remove = r.kind == Request::Kind::Remove;
+        // One whose screen's pictures the page is still fetching waits, and all after it, in
+        // order.
+        if (!later.empty() || (!remove && !browser::sceneReady(r.name))) {
             later.push_back(std::move(r));
+        } else if (remove) {
+            if (r.name == currentName_) destroyCurrent(true);
         } else {
             start(r);
         }
