@@ -84,6 +84,40 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.y == b.tex_coord.y;
 }
 
+// The ink boxes (target pixels) moved by (-dx, -dy) and cut to `part`, as boxes that do not
+// overlap. False when they are too many to be worth it.
+bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, const PixelRect& part,
+               std::vector<PixelRect>& pieces) {
+    constexpr std::size_t kMaxPieces = 64;
+    pieces.clear();
+    std::vector<PixelRect> frags, next;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PixelRect c{cover[i].x0 - dx, cover[i].y0 - dy, cover[i].x1 - dx, cover[i].y1 - dy};
+        frags.assign(1, c.intersect(part));
+        if (frags[0].empty()) continue;
+        for (const PixelRect& p : pieces) {
+            next.clear();
+            for (const PixelRect& f : frags) {
+                if (!f.intersects(p)) {
+                    next.push_back(f);
+                    continue;
+                }
+                // What of f lies outside p: above, below, then left and right of it.
+                const int y0 = std::max(f.y0, p.y0), y1 = std::min(f.y1, p.y1);
+                if (f.y0 < p.y0) next.push_back({f.x0, f.y0, f.x1, p.y0});
+                if (f.y1 > p.y1) next.push_back({f.x0, p.y1, f.x1, f.y1});
+                if (f.x0 < p.x0) next.push_back({f.x0, y0, p.x0, y1});
+                if (f.x1 > p.x1) next.push_back({p.x1, y0, f.x1, y1});
+            }
+            frags.swap(next);
+            if (frags.empty()) break;
+        }
+        pieces.insert(pieces.end(), frags.begin(), frags.end());
+        if (pieces.size() > kMaxPieces) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
@@ -619,7 +653,7 @@ void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
     recording_->ops.push_back(op);
 }
 
-void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices) {
+void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover) {
     switch (op.kind) {
         case DrawOp::Kind::Copy: {
             use(op.native);
@@ -660,7 +694,7 @@ void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices) {
             ++drawCalls_;
             break;
         case DrawOp::Kind::ScratchGeometry:
-            executeScratch(op, vertices);
+            executeScratch(op, vertices, cover);
             break;
     }
 }
@@ -681,7 +715,8 @@ void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
             clip = {inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
         }
         if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
-        execute(op, list.vertices.data() + op.firstVertex);
+        execute(op, list.vertices.data() + op.firstVertex,
+                op.coverCount ? list.cover.data() + op.firstCover : nullptr);
     }
     setClipRect(std::nullopt);
 }
@@ -738,7 +773,8 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     return true;
 }
 
-void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
+void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
+                                const PixelRect* cover) {
     const int w = op.src.w, h = op.src.h;
     SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
     if (!scratch) return;
@@ -764,8 +800,18 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &part);
     prepare(*op.state, op.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount), nullptr,
-                       0);
+    // Outside its ink the picture is clear, as the fill left the scratch: the triangles, whose
+    // every pixel costs, are drawn only over the ink boxes within the part, each pixel once.
+    const PixelRect partBox = toPixelRect(part);
+    if (!cover || !inkPieces(cover, op.coverCount, op.src.x, op.src.y, partBox, pieces_)) {
+        pieces_.assign(1, partBox);
+    }
+    for (const PixelRect& p : pieces_) {
+        const SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount),
+                           nullptr, 0);
+    }
     op.state->modStale = true;
 
     SDL_SetRenderTarget(renderer_, target);
