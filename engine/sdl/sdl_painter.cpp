@@ -776,36 +776,35 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
 void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
                                 const PixelRect* cover) {
     const int w = op.src.w, h = op.src.h;
+    const std::optional<SDL_Rect> clip = activeClip_;
+    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
+    // where a clip cuts them.
+    PixelRect part{0, 0, w, h};
+    if (clip) {
+        const PixelRect moved{clip->x - op.src.x, clip->y - op.src.y, clip->x + clip->w - op.src.x,
+                              clip->y + clip->h - op.src.y};
+        part = PixelRect{0, 0, w, h}.intersect(moved);
+    }
+    if (part.empty()) return;
+    // Outside its ink the picture is clear and its blend leaves the target as it was: the
+    // triangles, whose every pixel costs, are drawn only over the ink boxes within the part,
+    // each pixel once, and only the box around them is cleared and blended.
+    if (!cover || !inkPieces(cover, op.coverCount, op.src.x, op.src.y, part, pieces_)) {
+        pieces_.assign(1, part);
+    }
+    PixelRect used;
+    for (const PixelRect& p : pieces_) used = used.unite(p);
+    if (used.empty()) return;
     SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
     if (!scratch) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
-    const std::optional<SDL_Rect> clip = activeClip_;
-    const SDL_Rect area{0, 0, w, h};
-    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
-    // where a clip cuts them.
-    SDL_Rect part = area;
-    if (clip) {
-        const SDL_Rect moved{clip->x - op.src.x, clip->y - op.src.y, clip->w, clip->h};
-        if (!SDL_IntersectRect(&area, &moved, &part)) {
-            SDL_SetRenderTarget(renderer_, target);
-            current_ = nullptr;
-            started_ = false;
-            setClipRect(clip);
-            return;
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, &part);
+    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &part);
+    SDL_RenderFillRect(renderer_, &box);
     prepare(*op.state, op.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
-    // Outside its ink the picture is clear, as the fill left the scratch: the triangles, whose
-    // every pixel costs, are drawn only over the ink boxes within the part, each pixel once.
-    const PixelRect partBox = toPixelRect(part);
-    if (!cover || !inkPieces(cover, op.coverCount, op.src.x, op.src.y, partBox, pieces_)) {
-        pieces_.assign(1, partBox);
-    }
     for (const PixelRect& p : pieces_) {
         const SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
         SDL_RenderSetClipRect(renderer_, &r);
@@ -819,8 +818,8 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
     started_ = false;
     setClipRect(clip);
     SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{op.src.x, op.src.y, w, h};
-    SDL_RenderCopy(renderer_, scratch, &area, &dst);
+    const SDL_Rect dst{op.src.x + box.x, op.src.y + box.y, box.w, box.h};
+    SDL_RenderCopy(renderer_, scratch, &box, &dst);
     ++drawCalls_;
 }
 
