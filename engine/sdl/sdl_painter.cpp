@@ -118,6 +118,22 @@ bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, cons
     return true;
 }
 
+// The op writes every pixel of `area` with no blending: an unflipped copy or a fill on whole
+// pixels, unclipped within the area.
+bool coversOpaquely(const DrawOp& op, const PixelRect& area) {
+    if (op.blend != SDL_BLENDMODE_NONE || op.flip != 0 || op.wholeOnly) return false;
+    if (op.kind != DrawOp::Kind::Copy && op.kind != DrawOp::Kind::Fill) return false;
+    const SDL_FRect& d = op.dst;
+    if (std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
+        std::floor(d.h) != d.h) {
+        return false;
+    }
+    const PixelRect box{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
+                        static_cast<int>(d.y + d.h)};
+    if (box.intersect(area) != area) return false;
+    return !op.clipped || toPixelRect(op.clip).intersect(area) == area;
+}
+
 }  // namespace
 
 void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
@@ -701,12 +717,26 @@ void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices, const Pix
 
 void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
     const SDL_Rect limit{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    // What lies under the last op that paints every pixel of the area opaquely is covered:
+    // the drawing starts there (an opaque backdrop hides the black under it).
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = list.ops.size(); i-- > 0;) {
+        if (coversOpaquely(list.ops[i], area)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
     use(nullptr);
     setClipRect(limit);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &limit);
-    for (const DrawOp& op : list.ops) {
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &limit);
+    }
+    for (std::size_t i = first; i < list.ops.size(); ++i) {
+        const DrawOp& op = list.ops[i];
         if (!op.bounds.intersects(area)) continue;
         SDL_Rect clip = limit;
         if (op.clipped) {
