@@ -84,6 +84,56 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.y == b.tex_coord.y;
 }
 
+// The ink boxes (target pixels) moved by (-dx, -dy) and cut to `part`, as boxes that do not
+// overlap. False when they are too many to be worth it.
+bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, const PixelRect& part,
+               std::vector<PixelRect>& pieces) {
+    constexpr std::size_t kMaxPieces = 64;
+    pieces.clear();
+    std::vector<PixelRect> frags, next;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PixelRect c{cover[i].x0 - dx, cover[i].y0 - dy, cover[i].x1 - dx, cover[i].y1 - dy};
+        frags.assign(1, c.intersect(part));
+        if (frags[0].empty()) continue;
+        for (const PixelRect& p : pieces) {
+            next.clear();
+            for (const PixelRect& f : frags) {
+                if (!f.intersects(p)) {
+                    next.push_back(f);
+                    continue;
+                }
+                // What of f lies outside p: above, below, then left and right of it.
+                const int y0 = std::max(f.y0, p.y0), y1 = std::min(f.y1, p.y1);
+                if (f.y0 < p.y0) next.push_back({f.x0, f.y0, f.x1, p.y0});
+                if (f.y1 > p.y1) next.push_back({f.x0, p.y1, f.x1, f.y1});
+                if (f.x0 < p.x0) next.push_back({f.x0, y0, p.x0, y1});
+                if (f.x1 > p.x1) next.push_back({p.x1, y0, f.x1, y1});
+            }
+            frags.swap(next);
+            if (frags.empty()) break;
+        }
+        pieces.insert(pieces.end(), frags.begin(), frags.end());
+        if (pieces.size() > kMaxPieces) return false;
+    }
+    return true;
+}
+
+// The op writes every pixel of `area` with no blending: an unflipped copy or a fill on whole
+// pixels, unclipped within the area.
+bool coversOpaquely(const DrawOp& op, const PixelRect& area) {
+    if (op.blend != SDL_BLENDMODE_NONE || op.flip != 0 || op.wholeOnly) return false;
+    if (op.kind != DrawOp::Kind::Copy && op.kind != DrawOp::Kind::Fill) return false;
+    const SDL_FRect& d = op.dst;
+    if (std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
+        std::floor(d.h) != d.h) {
+        return false;
+    }
+    const PixelRect box{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
+                        static_cast<int>(d.y + d.h)};
+    if (box.intersect(area) != area) return false;
+    return !op.clipped || toPixelRect(op.clip).intersect(area) == area;
+}
+
 }  // namespace
 
 void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
@@ -619,7 +669,7 @@ void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
     recording_->ops.push_back(op);
 }
 
-void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices) {
+void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover) {
     switch (op.kind) {
         case DrawOp::Kind::Copy: {
             use(op.native);
@@ -660,19 +710,33 @@ void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices) {
             ++drawCalls_;
             break;
         case DrawOp::Kind::ScratchGeometry:
-            executeScratch(op, vertices);
+            executeScratch(op, vertices, cover);
             break;
     }
 }
 
 void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
     const SDL_Rect limit{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    // What lies under the last op that paints every pixel of the area opaquely is covered:
+    // the drawing starts there (an opaque backdrop hides the black under it).
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = list.ops.size(); i-- > 0;) {
+        if (coversOpaquely(list.ops[i], area)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
     use(nullptr);
     setClipRect(limit);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &limit);
-    for (const DrawOp& op : list.ops) {
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &limit);
+    }
+    for (std::size_t i = first; i < list.ops.size(); ++i) {
+        const DrawOp& op = list.ops[i];
         if (!op.bounds.intersects(area)) continue;
         SDL_Rect clip = limit;
         if (op.clipped) {
@@ -681,7 +745,8 @@ void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
             clip = {inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
         }
         if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
-        execute(op, list.vertices.data() + op.firstVertex);
+        execute(op, list.vertices.data() + op.firstVertex,
+                op.coverCount ? list.cover.data() + op.firstCover : nullptr);
     }
     setClipRect(std::nullopt);
 }
@@ -738,34 +803,44 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     return true;
 }
 
-void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
+void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
+                                const PixelRect* cover) {
     const int w = op.src.w, h = op.src.h;
+    const std::optional<SDL_Rect> clip = activeClip_;
+    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
+    // where a clip cuts them.
+    PixelRect part{0, 0, w, h};
+    if (clip) {
+        const PixelRect moved{clip->x - op.src.x, clip->y - op.src.y, clip->x + clip->w - op.src.x,
+                              clip->y + clip->h - op.src.y};
+        part = PixelRect{0, 0, w, h}.intersect(moved);
+    }
+    if (part.empty()) return;
+    // Outside its ink the picture is clear and its blend leaves the target as it was: the
+    // triangles, whose every pixel costs, are drawn only over the ink boxes within the part,
+    // each pixel once, and only the box around them is cleared and blended.
+    if (!cover || !inkPieces(cover, op.coverCount, op.src.x, op.src.y, part, pieces_)) {
+        pieces_.assign(1, part);
+    }
+    PixelRect used;
+    for (const PixelRect& p : pieces_) used = used.unite(p);
+    if (used.empty()) return;
     SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
     if (!scratch) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
-    const std::optional<SDL_Rect> clip = activeClip_;
-    const SDL_Rect area{0, 0, w, h};
-    // Only the part the clip lets through is drawn: the triangles' pixels do not depend on
-    // where a clip cuts them.
-    SDL_Rect part = area;
-    if (clip) {
-        const SDL_Rect moved{clip->x - op.src.x, clip->y - op.src.y, clip->w, clip->h};
-        if (!SDL_IntersectRect(&area, &moved, &part)) {
-            SDL_SetRenderTarget(renderer_, target);
-            current_ = nullptr;
-            started_ = false;
-            setClipRect(clip);
-            return;
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, &part);
+    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &part);
+    SDL_RenderFillRect(renderer_, &box);
     prepare(*op.state, op.native, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount), nullptr,
-                       0);
+    for (const PixelRect& p : pieces_) {
+        const SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderGeometry(renderer_, op.native, vertices, static_cast<int>(op.vertexCount),
+                           nullptr, 0);
+    }
     op.state->modStale = true;
 
     SDL_SetRenderTarget(renderer_, target);
@@ -773,8 +848,8 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices) {
     started_ = false;
     setClipRect(clip);
     SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{op.src.x, op.src.y, w, h};
-    SDL_RenderCopy(renderer_, scratch, &area, &dst);
+    const SDL_Rect dst{op.src.x + box.x, op.src.y + box.y, box.w, box.h};
+    SDL_RenderCopy(renderer_, scratch, &box, &dst);
     ++drawCalls_;
 }
 

@@ -172,8 +172,9 @@ private:
     bool drawThroughScratch(const Vertex* vertices, int count, const Texture& texture);
     // Makes the op now, or notes it while recording; vertices for the geometry kinds.
     void submit(DrawOp& op, const SDL_Vertex* vertices, int count);
-    void execute(const DrawOp& op, const SDL_Vertex* vertices);
-    void executeScratch(const DrawOp& op, const SDL_Vertex* vertices);
+    // `cover`: the op's ink boxes (coverCount of them), null when unknown.
+    void execute(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover = nullptr);
+    void executeScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover);
     Point toWindow(Point p) const {
         return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY};
     }
@@ -197,6 +198,7 @@ private:
     DrawList* recording_ = nullptr;
     std::optional<SDL_Rect> activeClip_;   // what the renderer clips to now
     std::vector<PixelRect> pendingCover_;  // the ink of the picture being drawn, in pixels
+    std::vector<PixelRect> pieces_;        // where a scratch picture is drawn, this op
     std::uint64_t objectSerial_ = 0, objectRevision_ = 0;
     std::uint32_t objectOrdinal_ = 0;
 };
