@@ -50,7 +50,6 @@ public:
             leave();
             return;
         }
-        auto& app = game_.app();
         game_.audioManager().StopMusic();
         auto& backdrop = view().add<engine::Rect>(640.0f, 960.0f);
         backdrop.setPosition(320, 480);
