@@ -185,7 +185,7 @@ void MatchRules::start(std::vector<std::string> keyForm) {
     elapsed_ = 0;
 }
 
-bool MatchRules::complete() {
+bool MatchRules::settleIfComplete() {
     if (misses_ >= kMaxMisses) revealAll();
     for (bool r : revealed_)
         if (!r) return false;
@@ -224,7 +224,7 @@ GuessOutcome MatchRules::guess(int key) {
 }
 
 bool MatchRules::canToggleHelp() {
-    return !complete();
+    return !settleIfComplete();
 }
 
 void MatchRules::toggleHelp() {
@@ -305,7 +305,7 @@ bool MatchRules::frame() {
     if (blinking_ && ++blinkCounter_ % kBlinkFrames == 0)
         countdownAlpha_ = countdownAlpha_ < 1 ? 1.f : 0.3f;
     if (guard_ < kGuardFrames) ++guard_;
-    if (complete() && !finished_) {
+    if (settleIfComplete() && !finished_) {
         finished_ = true;
         countdownPaused_ = true;
         overlay_ = true;

@@ -136,8 +136,9 @@ public:
     // One frame of the per-frame update; true on the frame the match finishes.
     bool frame();
 
-    // Reveals everything once the misses are used up; true when no used slot is hidden.
-    bool complete();
+    // Reveals everything once the misses are used up and, when no used slot is hidden, stops
+    // the blinking and dims the countdown; true then.
+    bool settleIfComplete();
 
     // --- State the screen shows
     int slots() const { return static_cast<int>(key_.size()); }

@@ -10,6 +10,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "rules/categoryRules.h"
 #include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
@@ -37,10 +38,8 @@ constexpr double kBlinkMs = 1500;
 constexpr float kPageWidth = 640;
 
 // Top bar
-constexpr float kBarY = 48;
-constexpr float kCoinX = 165, kLivesX = 325, kKeyX = 500;
-constexpr float kCountGap = 32;  // from an icon's centre to the left edge of its count
-constexpr float kCountSize = 40;
+using namespace menuBarLayout;
+constexpr float kLivesX = 325, kKeyX = 500;  // on the menu bar, beside the coin
 constexpr float kLivesIconScale = 0.2f;
 constexpr float kCountdownW = 110, kCountdownH = 60;
 
@@ -76,8 +75,6 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kNameYellow = engine::Color::rgb255(255, 255, 128);
 const engine::Color kLevelBrown = engine::Color::rgb255(102, 47, 20);
 
-enum class PendingAlert { None, NoPadlock, LockedNoKeys, LockedWithKeys, NoLives, Complete };
-
 // A shadowed text and its black copy, which must follow it in opacity and text.
 struct Shadowed {
     engine::Text* text = nullptr;
@@ -99,10 +96,9 @@ struct Shadowed {
 
 Shadowed shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
                   float y, float size, engine::Color color) {
-    engine::Text& white = Shadow(group, res, s, x, y, kGameFont, size, 1);
-    white.setColor(color);
-    auto& copy = static_cast<engine::Text&>(group.child(group.indexOf(white) - 1));
-    return {&white, &copy};
+    const ShadowPair pair = Shadow(group, res, s, x, y, kGameFont, size, 1);
+    pair.white.setColor(color);
+    return {&pair.white, &pair.copy};
 }
 
 // Its icon is centred on `x`, the count starts right of it.
@@ -125,7 +121,8 @@ public:
         categories_ = game_.categories();
         // The player's own words come after the content's categories.
         categories_.push_back({game_.categoryName(game_.myWordsCategory()), kMyWordsFile});
-        // Coming from the statistics screen the same music goes on without a restart.
+        // Coming from the statistics screen the same music goes on without a
+        // restart.
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
 
         build();
@@ -155,7 +152,8 @@ public:
     }
 
     void destroy() override {
-        // Only leaving the screen books it: a run that ends here writes nothing more.
+        // Only leaving the screen books it: a run that ends here writes nothing
+        // more.
         if (app_.quitting()) return;
         game_.SaveGameData();
         o_.page.clear();
@@ -252,9 +250,9 @@ private:
         o_.arrowBack = &picture(v, res(), "gamePlay/btBack.png", kArrowX, kArrowY);
         o_.arrowNext = &picture(v, res(), "gamePlay/btBack.png", kPageWidth - kArrowX, kArrowY);
         o_.arrowNext->setRotation(180);
-        // The software renderer keeps one opacity per picture within a frame, so the
-        // blinking arrows get their own copy of the back button's picture (a contrast
-        // no eye can tell), or the back button would blink with them.
+        // The software renderer keeps one opacity per picture within a frame, so
+        // the blinking arrows get their own copy of the back button's picture (a
+        // contrast no eye can tell), or the back button would blink with them.
         o_.arrowBack->setFilter(engine::Filter::contrast(1.01f));
         o_.arrowNext->setFilter(engine::Filter::contrast(1.01f));
         onRelease(*o_.arrowBack, [this] { arrow(-1); });
@@ -304,11 +302,12 @@ private:
     }
     const std::string& file(int i) { return categories_[static_cast<std::size_t>(i - 1)].file; }
 
-    // Only the pages on screen or one page away exist: a language of thousands of categories
-    // builds, draws and holds the textures of three or four pages, whatever its size.
+    // Only the pages on screen or one page away exist: a language of thousands of
+    // categories builds, draws and holds the textures of three or four pages,
+    // whatever its size.
     void keepPagesNearView() {
-        // Page k (from 0) starts at x + k * 640; it is near while that lies within two page
-        // widths either side of the screen's left edge.
+        // Page k (from 0) starts at x + k * 640; it is near while that lies within
+        // two page widths either side of the screen's left edge.
         const double x = o_.pages->x(), w = kPageWidth;
         const int n = static_cast<int>(o_.page.size());
         const int first = std::max(0, static_cast<int>(std::floor((-2 * w - x) / w)) + 1);
@@ -389,7 +388,8 @@ private:
         refreshPage(i);
     }
 
-    // An empty list says how to fill it; a small button under the play row opens the editor.
+    // An empty list says how to fill it; a small button under the play row opens
+    // the editor.
     void addMyWordsControls(Page& p) {
         auto& g = *p.group;
         p.empty = shadowed(g, res(), game_.data().text(sceneId::gameMyWords, "vazio"), 320,
@@ -403,7 +403,8 @@ private:
         caption.setColor(engine::Color::black());
         caption.setPosition(320, kEditY - 3);
         fitText(caption, edit, {14, 4});
-        // Taken here, so the sign below does not start a match; the pager still sees it.
+        // Taken here, so the sign below does not start a match; the pager still
+        // sees it.
         edit.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended) openEditor();
             return true;
@@ -444,7 +445,8 @@ private:
         layoutRow(p);
     }
 
-    // The trophy, play and reset pictures that are shown stand in one centred row.
+    // The trophy, play and reset pictures that are shown stand in one centred
+    // row.
     static void layoutRow(Page& p) {
         struct Item {
             engine::DisplayObject* o;
@@ -476,8 +478,8 @@ private:
             const int step = easy(arrowTarget_, o_.pages->x(), kArrowDivisor);
             o_.pages->translate(static_cast<float>(step), 0);
             if (step == 0) {
-                // A glide to a later page rests short of it by under a divisor; the pager
-                // takes it from where the pages are.
+                // A glide to a later page rests short of it by under a divisor; the
+                // pager takes it from where the pages are.
                 arrowSliding_ = false;
                 pager_->Moviments(o_.pages->x());
             }
@@ -514,8 +516,10 @@ private:
         d.timerRecover = life.timerRecover;
         d.life = life.life;
         game_.SaveGameData();
-        std::printf("\n===================[ %s init notification ]=======================\n",
-                    kScene);
+        std::printf(
+            "\n===================[ %s init notification "
+            "]=======================\n",
+            kScene);
         game_.MakeNotification(kScene);
         const auto again = game_.checkNewLife();
         if (again.changed) {
@@ -586,15 +590,19 @@ private:
         if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Cancelled) return;
         game_.SaveGameData();
         auto& d = game_.data();
-        if (!locked(i) || !tapAllowed()) return;
-        if (d.cadeado <= 0) {
-            if (phase != engine::TouchPhase::Began) return;
-            frameCounter_ = 0;
-            click("BTOpenCategory - No Money");
-            alert(PendingAlert::NoPadlock);
-            return;
+        if (!tapAllowed()) return;
+        switch (decidePadlockTap(locked(i), d.cadeado, phase == engine::TouchPhase::Began,
+                                 phase == engine::TouchPhase::Ended)) {
+            case PadlockTap::Ignore:
+                return;
+            case PadlockTap::AskForPadlock:
+                frameCounter_ = 0;
+                click("BTOpenCategory - No Money");
+                alert(CategoryAlert::NoPadlock);
+                return;
+            case PadlockTap::Open:
+                break;
         }
-        if (phase != engine::TouchPhase::Ended) return;
         frameCounter_ = 0;
         game_.audioManager().PlaySound("zap");
         click("BTOpenCategory - " + file(i));
@@ -617,75 +625,66 @@ private:
         auto& d = game_.data();
         const int c = d.idCategory;
         if (c < 1 || c > static_cast<int>(categories_.size())) return;
-        if (total(c) == 0) {
+        const SignDecision decision =
+            decideSignTap(total(c), found(c), locked(c), d.cadeado, d.life);
+        if (decision.tap == SignTap::Edit) {
             openEditor();
             return;
         }
-        if (!locked(c) && d.life >= 1 && found(c) < total(c)) {
+        if (decision.tap == SignTap::Play) {
             game_.audioManager().PlaySound("button");
             frameCounter_ = 0;
             d.selected.clear();
             game_.SaveGameData();
             click("BTPlay - " + file(c));
             leave(sceneId::gamePlay);
-        } else if (locked(c)) {
-            if (d.cadeado <= 0) {
-                click("BTOpenCategory - NO KEYS");
-                alert(PendingAlert::LockedNoKeys);
-            } else {
-                alert(PendingAlert::LockedWithKeys);
-            }
-        } else if (d.life <= 0) {
-            click("BTPlay - NO LIVES");
-            alert(PendingAlert::NoLives);
-        } else {
-            alert(PendingAlert::Complete);
+            return;
         }
+        if (decision.alert == CategoryAlert::LockedNoKeys) click("BTOpenCategory - NO KEYS");
+        if (decision.alert == CategoryAlert::NoLives) click("BTPlay - NO LIVES");
+        alert(decision.alert);
     }
 
-    void alert(PendingAlert which) {
+    void alert(CategoryAlert which) {
         pending_ = which;
-        // Only the padlock's own alert speaks the language on its buttons; the sign's alerts
-        // keep the game's fixed labels.
+        // Only the padlock's own alert speaks the language on its buttons; the
+        // sign's alerts keep the game's fixed labels.
         std::vector<std::string> buttons{"OK", "CANCELAR"};
         std::string message = game_.data().text(kScene, "mensagem", "1");
         switch (which) {
-            case PendingAlert::NoPadlock:
+            case CategoryAlert::NoPadlock:
                 buttons = {text("bt_Ok"), text("bt_Cancel")};
                 break;
-            case PendingAlert::LockedNoKeys:
+            case CategoryAlert::LockedNoKeys:
                 break;
-            case PendingAlert::LockedWithKeys:
+            case CategoryAlert::LockedWithKeys:
                 message = game_.data().text(kScene, "mensagem", "2");
                 buttons = {"OK"};
                 break;
-            case PendingAlert::NoLives:
+            case CategoryAlert::NoLives:
                 message = game_.data().text(kScene, "mensagem", "3");
                 break;
-            case PendingAlert::Complete:
+            case CategoryAlert::Complete:
                 message = game_.data().text(kScene, "mensagem", "4");
                 break;
-            case PendingAlert::None:
+            case CategoryAlert::None:
                 return;
         }
         showAlert(text("alerta"), message, buttons, [this](int button) { answer(button); });
     }
 
     void answer(int button) {
-        const PendingAlert which = pending_;
-        pending_ = PendingAlert::None;
-        if (button != 1 || leaving_) return;
-        switch (which) {
-            case PendingAlert::NoPadlock:
-            case PendingAlert::LockedNoKeys:
-            case PendingAlert::NoLives:
+        const CategoryAlert which = pending_;
+        pending_ = CategoryAlert::None;
+        if (leaving_) return;
+        switch (answerCategoryAlert(which, button)) {
+            case AlertAnswer::GoToShop:
                 leave(sceneId::gameShop);
                 break;
-            case PendingAlert::Complete:
+            case AlertAnswer::ResetCategory:
                 resetCategory(game_.data().idCategory);
                 break;
-            case PendingAlert::LockedWithKeys:
-            case PendingAlert::None:
+            case AlertAnswer::Nothing:
                 break;
         }
     }
@@ -734,7 +733,7 @@ private:
     int frameCounter_ = 0;
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
-    PendingAlert pending_ = PendingAlert::None;
+    CategoryAlert pending_ = CategoryAlert::None;
 };
 
 }  // namespace

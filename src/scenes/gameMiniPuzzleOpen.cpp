@@ -106,7 +106,7 @@ private:
             return true;
         });
         Shadow(view(), res(), d.text(kScene, "titulo"), 270, kBarY, kGameFont, 48, 1)
-            .setColor(kGold);
+            .white.setColor(kGold);
         picture(view(), res(), "gamePlay/moeda.png", kCoinX, kBarY).setScale(0.8f, 0.8f);
         money_ =
             &view().add<engine::Text>(res(), std::to_string(d.money),

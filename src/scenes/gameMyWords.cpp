@@ -86,7 +86,8 @@ private:
         auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
                                            kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 46, 1).setColor(kTitleYellow);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 46, 1)
+            .white.setColor(kTitleYellow);
 
         WordEntry::Options o;
         o.fieldY = kFieldY;

@@ -384,8 +384,8 @@ void GamePlay::buildPanel() {
     board.setTouchHandler([](const engine::TouchEvent&) { return true; });
 
     const auto& d = game_.data();
-    auto& title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX, kPanelY - 215,
-                         kGameFont, 60, 1);
+    const ShadowPair title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX,
+                                    kPanelY - 215, kGameFont, 60, 1);
     fitShadowed(title, board, {kBoardRimX, 0});
     const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
                                               "data/graphic/hi/itens/liberaPalavra.png",

@@ -124,7 +124,7 @@ private:
             flag.setPosition(p.x, p.y + kFlagDy);
             // The captions keep their size; the plate only declares where they belong.
             Shadow(v, res(), p.caption, p.x, p.y + kCaptionDy, kGameFont, kCaptionSize, 5)
-                .setFitBox(plate);
+                .white.setFitBox(plate);
             onPress(plate, [this, i] { chooseLanguage(i); });
             o_.plates[i] = &plate;
         }

@@ -28,10 +28,7 @@ namespace {
 constexpr const char* kScene = sceneId::gameShop;
 
 // Top bar
-constexpr float kBarY = 48;
-constexpr float kCoinX = 165;
-constexpr float kCountGap = 32;  // from the coin's centre to the left edge of its count
-constexpr float kCountSize = 40;
+using namespace menuBarLayout;
 
 // Title, board and the plaque to the character shop
 constexpr float kTitleY = 150;
@@ -127,7 +124,8 @@ private:
         o_.coins->setAnchor(0, 0.5f);
 
         picture(v, res(), "interface/topPlaca.png", 320, kTitleY + 2);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1).setColor(kTitleYellow);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1)
+            .white.setColor(kTitleYellow);
 
         v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
             .setPosition(320, kBoardY);
@@ -137,7 +135,7 @@ private:
         auto& plaque = picture(v, res(), "interface/topPlaca.png", 320, kPlaqueY + 2);
         onPress(plaque, [this] { toCharacters(); });
         Shadow(v, res(), text("customizar"), 320, kPlaqueY, kGameFont, 44, 1)
-            .setColor(kTitleYellow);
+            .white.setColor(kTitleYellow);
     }
 
     void buildRow(int r) {

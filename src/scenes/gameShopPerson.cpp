@@ -25,10 +25,7 @@ namespace {
 constexpr const char* kScene = sceneId::gameShopPerson;
 
 // Top bar
-constexpr float kBarY = 48;
-constexpr float kCoinX = 165;
-constexpr float kCountGap = 32;  // from the coin's centre to the left edge of its count
-constexpr float kCountSize = 40;
+using namespace menuBarLayout;
 
 constexpr float kTitleY = 150;
 constexpr float kBoardY = 565;
@@ -117,7 +114,8 @@ private:
         o_.coins->setAnchor(0, 0.5f);
 
         picture(v, res(), "interface/topPlaca.png", 320, kTitleY + 2);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1).setColor(kTitleYellow);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1)
+            .white.setColor(kTitleYellow);
 
         v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
             .setPosition(320, kBoardY);

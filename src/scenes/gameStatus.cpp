@@ -74,7 +74,7 @@ private:
     }
 
     void heading(const std::string& s, float y) {
-        Shadow(view(), res(), s, 320, y, kGameFont, 38, 1).setColor(kHeadingCream);
+        Shadow(view(), res(), s, 320, y, kGameFont, 38, 1).white.setColor(kHeadingCream);
     }
 
     // A cream box with one or two caption lines over a large value.
@@ -101,7 +101,7 @@ private:
 
         picture(view(), res(), "shop/placa_shopping.png", 320, kPanelY);
         Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1)
-            .setColor(kTitleYellow);
+            .white.setColor(kTitleYellow);
 
         heading(text("titulo", "2"), kLevelHeadY);
         box(kColumns[0], kLevelRowY, text("level", "1"), rec.level.id, "", true);

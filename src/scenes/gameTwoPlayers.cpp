@@ -90,7 +90,8 @@ private:
         auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
                                            kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 52, 1).setColor(kTitleYellow);
+        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 52, 1)
+            .white.setColor(kTitleYellow);
 
         auto& s = game_.twoPlayers();
         if (stage_ == "pass") {
@@ -103,7 +104,7 @@ private:
             const std::string who = playerName(game_, guesser_);
             line(withName(text(won_ ? "acertou" : "errou"), who), 510, 44, kCream);
             line(text("palavraEra"), 575, 32, kCream);
-            auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1);
+            auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1).white;
             w.setColor(kTitleYellow);
             button(text("proxima"), [this] { nextRound(); });
         } else {

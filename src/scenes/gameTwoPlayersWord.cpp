@@ -78,13 +78,14 @@ private:
         const std::string title =
             naming ? text("nomeTitulo")
                    : Replace(text("segredo"), "<@NAME>", playerName(game_, s.chooser));
-        auto& t = Shadow(v, res(), title, 320, kTitleY, kGameFont, 44, 1);
+        const ShadowPair heading = Shadow(v, res(), title, 320, kTitleY, kGameFont, 44, 1);
+        engine::Text& t = heading.white;
         t.setColor(kTitleYellow);
         float size = 44;
         while (t.width() > 520 && size > 24) {
             size -= 2;
             t.setFontSize(size);
-            static_cast<engine::Text&>(v.child(v.indexOf(t) - 1)).setFontSize(size);
+            heading.copy.setFontSize(size);
         }
 
         WordEntry::Options o;

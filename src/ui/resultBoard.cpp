@@ -43,12 +43,14 @@ ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
 
 void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& text, float y,
                           float size) {
-    auto& white = Shadow(view, game.app().resources(), text, kCenterX, y, kGameFont, size, 5);
+    const ShadowPair line =
+        Shadow(view, game.app().resources(), text, kCenterX, y, kGameFont, size, 5);
+    engine::Text& white = line.white;
     // Long translations shrink rather than spill over the frame of the plate.
     const float w = white.width();
     if (w > kLineWidth) {
         const float s = kLineWidth / w;
-        auto& copy = view.child(view.indexOf(white) - 1);
+        engine::Text& copy = line.copy;
         white.setScale(s, s);
         copy.setScale(s, s);
         copy.setX(kCenterX + (copy.x() - kCenterX) * s);

@@ -9,6 +9,7 @@
 #include "engine/display/text.h"
 #include "engine/input/input.h"
 #include "ui/parallax.h"
+#include "ui/shadowText.h"
 
 namespace hangman {
 
@@ -80,14 +81,8 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
     }
 }
 
-void fitShadowed(engine::Text& text, const engine::DisplayObject& box, FitInsets insets) {
-    engine::Text* copy = nullptr;
-    if (engine::Group* g = text.parent()) {
-        const int i = g->indexOf(text);
-        if (i > 0) copy = dynamic_cast<engine::Text*>(&g->child(i - 1));
-        if (copy && copy->text() != text.text()) copy = nullptr;
-    }
-    fitText(text, box, insets, copy);
+void fitShadowed(const ShadowPair& text, const engine::DisplayObject& box, FitInsets insets) {
+    fitText(text.white, box, insets, &text.copy);
 }
 
 int onBackKey(engine::Input& input, std::function<void()> f) {

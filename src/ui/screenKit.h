@@ -17,6 +17,8 @@ class Text;
 
 namespace hangman {
 
+struct ShadowPair;
+
 class Parallax;
 
 inline constexpr const char* kHi = "data/graphic/hi/";
@@ -35,8 +37,8 @@ struct FitInsets {
 void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {},
              engine::Text* shadow = nullptr);
 
-// fitText for a text made by Shadow(): its copy, drawn just before it, follows.
-void fitShadowed(engine::Text& text, const engine::DisplayObject& box, FitInsets insets = {});
+// fitText for a text made by Shadow(): its copy follows.
+void fitShadowed(const ShadowPair& text, const engine::DisplayObject& box, FitInsets insets = {});
 
 // Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
 template <class F>
@@ -78,5 +80,14 @@ std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources&
 
 // The wooden bar across the top of the menu screens; returns its back button.
 engine::Image& menuBar(engine::Group& group, engine::Resources& resources);
+
+// Where the menu bar's counts stand: the coin (and on the category screen the lives and the
+// keys) centred at kBarY, each count starting kCountGap right of its icon's centre.
+namespace menuBarLayout {
+inline constexpr float kBarY = 48;
+inline constexpr float kCoinX = 165;
+inline constexpr float kCountGap = 32;
+inline constexpr float kCountSize = 40;
+}  // namespace menuBarLayout
 
 }  // namespace hangman

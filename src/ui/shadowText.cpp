@@ -5,8 +5,8 @@
 
 namespace hangman {
 
-engine::Text& Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
-                     float x, float y, const std::string& font, float size, int direction) {
+ShadowPair Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
+                  float x, float y, const std::string& font, float size, int direction) {
     const float d = size * 0.08f;
     float dx = 0, dy = 0;
     switch (direction) {
@@ -48,7 +48,7 @@ engine::Text& Shadow(engine::Group& group, engine::Resources& resources, const s
     auto& white = group.add<engine::Text>(resources, text, whiteStyle);
     white.setColor(engine::Color::white());
     white.setPosition(x, y);
-    return white;
+    return {white, copy};
 }
 
 }  // namespace hangman

@@ -18,7 +18,11 @@ inline constexpr const char* kUiBoldFont = "data/font/DejaVuSans-Bold.ttf";
 // A white text at (x, y) over a black copy offset by 8 % of the size in one of eight
 // directions (1 below, 2 above, 3 right, 4 left, 5 right-below, 6 left-below, 7 right-above,
 // 8 left-above). An empty font selects the system font for the white text.
-engine::Text& Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
-                     float x, float y, const std::string& font, float size, int direction);
+struct ShadowPair {
+    engine::Text& white;
+    engine::Text& copy;  // black, drawn just before the white one
+};
+ShadowPair Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
+                  float x, float y, const std::string& font, float size, int direction);
 
 }  // namespace hangman
