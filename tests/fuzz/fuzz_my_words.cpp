@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "checkBankcharSpecial.h"
 #include "engine/text/json.h"
+#include "rules/specialKeys.h"
 #include "state/myWords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
