@@ -426,6 +426,9 @@ void App::traceWindow() {
 }
 
 bool App::showErrorBox(const std::string& message) {
+    // A script cannot press the system's box: a scripted run gets the game's own alert, which
+    // the script answers and the trace records.
+    if (!options_.scriptPath.empty()) return false;
     return backend_->video.showErrorBox(config_.title, message);
 }
 

@@ -122,7 +122,7 @@ public:
 
     // A native error box over the window, for a stop the game's own alerts may not show
     // (their font may be what is missing). Returns when it is closed; false when there is
-    // none (headless, or an SDL build without one).
+    // none (headless, a scripted run, or an SDL build without one).
     bool showErrorBox(const std::string& message);
 
     // Writes a PNG of the logical 640 x 960 screen once the current frame is drawn.
