@@ -305,6 +305,10 @@ void SdlVideo::refreshLetterbox() {
     const browser::SafeArea safe = window_ ? browser::safeArea() : browser::SafeArea{};
     const float cw = settings_.contentWidth, ch = settings_.contentHeight;
     drawBox_ = fitInsideSafeArea(ow, oh, safe, ww > 0 ? static_cast<float>(ow) / ww : 1, cw, ch);
+    // The screen starts on a whole pixel: an edge halfway through one leaves that row to
+    // neither the band nor the clipped screen, a dark line across a phone's picture.
+    drawBox_.offsetX = std::floor(drawBox_.offsetX);
+    drawBox_.offsetY = std::floor(drawBox_.offsetY);
     // Texts are rasterised for the screen's pixels once they are larger than the logical ones
     // (a HiDPI screen, a phone, a large full screen), at the next quarter step up, so they are
     // never scaled up: steps spare re-rendering every text at each step of a resize. The
