@@ -554,6 +554,28 @@ for (const screen of SCREENS) {
         console.log(`figure: ${what}: mean difference ${m.mean.toFixed(2)}, ` +
                     `${(m.offShare * 100).toFixed(2)} % of samples off`);
         assert.ok(m.mean < 6 && m.offShare < 0.03, `${what}: ${JSON.stringify(m)}`);
+        // The picture's outermost rows and columns are the screen's, never a line left to
+        // neither the band nor the screen (an edge halfway through a pixel did that).
+        const at = pixelAt(shot), want = pixelAt(ref);
+        // (The canvas holds whole pixels: at 2.625 the page's last half pixel is not its.)
+        const lastX = Math.floor(viewport.width * screen.ratio) - 1;
+        const lastY = Math.floor(viewport.height * screen.ratio) - 1;
+        const top = Math.floor(box.y), bottom = Math.min(lastY, Math.ceil(box.y + 960 * box.scale) - 1);
+        const left = Math.floor(box.x), right = Math.min(lastX, Math.ceil(box.x + 640 * box.scale) - 1);
+        const edges = [];
+        for (let l = 8; l < 632; l += 8) {
+          const x = Math.floor(box.x + (l + 0.5) * box.scale);
+          edges.push([x, top, l, 0], [x, bottom, l, 959]);
+        }
+        for (let l = 8; l < 952; l += 8) {
+          const y = Math.floor(box.y + (l + 0.5) * box.scale);
+          edges.push([left, y, 0, l], [right, y, 639, l]);
+        }
+        for (const [x, y, lx, ly] of edges) {
+          const a = at(x, y), b = want(lx, ly);
+          const d = Math.max(...[0, 1, 2].map((c) => Math.abs(a[c] - b[c])));
+          assert.ok(d < 60, `${what}: edge pixel (${x}, ${y}) is ${a}, the screen's ${b}`);
+        }
         if (process.env.QH_KEEP_SHOTS) {
           fs.writeFileSync(`${process.env.QH_KEEP_SHOTS}/page-${what.replace(/[^\w.]+/g, "-")}.png`,
                            await page.screenshot());
