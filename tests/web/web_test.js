@@ -262,7 +262,10 @@ test("Chromium finds the page installable", async () => {
 });
 
 // A new build found while the title shows is announced there; a tap on the note starts it.
-test("the title announces a new version, and a tap there starts it", async () => {
+// The worker's update check is the browser's, with timing of its own that a loaded machine
+// sometimes stretches past the wait below: a second whole attempt, said in the log, before
+// the test fails.
+async function newVersionAttempt() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
   fs.cpSync(WEB, dir, { recursive: true });
   const local = await driver.serve(dir);
@@ -302,6 +305,14 @@ test("the title announces a new version, and a tap there starts it", async () =>
     await context.close();
     local.close();
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+test("the title announces a new version, and a tap there starts it", async () => {
+  try {
+    await newVersionAttempt();
+  } catch (e) {
+    console.log(`figure: the new-version check needed a second attempt (${e.message})`);
+    await newVersionAttempt();
   }
 });
 
