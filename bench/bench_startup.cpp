@@ -21,7 +21,7 @@
 #include "engine/platform/files.h"
 #include "game.h"
 #include "rules/functions.h"
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 
 extern char** environ;
 

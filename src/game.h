@@ -9,7 +9,7 @@
 
 #include "gameConfigKeys.h"
 #include "rules/functions.h"
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "state/content.h"
 #include "state/gameData.h"
 

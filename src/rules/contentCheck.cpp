@@ -5,7 +5,7 @@
 
 #include "engine/text/json.h"
 #include "engine/text/utf8.h"
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "scenes/sceneIds.h"
 
 namespace hangman {

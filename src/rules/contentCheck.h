@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "state/content.h"
 
 namespace hangman {

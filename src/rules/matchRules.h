@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 
 // The rules of one hangman match without any display: the scene turns this state into
 // pictures, and the unit tests and the benchmark drive it directly.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/letterTable.h"
 #include "rules/matchRules.h"
-#include "rules/specialKeys.h"
 
 // The rules of the mini game's lobby and of the submarine race without any display: the
 // scenes turn this state into pictures and sounds, the unit tests drive it directly.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "state/gameData.h"
 
 namespace engine {

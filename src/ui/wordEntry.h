@@ -6,7 +6,7 @@
 
 #include "engine/display/color.h"
 #include "engine/input/events.h"
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "ui/matchBoard.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/letterTable.h"
 #include "rules/miniGameRules.h"
-#include "rules/specialKeys.h"
 #include "state/content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/text/json.h"
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 #include "state/myWords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/letterTable.h"
 #include "rules/matchRules.h"
-#include "rules/specialKeys.h"
 
 namespace hangman {
 namespace {

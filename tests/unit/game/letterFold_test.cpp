@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 
 using namespace hangman;
 

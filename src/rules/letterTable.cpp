@@ -1,4 +1,4 @@
-#include "rules/specialKeys.h"
+#include "rules/letterTable.h"
 
 #include <algorithm>
 #include <set>
