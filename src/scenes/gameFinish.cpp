@@ -115,7 +115,7 @@ private:
         auto& d = game_.data();
         const bool complete = chosenCategoryComplete(game_);
         game_.audioManager().PlaySound("button");
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (levelUp_) {
             game_.gotoScene(sceneId::gameLevelUpgrade, fade, kLevelUpMs);
             return;

@@ -524,7 +524,7 @@ void GameMiniPuzzle::answerLeave(int button) {
         game_.audioManager().StopAllSounds();
         game_.audioManager().PlaySound("button");
         leaving_ = true;
-        game_.gotoScene(kLobby, game_.EffectRandom({1}), kAbandonFadeMs);
+        game_.gotoScene(kLobby, leaveEffect(), kAbandonFadeMs);
         return;
     }
     if (tickTimer_) app_.timers().resume(tickTimer_);
@@ -546,7 +546,7 @@ void GameMiniPuzzle::leaveAfterRun() {
             "==================== Mini Puzzle Game - Interstitial ========================");
     auto& d = game_.data();
     d.zarnBanner.scene = kLobby;
-    const std::string fade = game_.EffectRandom({1});
+    const std::string fade = leaveEffect();
     if (game_.online()) {
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.bannerManager().Show("interstitial", "") == true) {
@@ -559,7 +559,7 @@ void GameMiniPuzzle::leaveAfterRun() {
 
 void GameMiniPuzzle::leaveToLobby() {
     leaving_ = true;
-    game_.gotoScene(kLobby, game_.EffectRandom({1}), kAbandonFadeMs);
+    game_.gotoScene(kLobby, leaveEffect(), kAbandonFadeMs);
 }
 
 void GameMiniPuzzle::destroy() {

@@ -261,7 +261,7 @@ private:
         leaving_ = true;
         game_.audioManager().PlaySound("button");
         if (page_) page_->setVisible(false);
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (!game_.online()) {
             game_.app().quit();
             return;

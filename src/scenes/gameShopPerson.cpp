@@ -195,7 +195,7 @@ private:
         click("BT" + returnScreen_);
         game_.audioManager().PlaySound("button");
         game_.debugMessage("TELA DE RETORNO", returnScreen_);
-        game_.gotoScene(returnScreen_, game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(returnScreen_, leaveEffect(), kFadeMs);
     }
 
     Objects o_;

@@ -170,7 +170,7 @@ private:
     void leave() {
         if (leaving_) return;
         leaving_ = true;
-        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameTitle, leaveEffect(), kLeaveMs);
     }
 };
 

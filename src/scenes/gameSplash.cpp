@@ -6,6 +6,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
 #include "services/analytics.h"
+#include "ui/screenKit.h"
 #include "ui/splashStartWork.h"
 
 namespace hangman {
@@ -53,7 +54,7 @@ public:
 private:
     void route() {
         const auto& d = game_.data();
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (d.languageSelected.empty())
             game_.gotoScene(sceneId::gameLanguageSelector, fade, 1000);
         else if (!d.privacyPolicy)

@@ -178,7 +178,7 @@ private:
                 game_.SaveGameData();
                 d.zarnBanner.scene = kScene;
                 leaving_ = true;
-                const std::string fade = game_.EffectRandom({1});
+                const std::string fade = leaveEffect();
                 if (game_.online() && game_.bannerManager().Show("interstitial") == true)
                     game_.gotoScene(sceneId::showBannerZarn, fade);
                 else

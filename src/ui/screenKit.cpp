@@ -8,6 +8,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
+#include "rules/functions.h"
 #include "ui/parallax.h"
 #include "ui/shadowText.h"
 
@@ -18,6 +19,10 @@ engine::Image& picture(engine::Group& group, engine::Resources& resources,
     auto& img = group.add<engine::Image>(resources, kHi + relPath);
     img.setPosition(x, y);
     return img;
+}
+
+const std::string& leaveEffect() {
+    return effectTable().front();
 }
 
 namespace {

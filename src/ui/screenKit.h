@@ -40,6 +40,9 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
 // fitText for a text made by Shadow(): its copy follows.
 void fitShadowed(const ShadowPair& text, const engine::DisplayObject& box, FitInsets insets = {});
 
+// The transition the screens leave with: the game's effect 1, a fade.
+const std::string& leaveEffect();
+
 // Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
 template <class F>
 void onTouch(engine::DisplayObject& o, engine::TouchPhase phase, F f, bool consume = true) {
