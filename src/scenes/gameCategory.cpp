@@ -75,30 +75,11 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kNameYellow = engine::Color::rgb255(255, 255, 128);
 const engine::Color kLevelBrown = engine::Color::rgb255(102, 47, 20);
 
-// A shadowed text and its black copy, which must follow it in opacity and text.
-struct Shadowed {
-    engine::Text* text = nullptr;
-    engine::Text* copy = nullptr;
-
-    void setText(const std::string& s) {
-        text->setText(s);
-        copy->setText(s);
-    }
-    void setAlpha(float a) {
-        text->setAlpha(a);
-        copy->setAlpha(a);
-    }
-    void setVisible(bool v) {
-        text->setVisible(v);
-        copy->setVisible(v);
-    }
-};
-
-Shadowed shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
-                  float y, float size, engine::Color color) {
+ShadowedText shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
+                      float y, float size, engine::Color color) {
     const ShadowPair pair = Shadow(group, res, s, x, y, kGameFont, size, 1);
     pair.white.setColor(color);
-    return {&pair.white, &pair.copy};
+    return pair;
 }
 
 // Its icon is centred on `x`, the count starts right of it.
@@ -166,15 +147,15 @@ private:
     struct Page {
         engine::Group* group = nullptr;
         engine::Image* sign = nullptr;
-        Shadowed name;
+        ShadowedText name;
         std::unique_ptr<Gauge> gauge;
         engine::Group* trophy = nullptr;  // cup and its count
-        Shadowed trophyText;
+        ShadowedText trophyText;
         engine::Image* play = nullptr;
         engine::Image* padlock = nullptr;
         engine::Group* reset = nullptr;  // button and its caption
-        Shadowed complete;
-        Shadowed empty;  // My words without a word yet
+        ShadowedText complete;
+        ShadowedText empty;  // My words without a word yet
     };
 
     // Everything on screen, freed together by ClearSceneMemory.
@@ -185,7 +166,7 @@ private:
         engine::Text* lifeText = nullptr;
         engine::Group* countdownBox = nullptr;
         engine::Text* countdown = nullptr;
-        Shadowed keyText;
+        ShadowedText keyText;
         engine::Group* pages = nullptr;
         std::vector<Page> page;
         engine::Image* arrowBack = nullptr;
@@ -368,7 +349,7 @@ private:
         p.reset->setY(kRowY);
         auto& again =
             p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
-        const Shadowed caption =
+        const ShadowedText caption =
             shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
         fitText(*caption.text, again, {kButtonRim, kButtonRim}, caption.copy);
 
