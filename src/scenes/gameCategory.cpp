@@ -19,6 +19,7 @@
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
 #include "state/myWords.h"
+#include "ui/assetPaths.h"
 #include "ui/gauge.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
@@ -248,7 +249,7 @@ private:
         auto& shop = picture(v, res(), "interface/comprar_ico.png", kShopX, kButtonsY);
         onRelease(shop, [this] { shopButton(); });
 
-        auto& levelBox = v.add<engine::Image>(res(), std::string(kHi) + "interface/numberBox.png",
+        auto& levelBox = v.add<engine::Image>(res(), asset::hi("interface/numberBox.png"),
                                               kLevelBoxW, kLevelBoxH);
         levelBox.setPosition(kLevelBoxX, kFootY);
         engine::TextStyle levelStyle{kGameFont, 38, engine::TextAlign::Center};
@@ -331,8 +332,7 @@ private:
 
         p.trophy = &g.add<engine::Group>();
         p.trophy->setY(kRowY);
-        auto& cup =
-            p.trophy->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/trofeu_ouro.png");
+        auto& cup = p.trophy->add<engine::Image>(res(), asset::hi("gameCategoria/trofeu_ouro.png"));
         cup.setScale(kTrophyScale, kTrophyScale);
         cup.setX(-30);
         p.trophyText = shadowed(*p.trophy, res(), "x " + std::to_string(trophies(i)), 0, 4, 44,
@@ -347,8 +347,7 @@ private:
 
         p.reset = &g.add<engine::Group>();
         p.reset->setY(kRowY);
-        auto& again =
-            p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
+        auto& again = p.reset->add<engine::Image>(res(), asset::hi("gameCategoria/Sim.png"));
         const ShadowedText caption =
             shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
         fitText(*caption.text, again, {kButtonRim, kButtonRim}, caption.copy);

@@ -14,6 +14,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/assetPaths.h"
 #include "ui/resultBoard.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -53,7 +54,7 @@ public:
         o_.board = ResultBoard::build(game_, view(), 50, win_ ? "salvo.png" : "morreu.png",
                                       win_ ? &kGlowWhite : nullptr);
 
-        const nlohmann::json levelTable = game_.LoadJson("data/json/level.json");
+        const nlohmann::json levelTable = game_.LoadJson(asset::jsonFile("level.json"));
         auto& record = d.current();
         std::vector<int>* marks = game_.categoryMarks(category);
         Statistic* statistic = game_.categoryStatistic(category);

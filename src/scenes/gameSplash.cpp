@@ -6,6 +6,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
 #include "services/analytics.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/splashStartWork.h"
 
@@ -29,8 +30,8 @@ public:
         bg.setPosition(320, 480);
         bg.setFillColor(engine::Color::white());
 
-        auto& logo =
-            view().add<engine::Image>(game_.app().resources(), "data/graphic/splash/zarnText.png");
+        auto& logo = view().add<engine::Image>(game_.app().resources(),
+                                               asset::graphic("splash/zarnText.png"));
         logo.setPosition(320, 480);
         engine::CoinFlip flip;
         flip.perspective = 0.25f;

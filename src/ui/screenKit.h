@@ -21,9 +21,7 @@ struct ShadowPair;
 
 class Parallax;
 
-inline constexpr const char* kHi = "data/graphic/hi/";
-
-// A picture from kHi placed by its centre.
+// A picture of the hi set (asset::hi), named within it, placed by its centre.
 engine::Image& picture(engine::Group& group, engine::Resources& resources,
                        const std::string& relPath, float x, float y);
 
