@@ -19,6 +19,7 @@
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
 #include "state/myWords.h"
+#include "ui/assetPaths.h"
 #include "ui/gauge.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
@@ -75,30 +76,11 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kNameYellow = engine::Color::rgb255(255, 255, 128);
 const engine::Color kLevelBrown = engine::Color::rgb255(102, 47, 20);
 
-// A shadowed text and its black copy, which must follow it in opacity and text.
-struct Shadowed {
-    engine::Text* text = nullptr;
-    engine::Text* copy = nullptr;
-
-    void setText(const std::string& s) {
-        text->setText(s);
-        copy->setText(s);
-    }
-    void setAlpha(float a) {
-        text->setAlpha(a);
-        copy->setAlpha(a);
-    }
-    void setVisible(bool v) {
-        text->setVisible(v);
-        copy->setVisible(v);
-    }
-};
-
-Shadowed shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
-                  float y, float size, engine::Color color) {
+ShadowedText shadowed(engine::Group& group, engine::Resources& res, const std::string& s, float x,
+                      float y, float size, engine::Color color) {
     const ShadowPair pair = Shadow(group, res, s, x, y, kGameFont, size, 1);
     pair.white.setColor(color);
-    return {&pair.white, &pair.copy};
+    return pair;
 }
 
 // Its icon is centred on `x`, the count starts right of it.
@@ -166,15 +148,15 @@ private:
     struct Page {
         engine::Group* group = nullptr;
         engine::Image* sign = nullptr;
-        Shadowed name;
+        ShadowedText name;
         std::unique_ptr<Gauge> gauge;
         engine::Group* trophy = nullptr;  // cup and its count
-        Shadowed trophyText;
+        ShadowedText trophyText;
         engine::Image* play = nullptr;
         engine::Image* padlock = nullptr;
         engine::Group* reset = nullptr;  // button and its caption
-        Shadowed complete;
-        Shadowed empty;  // My words without a word yet
+        ShadowedText complete;
+        ShadowedText empty;  // My words without a word yet
     };
 
     // Everything on screen, freed together by ClearSceneMemory.
@@ -185,7 +167,7 @@ private:
         engine::Text* lifeText = nullptr;
         engine::Group* countdownBox = nullptr;
         engine::Text* countdown = nullptr;
-        Shadowed keyText;
+        ShadowedText keyText;
         engine::Group* pages = nullptr;
         std::vector<Page> page;
         engine::Image* arrowBack = nullptr;
@@ -267,7 +249,7 @@ private:
         auto& shop = picture(v, res(), "interface/comprar_ico.png", kShopX, kButtonsY);
         onRelease(shop, [this] { shopButton(); });
 
-        auto& levelBox = v.add<engine::Image>(res(), std::string(kHi) + "interface/numberBox.png",
+        auto& levelBox = v.add<engine::Image>(res(), asset::hi("interface/numberBox.png"),
                                               kLevelBoxW, kLevelBoxH);
         levelBox.setPosition(kLevelBoxX, kFootY);
         engine::TextStyle levelStyle{kGameFont, 38, engine::TextAlign::Center};
@@ -350,8 +332,7 @@ private:
 
         p.trophy = &g.add<engine::Group>();
         p.trophy->setY(kRowY);
-        auto& cup =
-            p.trophy->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/trofeu_ouro.png");
+        auto& cup = p.trophy->add<engine::Image>(res(), asset::hi("gameCategoria/trofeu_ouro.png"));
         cup.setScale(kTrophyScale, kTrophyScale);
         cup.setX(-30);
         p.trophyText = shadowed(*p.trophy, res(), "x " + std::to_string(trophies(i)), 0, 4, 44,
@@ -366,9 +347,8 @@ private:
 
         p.reset = &g.add<engine::Group>();
         p.reset->setY(kRowY);
-        auto& again =
-            p.reset->add<engine::Image>(res(), std::string(kHi) + "gameCategoria/Sim.png");
-        const Shadowed caption =
+        auto& again = p.reset->add<engine::Image>(res(), asset::hi("gameCategoria/Sim.png"));
+        const ShadowedText caption =
             shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
         fitText(*caption.text, again, {kButtonRim, kButtonRim}, caption.copy);
 

@@ -75,7 +75,7 @@ private:
             if (*count < kMaxTrophies) *count += 1;
         game_.SaveGameData();
         game_.audioManager().PlaySound("button");
-        game_.gotoScene(sceneId::gameCategory, game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameCategory, leaveEffect(), kLeaveMs);
     }
 
     struct Objects {

@@ -14,6 +14,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/assetPaths.h"
 #include "ui/resultBoard.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -53,7 +54,7 @@ public:
         o_.board = ResultBoard::build(game_, view(), 50, win_ ? "salvo.png" : "morreu.png",
                                       win_ ? &kGlowWhite : nullptr);
 
-        const nlohmann::json levelTable = game_.LoadJson("data/json/level.json");
+        const nlohmann::json levelTable = game_.LoadJson(asset::jsonFile("level.json"));
         auto& record = d.current();
         std::vector<int>* marks = game_.categoryMarks(category);
         Statistic* statistic = game_.categoryStatistic(category);
@@ -115,7 +116,7 @@ private:
         auto& d = game_.data();
         const bool complete = chosenCategoryComplete(game_);
         game_.audioManager().PlaySound("button");
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (levelUp_) {
             game_.gotoScene(sceneId::gameLevelUpgrade, fade, kLevelUpMs);
             return;

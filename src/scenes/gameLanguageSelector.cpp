@@ -10,6 +10,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
 #include "services/analytics.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 
@@ -52,10 +53,10 @@ public:
         bg.setFillColor(engine::Color::rgb255(kBrownR, kBrownG, kBrownB));
 
         for (const Choice& c : kChoices) {
-            auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+            auto& plate = v.add<engine::Image>(res, asset::hi("interface/topPlaca.png"));
             plate.setYScale(kPlateYScale);
             plate.setPosition(320, c.y);
-            auto& flag = v.add<engine::Image>(res, std::string("data/graphic/flags/") + c.flag);
+            auto& flag = v.add<engine::Image>(res, asset::graphic(std::string("flags/") + c.flag));
             flag.setPosition(kFlagX, c.y);
             Shadow(v, res, c.caption, c.captionX, c.y, kGameFont, kCaptionSize, 5);
             const std::string code = c.code;

@@ -70,7 +70,7 @@ private:
         // to draw, so a finished category goes where the match result would send it.
         auto& d = game_.data();
         const bool complete = chosenCategoryComplete(game_);
-        game_.gotoScene(continueScene(d.life, complete), game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(continueScene(d.life, complete), leaveEffect(), kLeaveMs);
     }
 
     struct Objects {

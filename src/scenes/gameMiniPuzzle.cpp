@@ -20,6 +20,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/assetPaths.h"
 #include "ui/bubble.h"
 #include "ui/matchBoard.h"
 #include "ui/parallax.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr const char* kScene = sceneId::gameMiniPuzzle;
 constexpr const char* kLobby = sceneId::gameMiniPuzzleOpen;
-constexpr const char* kHi = "data/graphic/hi/";
-constexpr const char* kSea = "data/graphic/hi/gameMiniPuzzle/";
 constexpr const char* kMusic = "minGame01.mp3";
 constexpr double kTickMs = 1000;
 constexpr double kAbandonFadeMs = 400;
@@ -147,7 +146,7 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
     game_.audioManager().PlayMusic(kMusic, true);
     categories_ = game_.categories();
     game_.bannerManager().Show("banner", "top");
-    letters_ = letterTableKeys(game_.LoadJson("data/json/keySpecial.json"));
+    letters_ = letterTableKeys(game_.LoadJson(asset::jsonFile("keySpecial.json")));
     build();
     if (!newWord()) {
         // No words in this language at all: there is nothing to race with.
@@ -167,26 +166,26 @@ void GameMiniPuzzle::build() {
 
     ui_.sea = std::make_unique<Parallax>(v, res);
     ui_.sea->Orientation("horizontal");
-    ui_.sea->Create(std::string(kSea) + "ocean.png");
+    ui_.sea->Create(asset::hi("gameMiniPuzzle/ocean.png"));
     ui_.sea->SetPosition(0, 0);
     ui_.sea->SetSpeed(-1);
     ui_.bubbles = std::make_unique<Bubbles>(kBubbleCount, v.add<engine::Group>(), res, game_.rng());
 
-    ui_.boost = &v.add<engine::Image>(res, std::string(kSea) + "turbo.png");
+    ui_.boost = &v.add<engine::Image>(res, asset::hi("gameMiniPuzzle/turbo.png"));
     ui_.boost->setAnchor(0, 0);
     ui_.boost->setScale(kHalf, kHalf);
     ui_.boost->setVisible(false);
-    ui_.submarine = &v.add<engine::Image>(res, std::string(kSea) + "submarine.png");
+    ui_.submarine = &v.add<engine::Image>(res, asset::hi("gameMiniPuzzle/submarine.png"));
     ui_.submarine->setAnchor(0, 0);
     ui_.submarine->setScale(kHalf, kHalf);
-    ui_.shark = &v.add<engine::Image>(res, std::string(kSea) + "shark.png");
+    ui_.shark = &v.add<engine::Image>(res, asset::hi("gameMiniPuzzle/shark.png"));
     ui_.shark->setAnchor(0, 0);
     ui_.shark->setScale(kHalf, kHalf);
 
     buildTop();
     buildProgress();
 
-    auto& clock = v.add<engine::Image>(res, std::string(kHi) + "interface/circleTime.png");
+    auto& clock = v.add<engine::Image>(res, asset::hi("interface/circleTime.png"));
     clock.setPosition(kClockX, kClockY);
     ui_.countdown = &v.add<engine::Text>(res, std::to_string(RaceRules::kTimeMax),
                                          engine::TextStyle{kGameFont, 46});
@@ -199,7 +198,7 @@ void GameMiniPuzzle::build() {
 
     buildKeyboard();
     ui_.slotLooks =
-        frameStrip(res, std::string(kHi) + "gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+        frameStrip(res, asset::hi("gamePlay/view.png"), 63, 82, {"trace", "null", "minus"});
     ensureSlots(kMatchSlots);
 
     ui_.overlay = &v.add<engine::Rect>(640.0f, 960.0f);
@@ -213,8 +212,8 @@ void GameMiniPuzzle::build() {
 void GameMiniPuzzle::buildTop() {
     auto& res = app_.resources();
     auto& v = view();
-    v.add<engine::Image>(res, std::string(kHi) + "gamePlay/top.png").setPosition(320, 50);
-    auto& back = v.add<engine::Image>(res, std::string(kHi) + "gamePlay/btBack.png");
+    v.add<engine::Image>(res, asset::hi("gamePlay/top.png")).setPosition(320, 50);
+    auto& back = v.add<engine::Image>(res, asset::hi("gamePlay/btBack.png"));
     back.setPosition(52, kBarY + 2);
     back.setTouchHandler([this, &back](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && back.hitTest({e.x, e.y})) confirmLeave();
@@ -229,7 +228,7 @@ void GameMiniPuzzle::buildTop() {
     ui_.lives->setAnchor(0, 0.5f);
     ui_.lives->setPosition(kLivesX, kBarY);
 
-    ui_.coin = &v.add<engine::Image>(res, std::string(kHi) + "gamePlay/moeda.png");
+    ui_.coin = &v.add<engine::Image>(res, asset::hi("gamePlay/moeda.png"));
     ui_.coin->setScale(0.8f, 0.8f);
     ui_.coin->setPosition(kCoinX, kBarY);
     ui_.money = &v.add<engine::Text>(res, std::to_string(game_.data().money),
@@ -254,8 +253,7 @@ void GameMiniPuzzle::buildTop() {
 void GameMiniPuzzle::buildProgress() {
     auto& res = app_.resources();
     auto& v = view();
-    v.add<engine::Image>(res, std::string(kHi) + "itens/barra_horizontal.png")
-        .setPosition(320, kProgressY);
+    v.add<engine::Image>(res, asset::hi("itens/barra_horizontal.png")).setPosition(320, kProgressY);
     ui_.fill = &v.add<engine::Rect>(0.0f, kFillHeight);
     ui_.fill->setAnchor(0, 0.5f);
     ui_.fill->setPosition(kFillLeft, kProgressY);
@@ -263,7 +261,7 @@ void GameMiniPuzzle::buildProgress() {
     ui_.fill->setStrokeWidth(0);
     ui_.fill->setVisible(false);
     for (int i = 1; i <= kMiniCheckpoints; ++i) {
-        auto& flag = v.add<engine::Image>(res, std::string(kHi) + "itens/flag_cinza.png");
+        auto& flag = v.add<engine::Image>(res, asset::hi("itens/flag_cinza.png"));
         flag.setAnchor(0.5f, 1);  // standing on the bar
         flag.setPosition(flagX(i), kProgressY - 4);
         ui_.flags[static_cast<std::size_t>(i - 1)] = &flag;
@@ -441,8 +439,7 @@ void GameMiniPuzzle::showRules() {
         if (!rules_.flagGreen(i) || ui_.flagShownGreen[n]) continue;
         // A flag turns green once: the grey picture gives way to the green one.
         auto* grey = ui_.flags[n];
-        auto& green =
-            grey->parent()->add<engine::Image>(res, std::string(kHi) + "itens/flag_verde.png");
+        auto& green = grey->parent()->add<engine::Image>(res, asset::hi("itens/flag_verde.png"));
         green.setAnchor(0.5f, 1);
         green.setPosition(grey->x(), grey->y());
         grey->setVisible(false);
@@ -524,7 +521,7 @@ void GameMiniPuzzle::answerLeave(int button) {
         game_.audioManager().StopAllSounds();
         game_.audioManager().PlaySound("button");
         leaving_ = true;
-        game_.gotoScene(kLobby, game_.EffectRandom({1}), kAbandonFadeMs);
+        game_.gotoScene(kLobby, leaveEffect(), kAbandonFadeMs);
         return;
     }
     if (tickTimer_) app_.timers().resume(tickTimer_);
@@ -546,7 +543,7 @@ void GameMiniPuzzle::leaveAfterRun() {
             "==================== Mini Puzzle Game - Interstitial ========================");
     auto& d = game_.data();
     d.zarnBanner.scene = kLobby;
-    const std::string fade = game_.EffectRandom({1});
+    const std::string fade = leaveEffect();
     if (game_.online()) {
         game_.GA().SendEvent(kScene, "ADS", "INTERSTITIAL");
         if (game_.bannerManager().Show("interstitial", "") == true) {
@@ -559,7 +556,7 @@ void GameMiniPuzzle::leaveAfterRun() {
 
 void GameMiniPuzzle::leaveToLobby() {
     leaving_ = true;
-    game_.gotoScene(kLobby, game_.EffectRandom({1}), kAbandonFadeMs);
+    game_.gotoScene(kLobby, leaveEffect(), kAbandonFadeMs);
 }
 
 void GameMiniPuzzle::destroy() {

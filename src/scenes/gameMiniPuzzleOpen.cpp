@@ -14,6 +14,7 @@
 #include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -94,7 +95,7 @@ private:
         titleBackground(view(), res());
         clouds_ = std::make_unique<Parallax>(view(), res());
         clouds_->Orientation("horizontal");
-        clouds_->Create(std::string(kHi) + "gameTitle/nuvens.png");
+        clouds_->Create(asset::hi("gameTitle/nuvens.png"));
         clouds_->SetPosition(0, 0);
         clouds_->SetSpeed(0);
         auto& board = picture(view(), res(), "gameFinish/placa_final.png", 320, kBoardY);

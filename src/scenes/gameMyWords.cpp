@@ -15,6 +15,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/myWords.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -83,8 +84,8 @@ private:
         clouds_ = titleBackdrop(v, res(), 50);
         onRelease(menuBar(v, res()), [this] { leave(); });
 
-        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
-                                           kBoardW, kBoardH);
+        auto& board =
+            v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 46, 1)
             .white.setColor(kTitleYellow);
@@ -107,8 +108,8 @@ private:
             row.word->setAnchor(0, 0.5f);
             row.word->setColor(kDark);
             row.word->setPosition(kRowX - kRowW / 2 + 18, -2);
-            auto& del = row.group->add<engine::Image>(
-                res(), std::string(kHi) + "itens/closeButtonWhite.png");
+            auto& del =
+                row.group->add<engine::Image>(res(), asset::hi("itens/closeButtonWhite.png"));
             del.setScale(0.6f, 0.6f);
             del.setX(kDeleteX);
             onRelease(del, [this, r] { removeRow(r); });

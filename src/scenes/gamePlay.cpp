@@ -20,6 +20,7 @@
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
 #include "state/twoPlayers.h"
+#include "ui/assetPaths.h"
 #include "ui/matchBoard.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
@@ -193,28 +194,28 @@ void GamePlay::build() {
     auto& res = app_.resources();
     auto& v = view();
 
-    v.add<engine::Image>(res, "data/graphic/hi/gamePlay/ceu.png").setPosition(320, 480);
+    v.add<engine::Image>(res, asset::hi("gamePlay/ceu.png")).setPosition(320, 480);
     ui_.cloudsFar = std::make_unique<Parallax>(v, res);
     ui_.cloudsFar->Orientation("horizontal");
-    ui_.cloudsFar->Create("data/graphic/hi/gamePlay/nuvem.png");
+    ui_.cloudsFar->Create(asset::hi("gamePlay/nuvem.png"));
     ui_.cloudsFar->SetSpeed(-0.5f);
     ui_.cloudsFar->SetPosition(0, 250);
-    auto& ground = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/chao.png");
+    auto& ground = v.add<engine::Image>(res, asset::hi("gamePlay/chao.png"));
     ground.setAnchor(0, 0);
     ground.setPosition(0, 560);  // its bottom on the screen's
     ui_.cloudsNear = std::make_unique<Parallax>(v, res);
     ui_.cloudsNear->Orientation("horizontal");
-    ui_.cloudsNear->Create("data/graphic/hi/gamePlay/nuvem.png");
+    ui_.cloudsNear->Create(asset::hi("gamePlay/nuvem.png"));
     ui_.cloudsNear->SetSpeed(-1);
     ui_.cloudsNear->SetPosition(0, 150);
 
     buildTop();
 
-    auto& gallows = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/forca.png");
+    auto& gallows = v.add<engine::Image>(res, asset::hi("gamePlay/forca.png"));
     gallows.setAnchor(0, 0);
     gallows.setScale(kGallowsScale, kGallowsScale);
     gallows.setPosition(kGallowsLeft, kGallowsTop);
-    ui_.shadow = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/sombra.png");
+    ui_.shadow = &v.add<engine::Image>(res, asset::hi("gamePlay/sombra.png"));
     ui_.shadow->setPosition(kHookX, kShadowY);
     ui_.shadow->setVisible(false);
     auto frames = frameStrip(res, game_.personFolder() + "/personagem.png", 150, 304,
@@ -226,7 +227,7 @@ void GamePlay::build() {
     ui_.person->setPosition(kHookX, kHookY);
     ui_.person->setFrame("1");
 
-    auto& clock = v.add<engine::Image>(res, "data/graphic/hi/interface/circleTime.png");
+    auto& clock = v.add<engine::Image>(res, asset::hi("interface/circleTime.png"));
     clock.setPosition(kClockX, kClockY);
     ui_.countdown =
         &v.add<engine::Text>(res, std::to_string(rules_.limit()), engine::TextStyle{kGameFont, 46});
@@ -235,7 +236,7 @@ void GamePlay::build() {
 
     buildKeyboard();
 
-    ui_.help = &v.add<engine::Image>(res, "data/graphic/hi/interface/help.png");
+    ui_.help = &v.add<engine::Image>(res, asset::hi("interface/help.png"));
     ui_.help->setPosition(kHelpX, kHelpY);
     ui_.help->setVisible(!duel_);  // the help explains the items, which a duel has not
     ui_.help->setTouchHandler([this](const engine::TouchEvent& e) {
@@ -257,10 +258,10 @@ void GamePlay::build() {
 void GamePlay::buildTop() {
     auto& res = app_.resources();
     auto& v = view();
-    auto& bar = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/top.png");
+    auto& bar = v.add<engine::Image>(res, asset::hi("gamePlay/top.png"));
     bar.setPosition(320, 50);
 
-    ui_.back = &v.add<engine::Image>(res, "data/graphic/hi/gamePlay/btBack.png");
+    ui_.back = &v.add<engine::Image>(res, asset::hi("gamePlay/btBack.png"));
     ui_.back->setPosition(52, 46);
     ui_.back->setTouchHandler([this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Began) back();
@@ -281,7 +282,7 @@ void GamePlay::buildTop() {
         fitText(score, bar, {kScoreRimX, kScoreRimY});  // clear of the back button
     }
 
-    auto& plate = v.add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+    auto& plate = v.add<engine::Image>(res, asset::hi("interface/topPlaca.png"));
     plate.setScale(0.8f, 0.8f);
     plate.setPosition(320, 142);
     // A duel shows player one's clue, or the mode's name without one.
@@ -304,7 +305,7 @@ void GamePlay::buildPurse() {
     ui_.lives->setAnchor(0, 0.5f);
     ui_.lives->setPosition(170, 44);
 
-    auto& coin = v.add<engine::Image>(res, "data/graphic/hi/gamePlay/moeda.png");
+    auto& coin = v.add<engine::Image>(res, asset::hi("gamePlay/moeda.png"));
     coin.setScale(0.8f, 0.8f);
     coin.setPosition(462, 44);
     ui_.money = &v.add<engine::Text>(res, std::to_string(game_.data().money),
@@ -325,9 +326,9 @@ void GamePlay::buildKeyboard() {
 void GamePlay::buildItems() {
     auto& res = app_.resources();
     auto& v = view();
-    const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
-                                              "data/graphic/hi/itens/liberaPalavra.png",
-                                              "data/graphic/hi/itens/clock.png"};
+    const std::array<std::string, 3> pictures{asset::hi("itens/liberaLetra.png"),
+                                              asset::hi("itens/liberaPalavra.png"),
+                                              asset::hi("itens/clock.png")};
     const auto& d = game_.data();
     const std::array<int, 3> counts{d.oneWord, d.allWord, d.timer};
     for (int i = 0; i < 3; ++i) {
@@ -342,7 +343,7 @@ void GamePlay::buildItems() {
             return true;
         });
         // The counter box sits on the item's lower left corner.
-        auto& box = v.add<engine::Image>(res, "data/graphic/hi/interface/numberBox.png");
+        auto& box = v.add<engine::Image>(res, asset::hi("interface/numberBox.png"));
         box.setScale(0.45f, 0.5f);
         box.setPosition(kItemX - 40, y + 30);
         item.count = &v.add<engine::Text>(res, std::to_string(counts[static_cast<std::size_t>(i)]),
@@ -355,7 +356,7 @@ void GamePlay::buildItems() {
 void GamePlay::buildSlots() {
     auto& res = app_.resources();
     auto looks =
-        frameStrip(res, "data/graphic/hi/gamePlay/view.png", 63, 82, {"trace", "null", "minus"});
+        frameStrip(res, asset::hi("gamePlay/view.png"), 63, 82, {"trace", "null", "minus"});
     const int count = std::max(kMatchSlots, static_cast<int>(engine::utf8::length(word_)));
     ui_.slots.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -377,7 +378,7 @@ void GamePlay::buildPanel() {
     auto& res = app_.resources();
     ui_.panel = &view().add<engine::Group>();
     auto& p = *ui_.panel;
-    auto& board = p.add<engine::Image>(res, "data/graphic/hi/itens/placa.png");
+    auto& board = p.add<engine::Image>(res, asset::hi("itens/placa.png"));
     board.setScale(kPanelScale, kPanelScale);
     board.setPosition(kPanelX, kPanelY);
     // The board takes the touches that land on it, so nothing below reacts.
@@ -387,9 +388,9 @@ void GamePlay::buildPanel() {
     const ShadowPair title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX,
                                     kPanelY - 215, kGameFont, 60, 1);
     fitShadowed(title, board, {kBoardRimX, 0});
-    const std::array<const char*, 3> pictures{"data/graphic/hi/itens/liberaLetra.png",
-                                              "data/graphic/hi/itens/liberaPalavra.png",
-                                              "data/graphic/hi/itens/clock.png"};
+    const std::array<std::string, 3> pictures{asset::hi("itens/liberaLetra.png"),
+                                              asset::hi("itens/liberaPalavra.png"),
+                                              asset::hi("itens/clock.png")};
     const std::array<const char*, 3> keys{"letra", "palavra", "tempo"};
     constexpr float kRowTop = kPanelY - 95, kRowPitch = 125;
     constexpr float kIconX = kPanelX - 140, kTextLeft = kPanelX - 80, kTextWidth = 265;
@@ -404,7 +405,7 @@ void GamePlay::buildPanel() {
         text.setAnchor(0, 0.5f);
         text.setPosition(kTextLeft, y);
     }
-    auto& close = p.add<engine::Image>(res, "data/graphic/hi/itens/closeButtonWhite.png");
+    auto& close = p.add<engine::Image>(res, asset::hi("itens/closeButtonWhite.png"));
     close.setScale(0.8f, 0.8f);
     close.setPosition(kPanelX + 205, kPanelY - 270);
     close.setTouchHandler([this, &close](const engine::TouchEvent& e) {

@@ -15,6 +15,7 @@
 #include "scenes/screen.h"
 #include "services/audioManager.h"
 #include "state/content.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/spinner.h"
 
@@ -91,13 +92,13 @@ public:
         const PolicyTexts texts = policyTexts(d.language);
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
 
-        auto& bg = view().add<engine::Image>(res, "data/graphic/hi/gameTitle/backGround.png");
+        auto& bg = view().add<engine::Image>(res, asset::hi("gameTitle/backGround.png"));
         bg.setPosition(kCenterX, 480);
         auto& strip = view().add<engine::Rect>(kStripW, kStripH);
         strip.setPosition(kCenterX, kStripY);
         strip.setFillColor(engine::Color::black());
         strip.setAlpha(kStripAlpha);
-        auto& frame = view().add<engine::Image>(res, "data/graphic/privacity/privacyPolicy.png");
+        auto& frame = view().add<engine::Image>(res, asset::graphic("privacity/privacyPolicy.png"));
         frame.setPosition(kCenterX, kPageY);
         frame.setXScale(kFrameXScale);
 
@@ -109,12 +110,12 @@ public:
         title.setPosition(kCenterX - kCopyOffset, kStripY - kCopyOffset);
         fitText(title, strip, {kTitleClear, kCopyOffset}, &shade);
 
-        o_.back = &view().add<engine::Image>(res, "data/graphic/privacity/btBack.png");
+        o_.back = &view().add<engine::Image>(res, asset::graphic("privacity/btBack.png"));
         o_.back->setPosition(kBackX, kStripY);
         o_.back->setScale(kBackScale, kBackScale);
         o_.back->setVisible(false);
         onRelease(*o_.back, [this] { back(); });
-        o_.confirm = &view().add<engine::Image>(res, "data/graphic/privacity/bt_blue.png");
+        o_.confirm = &view().add<engine::Image>(res, asset::graphic("privacity/bt_blue.png"));
         o_.confirm->setPosition(kCenterX, kConfirmY);
         o_.confirm->setScale(kConfirmXScale, kConfirmYScale);
         o_.confirm->setVisible(false);
@@ -261,7 +262,7 @@ private:
         leaving_ = true;
         game_.audioManager().PlaySound("button");
         if (page_) page_->setVisible(false);
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (!game_.online()) {
             game_.app().quit();
             return;

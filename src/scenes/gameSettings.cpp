@@ -13,6 +13,7 @@
 #include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -119,7 +120,8 @@ private:
             auto& plate = picture(v, res(), "interface/placa_reta.png", p.x, p.y);
             plate.setScale(kPlateXScale, kPlateYScale);
             plate.setFilter(engine::Filter::contrast(p.code == d.language ? kChosenContrast : 1));
-            auto& flag = v.add<engine::Image>(res(), std::string("data/graphic/flags/") + p.flag);
+            auto& flag =
+                v.add<engine::Image>(res(), asset::graphic(std::string("flags/") + p.flag));
             flag.setScale(kFlagScale, kFlagScale);
             flag.setPosition(p.x, p.y + kFlagDy);
             // The captions keep their size; the plate only declares where they belong.

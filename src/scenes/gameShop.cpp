@@ -17,6 +17,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -127,7 +128,7 @@ private:
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1)
             .white.setColor(kTitleYellow);
 
-        v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
+        v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH)
             .setPosition(320, kBoardY);
         for (int r = 1; r <= kShopRows; ++r) buildRow(r);
         buildCountdown();
@@ -170,8 +171,7 @@ private:
         price.setAnchor(0, 0.5f);
         if (r == kLifeRow) o_.lifePrice = &info;
 
-        v.add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kBoxW, kBoxH)
-            .setPosition(kBoxX, y);
+        v.add<engine::Image>(res(), asset::hi("shop/box.png"), kBoxW, kBoxH).setPosition(kBoxX, y);
         label(v, text("box"), kBoxX, y - 26, 24, engine::TextAlign::Center, kDark);
         w.stock = &label(v, std::to_string(shopStock(game_.data(), r)), kBoxX, y + 14, 46,
                          engine::TextAlign::Center, kDark);

@@ -14,6 +14,7 @@
 #include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -117,7 +118,7 @@ private:
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 48, 1)
             .white.setColor(kTitleYellow);
 
-        v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png", kBoardW, kBoardH)
+        v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH)
             .setPosition(320, kBoardY);
         for (int i = 1; i <= kPersonCount; ++i) buildCard(i);
     }
@@ -195,7 +196,7 @@ private:
         click("BT" + returnScreen_);
         game_.audioManager().PlaySound("button");
         game_.debugMessage("TELA DE RETORNO", returnScreen_);
-        game_.gotoScene(returnScreen_, game_.EffectRandom({1}), kFadeMs);
+        game_.gotoScene(returnScreen_, leaveEffect(), kFadeMs);
     }
 
     Objects o_;

@@ -13,6 +13,7 @@
 #include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/notificationUnit.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 
@@ -86,13 +87,13 @@ public:
         } else if (action == "2words") {
             label = "2words";
             message = d.text(kScene, "words") + "  " + std::to_string(value);
-            picture = "data/graphic/hi/itens/liberaPalavra.png";
+            picture = asset::hi("itens/liberaPalavra.png");
             pictureScale = 1.2f;
             d.allWord = addGift(d.allWord, value);
         } else if (action == "getCoins") {
             label = "3Days";
             message = d.text(kScene, "coins") + "  " + std::to_string(value);
-            picture = "data/graphic/hi/gamePlay/moeda.png";
+            picture = asset::hi("gamePlay/moeda.png");
             pictureScale = 1.7f;
             d.money = addGift(d.money, value);
         }
@@ -129,7 +130,7 @@ private:
         const auto& d = game_.data();
         titleBackground(view(), res);
 
-        auto& sign = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/placa.png");
+        auto& sign = view().add<engine::Image>(res, asset::hi("gameCategoria/placa.png"));
         sign.setPosition(kCenterX, kSignY);
         // The first contact counts; the ok button lies on the sign, so it counts too.
         onPress(sign, [this] { leave(); });
@@ -137,12 +138,12 @@ private:
         const float signRight = kCenterX + sign.width() / 2;
         const float signBottom = kSignY + sign.height() / 2;
 
-        auto& header = view().add<engine::Image>(res, "data/graphic/hi/interface/topPlaca.png");
+        auto& header = view().add<engine::Image>(res, asset::hi("interface/topPlaca.png"));
         header.setPosition(kCenterX, signTop + kHeaderOverlap - header.height() / 2);
         Shadow(view(), res, d.text(kScene, "title"), kCenterX, header.y(), kGameFont, kTitleSize,
                kShadow);
 
-        auto& ok = view().add<engine::Image>(res, "data/graphic/hi/gameCategoria/Sim.png");
+        auto& ok = view().add<engine::Image>(res, asset::hi("gameCategoria/Sim.png"));
         const float okRight = signRight + kButtonOutside, okBottom = signBottom + kButtonOutside;
         ok.setPosition(okRight - ok.width() / 2, okBottom - ok.height() / 2);
         Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont,
@@ -170,7 +171,7 @@ private:
     void leave() {
         if (leaving_) return;
         leaving_ = true;
-        game_.gotoScene(sceneId::gameTitle, game_.EffectRandom({1}), kLeaveMs);
+        game_.gotoScene(sceneId::gameTitle, leaveEffect(), kLeaveMs);
     }
 };
 

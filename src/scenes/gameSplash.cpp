@@ -6,6 +6,8 @@
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
 #include "services/analytics.h"
+#include "ui/assetPaths.h"
+#include "ui/screenKit.h"
 #include "ui/splashStartWork.h"
 
 namespace hangman {
@@ -28,8 +30,8 @@ public:
         bg.setPosition(320, 480);
         bg.setFillColor(engine::Color::white());
 
-        auto& logo =
-            view().add<engine::Image>(game_.app().resources(), "data/graphic/splash/zarnText.png");
+        auto& logo = view().add<engine::Image>(game_.app().resources(),
+                                               asset::graphic("splash/zarnText.png"));
         logo.setPosition(320, 480);
         engine::CoinFlip flip;
         flip.perspective = 0.25f;
@@ -53,7 +55,7 @@ public:
 private:
     void route() {
         const auto& d = game_.data();
-        const std::string fade = game_.EffectRandom({1});
+        const std::string fade = leaveEffect();
         if (d.languageSelected.empty())
             game_.gotoScene(sceneId::gameLanguageSelector, fade, 1000);
         else if (!d.privacyPolicy)

@@ -11,6 +11,7 @@
 #include "scenes/screen.h"
 #include "services/analytics.h"
 #include "services/audioManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -82,7 +83,7 @@ private:
     void box(float x, float y, const std::string& caption, long long value,
              const std::string& caption2 = "", bool tall = false) {
         const float h = caption2.empty() && !tall ? kBoxH : kTallBoxH;
-        auto& b = view().add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kBoxW, h);
+        auto& b = view().add<engine::Image>(res(), asset::hi("shop/box.png"), kBoxW, h);
         b.setPosition(x, y);
         const float top = y - h / 2;
         label(caption, x, top + 24, kCaptionSize, kDark);

@@ -16,6 +16,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -145,8 +146,8 @@ private:
                                "notification.png"};
         float x = kTestRowX;
         for (int i = 0; i < 4; ++i) {
-            auto& b = view().add<engine::Image>(res(),
-                                                std::string("data/graphic/bannerZarn/") + files[i]);
+            auto& b = view().add<engine::Image>(
+                res(), asset::graphic(std::string("bannerZarn/") + files[i]));
             b.setPosition(x, 0);
             b.setAnchor(0, 0.5f);
             b.setY(static_cast<float>(KEY_BannerZarn_PositionY));
@@ -178,7 +179,7 @@ private:
                 game_.SaveGameData();
                 d.zarnBanner.scene = kScene;
                 leaving_ = true;
-                const std::string fade = game_.EffectRandom({1});
+                const std::string fade = leaveEffect();
                 if (game_.online() && game_.bannerManager().Show("interstitial") == true)
                     game_.gotoScene(sceneId::showBannerZarn, fade);
                 else

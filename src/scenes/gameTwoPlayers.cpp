@@ -13,6 +13,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "state/twoPlayers.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -87,8 +88,8 @@ private:
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 200);
         onRelease(menuBar(v, res()), [this] { back(); });
-        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
-                                           kBoardW, kBoardH);
+        auto& board =
+            v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
         Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 52, 1)
             .white.setColor(kTitleYellow);
@@ -122,8 +123,8 @@ private:
         line(text("placar"), kPlateY - kPlateH / 2 - 28, 34, kCream);
         for (int p = 0; p < 2; ++p) {
             const float x = kPlateX[p];
-            auto& box = view().add<engine::Image>(res(), std::string(kHi) + "shop/box.png", kPlateW,
-                                                  kPlateH);
+            auto& box =
+                view().add<engine::Image>(res(), asset::hi("shop/box.png"), kPlateW, kPlateH);
             box.setPosition(x, kPlateY);
             auto& name = view().add<engine::Text>(res(), playerName(game_, p),
                                                   engine::TextStyle{kGameFont, 36});

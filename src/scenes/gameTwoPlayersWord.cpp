@@ -16,6 +16,7 @@
 #include "services/audioManager.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -69,8 +70,8 @@ private:
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
         onRelease(menuBar(v, res()), [this] { back(); });
-        auto& board = v.add<engine::Image>(res(), std::string(kHi) + "shop/placa_shopping.png",
-                                           kBoardW, kBoardH);
+        auto& board =
+            v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
 
         auto& s = game_.twoPlayers();

@@ -8,6 +8,7 @@
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
 #include "services/analytics.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 
@@ -63,7 +64,7 @@ public:
 
         // Every star rates: there is no choice of a number of stars.
         for (int i = 0; i < kStars; ++i) {
-            auto& star = view().add<engine::Image>(res, "data/graphic/hi/itens/estrelaAcesa.png");
+            auto& star = view().add<engine::Image>(res, asset::hi("itens/estrelaAcesa.png"));
             star.setAnchor(0, 0);
             star.setPosition(kStarsLeft + kStarsGap * static_cast<float>(i), kStarsTop);
             onRelease(star, [this] { rate(); });

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "game.h"
 #include "services/analytics.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 
@@ -24,7 +25,7 @@ void Screen::click(const std::string& label) {
 bool Screen::leave(const std::string& scene, nlohmann::json params) {
     if (leaving_) return false;
     leaving_ = true;
-    game_.gotoScene(scene, game_.EffectRandom({1}), kFadeMs, std::move(params));
+    game_.gotoScene(scene, leaveEffect(), kFadeMs, std::move(params));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
 #include "services/bannerZarn.h"
+#include "ui/screenKit.h"
 
 namespace hangman {
 
@@ -206,7 +207,7 @@ private:
         game_.app().urls().open(banner_.storeLink());
         game_.GA_zarnBanner().logEvent("ADS", "CLICKED", bannerID);
         banner_.zarnBannerInternalListener();
-        game_.gotoScene(returnScene(), game_.EffectRandom({1}));
+        game_.gotoScene(returnScene(), leaveEffect());
     }
 
     // The back key cannot cut the countdown short.
@@ -214,7 +215,7 @@ private:
         if (countdown_ != 0 || leaving_) return;
         leaving_ = true;
         game_.audioManager().PlaySound("click");
-        game_.gotoScene(returnScene(), game_.EffectRandom({1}));
+        game_.gotoScene(returnScene(), leaveEffect());
     }
 
     // The screen that asked for the banner; a start straight into it has none to go back to.

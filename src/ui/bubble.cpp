@@ -3,6 +3,7 @@
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "rules/functions.h"
+#include "ui/assetPaths.h"
 
 namespace hangman {
 
@@ -15,7 +16,7 @@ constexpr int kMinSpeed = 1, kMaxSpeed = 3;
 }  // namespace
 
 Bubble::Bubble(engine::Group& group, engine::Resources& resources, std::mt19937& rng) : rng_(rng) {
-    picture_ = &group.add<engine::Image>(resources, "data/graphic/hi/gameMiniPuzzle/bubble.png");
+    picture_ = &group.add<engine::Image>(resources, asset::hi("gameMiniPuzzle/bubble.png"));
     picture_->setAnchor(0, 0);
     picture_->setPosition(0, kStartY);
 }

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 
@@ -35,8 +36,8 @@ const char* keyLookName(KeyLook look) {
 
 std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resources& res,
                                             engine::Color ink, std::function<void(int)> press) {
-    auto looks = frameStrip(res, std::string(kHi) + "gamePlay/32.png", kKeyFrameWidth,
-                            kKeyFrameHeight, {"nulo", "aceso", "apagado"});
+    auto looks = frameStrip(res, asset::hi("gamePlay/32.png"), kKeyFrameWidth, kKeyFrameHeight,
+                            {"nulo", "aceso", "apagado"});
     const auto& places = keyboardLayout();
     std::array<KeyCap, kKeyCount> keys;
     for (int i = 0; i < kKeyCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/particles/particle_emitter.h"
+#include "ui/assetPaths.h"
 
 namespace hangman {
 
@@ -61,7 +62,7 @@ const nlohmann::json& ParticleSystem::sparkleParameters() {
         {"finishColorVarianceAlpha", 0.46},
         {"blendFuncSource", 1},
         {"blendFuncDestination", 1},
-        {"textureFileName", "data/graphic/particule/sparkle.png"},
+        {"textureFileName", asset::graphic("particule/sparkle.png")},
     };
     return params;
 }

@@ -8,6 +8,8 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
+#include "rules/functions.h"
+#include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/shadowText.h"
 
@@ -15,9 +17,13 @@ namespace hangman {
 
 engine::Image& picture(engine::Group& group, engine::Resources& resources,
                        const std::string& relPath, float x, float y) {
-    auto& img = group.add<engine::Image>(resources, kHi + relPath);
+    auto& img = group.add<engine::Image>(resources, asset::hi(relPath));
     img.setPosition(x, y);
     return img;
+}
+
+const std::string& leaveEffect() {
+    return effectTable().front();
 }
 
 namespace {
@@ -101,7 +107,7 @@ bool backReleased(const engine::KeyEvent& event, bool& consumed) {
 
 std::unique_ptr<Parallax> titleClouds(engine::Group& group, engine::Resources& resources, float y) {
     auto clouds = std::make_unique<Parallax>(group, resources);
-    clouds->Create(std::string(kHi) + "gameTitle/nuvens.png");
+    clouds->Create(asset::hi("gameTitle/nuvens.png"));
     clouds->Orientation("horizontal");
     clouds->SetPosition(0, y);
     clouds->SetSpeed(-1);

@@ -21,9 +21,7 @@ struct ShadowPair;
 
 class Parallax;
 
-inline constexpr const char* kHi = "data/graphic/hi/";
-
-// A picture from kHi placed by its centre.
+// A picture of the hi set (asset::hi), named within it, placed by its centre.
 engine::Image& picture(engine::Group& group, engine::Resources& resources,
                        const std::string& relPath, float x, float y);
 
@@ -39,6 +37,9 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
 
 // fitText for a text made by Shadow(): its copy follows.
 void fitShadowed(const ShadowPair& text, const engine::DisplayObject& box, FitInsets insets = {});
+
+// The transition the screens leave with: the game's effect 1, a fade.
+const std::string& leaveEffect();
 
 // Calls f when a touch on o reaches phase; consume keeps the touch from the objects below.
 template <class F>

@@ -51,4 +51,19 @@ ShadowPair Shadow(engine::Group& group, engine::Resources& resources, const std:
     return {white, copy};
 }
 
+void ShadowedText::setText(const std::string& s) {
+    text->setText(s);
+    copy->setText(s);
+}
+
+void ShadowedText::setAlpha(float a) {
+    text->setAlpha(a);
+    copy->setAlpha(a);
+}
+
+void ShadowedText::setVisible(bool v) {
+    text->setVisible(v);
+    copy->setVisible(v);
+}
+
 }  // namespace hangman

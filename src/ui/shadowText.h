@@ -25,4 +25,18 @@ struct ShadowPair {
 ShadowPair Shadow(engine::Group& group, engine::Resources& resources, const std::string& text,
                   float x, float y, const std::string& font, float size, int direction);
 
+// A Shadow() text held for later changes: its copy follows it in text, opacity and
+// visibility. Empty until a pair is put in.
+struct ShadowedText {
+    engine::Text* text = nullptr;
+    engine::Text* copy = nullptr;
+
+    ShadowedText() = default;
+    ShadowedText(const ShadowPair& pair) : text(&pair.white), copy(&pair.copy) {}
+
+    void setText(const std::string& s);
+    void setAlpha(float a);
+    void setVisible(bool v);
+};
+
 }  // namespace hangman

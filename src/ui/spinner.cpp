@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/display/image.h"
+#include "ui/assetPaths.h"
 
 namespace hangman {
 
@@ -19,7 +20,7 @@ Spinner::~Spinner() = default;
 
 void Spinner::update() {
     cancel();
-    picture_ = &group_->add<engine::Image>(app_.resources(), "data/graphic/spinner/spinner.png");
+    picture_ = &group_->add<engine::Image>(app_.resources(), asset::graphic("spinner/spinner.png"));
     picture_->setPosition(320, 480);
     picture_->setScale(0.8f, 0.8f);
     picture_->setAlpha(0.6f);

@@ -236,6 +236,76 @@ TEST(GameDataJson, SaveTextIsTheDumpOfTheRecord) {
     EXPECT_EQ(json::parse(hangman::saveText(d)), hangman::toJson(d));
 }
 
+// Earlier saves are read by these names, in this order in the file: a key renamed or moved in
+// the code would lose a player's progress without a compile error.
+TEST(GameDataJson, KeysAreThoseOfEarlierSaves) {
+    using Keys = std::vector<std::string>;
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        Keys out;
+        for (const auto& [key, value] : object.items()) out.push_back(key);
+        return out;
+    };
+    GameData d = merged(json::object());
+    d.screenTimeEnable = json(true);
+    const auto file = nlohmann::ordered_json::parse(hangman::saveText(d));
+    EXPECT_EQ(keys(file), (Keys{"PayMoney",
+                                "PayPoints",
+                                "allWord",
+                                "cadeado",
+                                "cohortInstallDate",
+                                "cohortLastCheckedPrizeDay",
+                                "cohortLastDaySentGA",
+                                "cohortLastUsedDay",
+                                "cohortStartPrizeDate",
+                                "cohortToday",
+                                "cohortWeek",
+                                "cohortWinPrize",
+                                "countRating",
+                                "customPerson",
+                                "gameExibitionBannerCounter",
+                                "gameExibitionBannerShow",
+                                "gameRated",
+                                "hasNotification",
+                                "idCategory",
+                                "kmPercorrido",
+                                "kmPercorridoAnterior",
+                                "kmPercorridoUltimoJogo",
+                                "language",
+                                "languageSelected",
+                                "lastCheckPoint",
+                                "life",
+                                "linguagem",
+                                "linkToRating",
+                                "maxCountRating",
+                                "maxLife",
+                                "maxSequenceWin",
+                                "maxTimerRecover",
+                                "money",
+                                "music",
+                                "notificationIsActive",
+                                "oneWord",
+                                "person",
+                                "privacyPolicy",
+                                "ratedGame",
+                                "screenTimeEnable",
+                                "selectX",
+                                "selected",
+                                "sequenceWin",
+                                "sigla",
+                                "sound",
+                                "timer",
+                                "timerRecover",
+                                "translate",
+                                "version",
+                                "zarnBanner"}));
+    const auto& br = file["linguagem"]["BR"];
+    EXPECT_EQ(keys(br), (Keys{"block", "check", "level", "maxWords", "statistic", "textTrofeu"}));
+    EXPECT_EQ(keys(br["level"]), (Keys{"count", "destino", "id"}));
+    EXPECT_EQ(keys(br["statistic"][0]), (Keys{"acertos", "erros"}));
+    EXPECT_EQ(keys(file["person"]), (Keys{"folder", "id", "name"}));
+    EXPECT_EQ(keys(file["zarnBanner"]), (Keys{"count", "exhibition", "exhibitionCount", "scene"}));
+}
+
 TEST(GameDataMerge, ShapedFieldsThatDoNotFitKeepTheirDefault) {
     struct Case {
         json stored;
