@@ -487,7 +487,8 @@ bool Game::start(std::string& error) {
         pendingSummary_.clear();
     }
 
-    notifications_ = std::make_unique<NotificationUnit>(*this, app_.notifications());
+    notifications_ =
+        std::make_unique<NotificationUnit>(data_, isPhone(), app_.clock(), app_.notifications());
     if (launchArgs) notifications_->handleLaunch(*launchArgs);
 
     runConfig();
@@ -515,8 +516,8 @@ void Game::runConfig() {
 
     const std::string server =
         app_.options().serverUrl.empty() ? kDefaultServer : app_.options().serverUrl;
-    bannerZarn_ = std::make_unique<BannerZarn>(*this, app_.net(), server, KEY_BannerZarn(platform_),
-                                               data_.language);
+    bannerZarn_ = std::make_unique<BannerZarn>(*GA_zarnBanner_, debugBannerZarn_, app_.net(),
+                                               server, KEY_BannerZarn(platform_), data_.language);
     bannerZarn_->zarnBannerInternalListener();
 
     if (data_.gameExibitionBannerShow == 0) {
@@ -524,21 +525,23 @@ void Game::runConfig() {
         data_.gameExibitionBannerShow = drawBannerGap(rng_);
     }
 
+    const AdsContext ads{
+        app_.trace(), *GA_, data_, rng_, [this] { SaveGameData(); }, platform_, app_.options().dev};
     switch (platform_) {
         case Platform::Android:
             bannerManager_ = std::make_unique<BannerManager>(
-                *this, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_Android_Unity,
+                ads, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_Android_Unity,
                 KEY_HybridBanner_Android_Admob, KEY_HybridBanner_TestMode,
                 KEY_HybridBanner_DebugMode);
             break;
         case Platform::IOS:
             bannerManager_ = std::make_unique<BannerManager>(
-                *this, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_iOS_Unity,
+                ads, app_.bannerAds(), app_.videoAds(), KEY_HybridBanner_iOS_Unity,
                 KEY_HybridBanner_iOS_Admob, KEY_HybridBanner_TestMode, KEY_HybridBanner_DebugMode);
             break;
         case Platform::Desktop:
-            bannerManager_ = std::make_unique<BannerManager>(
-                *this, app_.bannerAds(), app_.videoAds(), "FAKE", "FAKE", true, true);
+            bannerManager_ = std::make_unique<BannerManager>(ads, app_.bannerAds(), app_.videoAds(),
+                                                             "FAKE", "FAKE", true, true);
             break;
     }
 
