@@ -60,7 +60,7 @@ inline void rebuildCategoryScreen(benchmark::State& state, BootedGame& b) {
         b.app->runFrame();
     }
     b.app->setDrawEnabled(true);
-    state.counters["categories"] = static_cast<double>(b.game->categories().size());
+    state.counters["categories"] = static_cast<double>(b.game->categories().index().size());
 }
 
 inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {

@@ -225,54 +225,6 @@ bool Game::fileExists(const std::string& fileName, bool documents) {
                                fileName);
 }
 
-const std::vector<CategoryInfo>& Game::categories() {
-    return content_.languages[data_.language].categories;
-}
-
-std::vector<std::string> Game::categoryWords(int category) {
-    if (isMyWords(category)) return myWords_->list(data_.language).words;
-    const auto& cats = categories();
-    if (category < 1 || category > static_cast<int>(cats.size())) return {};
-    return loadWordList(resourceReader(), data_.language,
-                        cats[static_cast<std::size_t>(category - 1)].file);
-}
-
-int Game::myWordsCategory() {
-    return static_cast<int>(categories().size()) + 1;
-}
-
-std::vector<int>* Game::categoryMarks(int category) {
-    if (isMyWords(category)) return &myWords_->list(data_.language).check;
-    auto& c = data_.current().check;
-    return category >= 1 && category <= static_cast<int>(c.size())
-               ? &c[static_cast<std::size_t>(category - 1)]
-               : nullptr;
-}
-
-Statistic* Game::categoryStatistic(int category) {
-    if (isMyWords(category)) return &myWords_->list(data_.language).statistic;
-    auto& s = data_.current().statistic;
-    return category >= 1 && category <= static_cast<int>(s.size())
-               ? &s[static_cast<std::size_t>(category - 1)]
-               : nullptr;
-}
-
-int* Game::categoryTrophies(int category) {
-    if (isMyWords(category)) return &myWords_->list(data_.language).textTrofeu;
-    auto& t = data_.current().textTrofeu;
-    return category >= 1 && category <= static_cast<int>(t.size())
-               ? &t[static_cast<std::size_t>(category - 1)]
-               : nullptr;
-}
-
-std::string Game::categoryName(int category) {
-    if (isMyWords(category)) return data_.text(sceneId::gameMyWords, "categoria");
-    const auto& cats = categories();
-    return category >= 1 && category <= static_cast<int>(cats.size())
-               ? cats[static_cast<std::size_t>(category - 1)].name
-               : std::string();
-}
-
 void Game::buildSpecialLetterTable() {
     // The lists were read once at start for their counts; their letters came with them.
     const SpecialKeys keys = letters_.build();
@@ -463,6 +415,7 @@ bool Game::start(std::string& error) {
     // The player's lists are checked against the same fold as the content's words.
     myWords_ = std::make_unique<MyWords>(app_.files(), letters_.build());
     myWords_->load();
+    categories_.setMyWords(myWords_.get());
     twoPlayers_ = std::make_unique<TwoPlayers>();
     twoPlayers_->loadNames(app_.files());
 

@@ -10,6 +10,7 @@
 #include "gameConfigKeys.h"
 #include "rules/functions.h"
 #include "rules/letterTable.h"
+#include "state/categories.h"
 #include "state/content.h"
 #include "state/gameData.h"
 
@@ -87,20 +88,12 @@ public:
     TextReader resourceReader();
     nlohmann::json LoadJson(const std::string& path);
     bool fileExists(const std::string& fileName, bool documents = false);
-    // Words of a category of the current language (category from 1).
-    std::vector<std::string> categoryWords(int category);
-    const std::vector<CategoryInfo>& categories();  // of the current language
+    // The categories of the current language and their progress, My words included.
+    Categories& categories() { return categories_; }
 
     // --- The player's own words: one more category, after the content's, in every
-    // language. Its words and progress live in files of their own (state/myWords.h);
-    // these reach a category's progress whichever kind it is, null when there is none.
+    // language. Its words and progress live in files of their own (state/myWords.h).
     MyWords& myWords() { return *myWords_; }
-    int myWordsCategory();  // its category number in the current language
-    bool isMyWords(int category) { return myWords_ && category == myWordsCategory(); }
-    std::vector<int>* categoryMarks(int category);
-    Statistic* categoryStatistic(int category);
-    int* categoryTrophies(int category);
-    std::string categoryName(int category);  // as written in the index
 
     // --- Two players: the names (in a file of their own) and the running score.
     TwoPlayers& twoPlayers() { return *twoPlayers_; }
@@ -167,6 +160,7 @@ private:
     std::mt19937 rng_;
     Content content_;
     GameData data_;
+    Categories categories_{content_, data_, resourceReader()};
     std::string appGameName_;
     std::string appGameVersion_;
     bool debugBannerZarn_ = false;
