@@ -14,6 +14,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/scenes.h"
+#include "startup.h"
 #include "ui/splashStartWork.h"
 
 namespace benchsupport {
@@ -40,7 +41,7 @@ struct BootedGame {
         game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
         hangman::registerScenes(app->scenes(), *game);
         std::string error;
-        game->start(error);
+        hangman::Startup(*game).run(error);
         hangman::runSplashStartWork(*game);
     }
 

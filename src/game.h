@@ -136,24 +136,14 @@ public:
     void debugMessage(const std::string& title, const std::string& message) const;
     void usedMemory(const std::string& scene, const std::string& tag) const;
 
-    // Runs the start-up sequence and asks for the splash. Returns false when start-up
-    // must stop (a save from a newer version, a broken install, a save that cannot be
-    // read): `error` then holds the message.
-    bool start(std::string& error);
-    // Start-up stopped because files of the game are missing or damaged (nothing written).
-    bool brokenInstall() const { return brokenInstall_; }
+    // The record's and the special letters' files in the documents folder.
+    static constexpr const char* kSaveFile = "GameData.json";
+    static constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
 
 private:
-    // Reads the content; returns every file that is missing or damaged ("path: why").
-    std::vector<std::string> loadContentChecked();
-    void adoptEngineAppSave();
-    // False, with the message in `error`, when a save exists that must not be touched.
-    bool loadSaveState(std::string& error);
-    Content loadContentSummarised();
-    // Every list read (the letters with them), and the summary of them made ready to write.
-    Content loadContentFromLists(const std::string& stamp);
-    void runConfig();
-    void installCaptureKeys();
+    // Start-up (startup.h) reads the content and the save into the Game and makes its
+    // services, once, before the first screen.
+    friend class Startup;
 
     engine::App& app_;
     Platform platform_;
@@ -165,10 +155,7 @@ private:
     std::string appGameVersion_;
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
-    bool brokenInstall_ = false;
-    LetterCollector letters_;          // fed while start-up reads the word lists
-    std::string pendingSummary_;       // ContentSummary.json to write once start-up may write
-    bool contentFromSummary_ = false;  // the word counts came from the cache
+    LetterCollector letters_;  // fed while start-up reads the word lists
 
     std::unique_ptr<AudioManager> audioManager_;
     std::unique_ptr<BannerManager> bannerManager_;
