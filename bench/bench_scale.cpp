@@ -148,7 +148,7 @@ void BM_ScaleCategoryBuild(benchmark::State& state) {
 // A drawn frame on page 3 and on the middle page: the cost must not follow the page count.
 void BM_ScaleCategoryFrame(benchmark::State& state) {
     auto& b = booted(static_cast<int>(state.range(0)));
-    const int pages = static_cast<int>(b.game->categories().size());
+    const int pages = static_cast<int>(b.game->categories().index().size());
     openCategory(b, state.range(1) == 0 ? 3 : pages / 2);
     b.app->setFullRedraw(true);
     for (auto _ : state) b.app->runFrame();

@@ -14,6 +14,7 @@
 #include "engine/display/text.h"
 #include "game.h"
 #include "scenes/scenes.h"
+#include "startup.h"
 #include "ui/splashStartWork.h"
 
 namespace benchsupport {
@@ -40,7 +41,7 @@ struct BootedGame {
         game = std::make_unique<hangman::Game>(*app, hangman::Platform::Desktop, 1);
         hangman::registerScenes(app->scenes(), *game);
         std::string error;
-        game->start(error);
+        hangman::Startup(*game).run(error);
         hangman::runSplashStartWork(*game);
     }
 
@@ -60,7 +61,7 @@ inline void rebuildCategoryScreen(benchmark::State& state, BootedGame& b) {
         b.app->runFrame();
     }
     b.app->setDrawEnabled(true);
-    state.counters["categories"] = static_cast<double>(b.game->categories().size());
+    state.counters["categories"] = static_cast<double>(b.game->categories().index().size());
 }
 
 inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {

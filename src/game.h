@@ -10,6 +10,7 @@
 #include "gameConfigKeys.h"
 #include "rules/functions.h"
 #include "rules/letterTable.h"
+#include "state/categories.h"
 #include "state/content.h"
 #include "state/gameData.h"
 
@@ -87,20 +88,12 @@ public:
     TextReader resourceReader();
     nlohmann::json LoadJson(const std::string& path);
     bool fileExists(const std::string& fileName, bool documents = false);
-    // Words of a category of the current language (category from 1).
-    std::vector<std::string> categoryWords(int category);
-    const std::vector<CategoryInfo>& categories();  // of the current language
+    // The categories of the current language and their progress, My words included.
+    Categories& categories() { return categories_; }
 
     // --- The player's own words: one more category, after the content's, in every
-    // language. Its words and progress live in files of their own (state/myWords.h);
-    // these reach a category's progress whichever kind it is, null when there is none.
+    // language. Its words and progress live in files of their own (state/myWords.h).
     MyWords& myWords() { return *myWords_; }
-    int myWordsCategory();  // its category number in the current language
-    bool isMyWords(int category) { return myWords_ && category == myWordsCategory(); }
-    std::vector<int>* categoryMarks(int category);
-    Statistic* categoryStatistic(int category);
-    int* categoryTrophies(int category);
-    std::string categoryName(int category);  // as written in the index
 
     // --- Two players: the names (in a file of their own) and the running score.
     TwoPlayers& twoPlayers() { return *twoPlayers_; }
@@ -143,38 +136,26 @@ public:
     void debugMessage(const std::string& title, const std::string& message) const;
     void usedMemory(const std::string& scene, const std::string& tag) const;
 
-    // Runs the start-up sequence and asks for the splash. Returns false when start-up
-    // must stop (a save from a newer version, a broken install, a save that cannot be
-    // read): `error` then holds the message.
-    bool start(std::string& error);
-    // Start-up stopped because files of the game are missing or damaged (nothing written).
-    bool brokenInstall() const { return brokenInstall_; }
+    // The record's and the special letters' files in the documents folder.
+    static constexpr const char* kSaveFile = "GameData.json";
+    static constexpr const char* kSpecialKeysFile = "SpecialKeys.json";
 
 private:
-    // Reads the content; returns every file that is missing or damaged ("path: why").
-    std::vector<std::string> loadContentChecked();
-    void adoptEngineAppSave();
-    // False, with the message in `error`, when a save exists that must not be touched.
-    bool loadSaveState(std::string& error);
-    Content loadContentSummarised();
-    // Every list read (the letters with them), and the summary of them made ready to write.
-    Content loadContentFromLists(const std::string& stamp);
-    void runConfig();
-    void installCaptureKeys();
+    // Start-up (startup.h) reads the content and the save into the Game and makes its
+    // services, once, before the first screen.
+    friend class Startup;
 
     engine::App& app_;
     Platform platform_;
     std::mt19937 rng_;
     Content content_;
     GameData data_;
+    Categories categories_{content_, data_, resourceReader()};
     std::string appGameName_;
     std::string appGameVersion_;
     bool debugBannerZarn_ = false;
     bool specialBuilt_ = false;
-    bool brokenInstall_ = false;
-    LetterCollector letters_;          // fed while start-up reads the word lists
-    std::string pendingSummary_;       // ContentSummary.json to write once start-up may write
-    bool contentFromSummary_ = false;  // the word counts came from the cache
+    LetterCollector letters_;  // fed while start-up reads the word lists
 
     std::unique_ptr<AudioManager> audioManager_;
     std::unique_ptr<BannerManager> bannerManager_;

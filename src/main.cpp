@@ -8,10 +8,9 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/resource_folder.h"
 #include "game.h"
-#include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
+#include "startup.h"
 #include "ui/shadowText.h"
-#include "ui/splashStartWork.h"
 
 namespace {
 
@@ -76,21 +75,17 @@ int main(int argc, char** argv) {
     hangman::Game game(app, platformOf(options.platform), seed);
     hangman::registerScenes(app.scenes(), game);
 
+    hangman::Startup startup(game);
     std::string error;
-    if (!game.start(error)) {
+    if (!startup.run(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         // Headless, the line above is all; in a window the player sees it too.
-        if (game.brokenInstall() && (options.headless || app.showErrorBox(error))) return 1;
+        if (startup.brokenInstall() && (options.headless || app.showErrorBox(error))) return 1;
         app.alerts().show("Quendo Hangman", alertText(error), {"OK"}, [&app](int) { app.quit(1); });
         return app.run() == 0 ? 1 : app.exitStatus();
     }
 
-    if (!options.startScene.empty()) {
-        hangman::runSplashStartWork(game);
-        game.gotoScene(options.startScene, "fade", 0);
-    } else {
-        game.gotoScene(hangman::sceneId::gameSplash, "slideLeft", 10);
-    }
+    startup.showFirstScene();
     const int status = app.run();
     // The last screen holds the Game: it goes while the Game still exists.
     app.scenes().removeScene(app.scenes().currentName());

@@ -100,9 +100,10 @@ public:
     void create(const nlohmann::json&) override {
         game_.bannerManager().Hide("banner");
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
-        categories_ = game_.categories();
+        categories_ = game_.categories().index();
         // The player's own words come after the content's categories.
-        categories_.push_back({game_.categoryName(game_.myWordsCategory()), kMyWordsFile});
+        categories_.push_back(
+            {game_.categories().name(game_.categories().myWordsCategory()), kMyWordsFile});
         // Coming from the statistics screen the same music goes on without a
         // restart.
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
@@ -268,10 +269,10 @@ private:
         return static_cast<std::size_t>(i) <= b.size() && b[static_cast<std::size_t>(i - 1)];
     }
     int trophies(int i) {
-        const int* t = game_.categoryTrophies(i);
+        const int* t = game_.categories().trophies(i);
         return t ? *t : 0;
     }
-    std::vector<int>* checks(int i) { return game_.categoryMarks(i); }
+    std::vector<int>* checks(int i) { return game_.categories().marks(i); }
     int found(int i) {
         int n = 0;
         if (auto* c = checks(i))
@@ -362,7 +363,7 @@ private:
             return false;
         });
 
-        if (game_.isMyWords(i)) addMyWordsControls(p);
+        if (game_.categories().isMyWords(i)) addMyWordsControls(p);
 
         page(i) = std::move(p);
         refreshPage(i);

@@ -33,10 +33,10 @@ public:
     void create(const nlohmann::json&) override {
         auto& d = game_.data();
         auto& app = game_.app();
-        const auto& index = game_.categories();
+        const auto& index = game_.categories().index();
         if (d.idCategory >= 1 && d.idCategory <= static_cast<int>(index.size()))
             file_ = index[static_cast<std::size_t>(d.idCategory - 1)].file;
-        else if (game_.isMyWords(d.idCategory))
+        else if (game_.categories().isMyWords(d.idCategory))
             file_ = kMyWordsFile;
         game_.ShowParticle(kSparkleX, kSparkleY);
         game_.audioManager().StopMusic();
@@ -71,7 +71,7 @@ private:
         auto& d = game_.data();
         game_.GA().SendEvent(kScene, "CategoryFinish", file_);
         d.money += kPrize;
-        if (int* count = game_.categoryTrophies(d.idCategory))
+        if (int* count = game_.categories().trophies(d.idCategory))
             if (*count < kMaxTrophies) *count += 1;
         game_.SaveGameData();
         game_.audioManager().PlaySound("button");

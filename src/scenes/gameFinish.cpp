@@ -56,8 +56,8 @@ public:
 
         const nlohmann::json levelTable = game_.LoadJson(asset::jsonFile("level.json"));
         auto& record = d.current();
-        std::vector<int>* marks = game_.categoryMarks(category);
-        Statistic* statistic = game_.categoryStatistic(category);
+        std::vector<int>* marks = game_.categories().marks(category);
+        Statistic* statistic = game_.categories().statistic(category);
         const bool known = marks && statistic;
 
         if (win_) {

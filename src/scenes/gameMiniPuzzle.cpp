@@ -144,7 +144,7 @@ private:
 void GameMiniPuzzle::create(const nlohmann::json&) {
     game_.bands().recolor(68, 193, 181, 133, 125, 64);
     game_.audioManager().PlayMusic(kMusic, true);
-    categories_ = game_.categories();
+    categories_ = game_.categories().index();
     game_.bannerManager().Show("banner", "top");
     letters_ = letterTableKeys(game_.LoadJson(asset::jsonFile("keySpecial.json")));
     build();
@@ -299,7 +299,7 @@ bool GameMiniPuzzle::newWord() {
     int c = first;
     for (int tried = 0; tried < n && words.empty(); ++tried) {
         c = (first + tried) % n;
-        words = game_.categoryWords(c + 1);
+        words = game_.categories().words(c + 1);
     }
     if (words.empty()) return false;
     auto& d = game_.data();

@@ -181,8 +181,8 @@ void GamePlay::create(const nlohmann::json& params) {
 
 bool GamePlay::drawWord() {
     auto& d = game_.data();
-    const std::vector<std::string> words = game_.categoryWords(d.idCategory);
-    const std::vector<int>* marks = game_.categoryMarks(d.idCategory);
+    const std::vector<std::string> words = game_.categories().words(d.idCategory);
+    const std::vector<int>* marks = game_.categories().marks(d.idCategory);
     if (!marks) return false;
     idSelect_ = drawUnsolvedWord(*marks, static_cast<int>(words.size()), game_.rng());
     if (idSelect_ == 0) return false;
@@ -288,7 +288,7 @@ void GamePlay::buildTop() {
     // A duel shows player one's clue, or the mode's name without one.
     const auto& duel = game_.twoPlayers();
     const std::string name =
-        !duel_ ? game_.categoryName(game_.data().idCategory)
+        !duel_ ? game_.categories().name(game_.data().idCategory)
                : (duel.clue.empty() ? game_.data().text(sceneId::gameTwoPlayers, "titulo")
                                     : duel.clue);
     fitShadowed(Shadow(v, res, name, 320, 140, kGameFont, 44, 1), plate, {kPlateRimX, kPlateRimY});

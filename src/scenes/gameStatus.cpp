@@ -111,7 +111,7 @@ private:
             text("level", "4"));
 
         Statistic st;
-        if (const Statistic* s = game_.categoryStatistic(d.idCategory)) st = *s;
+        if (const Statistic* s = game_.categories().statistic(d.idCategory)) st = *s;
         heading(text("titulo", "3"), kStatsHeadY);
         box(kColumns[0], kStatsRowY, text("statistic", "1"), st.acertos + st.erros);
         box(kColumns[1], kStatsRowY, text("statistic", "2"), st.acertos);

@@ -50,7 +50,7 @@ public:
     void create(const nlohmann::json& params) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         naming_ = TwoPlayersWordParams::fromJson(params).name;
-        for (const auto& c : game_.categories()) clues_.push_back(Captilization(c.name));
+        for (const auto& c : game_.categories().index()) clues_.push_back(Captilization(c.name));
         build();
         listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
         std::function<void(int)> turn;

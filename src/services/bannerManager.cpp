@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "engine/app.h"
+#include "engine/automation/trace.h"
 #include "engine/platform/ads.h"
-#include "game.h"
 #include "rules/adCadence.h"
 #include "rules/functions.h"
 #include "services/analytics.h"
+#include "state/gameData.h"
 
 namespace hangman {
 
@@ -23,17 +23,17 @@ constexpr bool kBannerUserConsent = false;
 constexpr bool kVideoUserConsent = true;
 }  // namespace
 
-BannerManager::BannerManager(Game& game, engine::BannerNetwork& banner, engine::VideoNetwork& video,
-                             std::string unityGameId, std::string admobUnitId, bool testMode,
-                             bool debugMode)
-    : game_(game),
+BannerManager::BannerManager(AdsContext context, engine::BannerNetwork& banner,
+                             engine::VideoNetwork& video, std::string unityGameId,
+                             std::string admobUnitId, bool testMode, bool debugMode)
+    : context_(std::move(context)),
       banner_(banner),
       video_(video),
       unityGameId_(std::move(unityGameId)),
       admobUnitId_(std::move(admobUnitId)),
       testMode_(testMode),
       debugMode_(debugMode),
-      simulated_(!game.isPhone()) {
+      simulated_(context_.platform == Platform::Desktop) {
     InitializeUNITY();
     InitializeADMOD();
 }
@@ -41,13 +41,13 @@ BannerManager::BannerManager(Game& game, engine::BannerNetwork& banner, engine::
 // Decisions that reach no network are traced here; shown ads are traced by the network.
 void BannerManager::traceAd(const std::string& kind, const std::string& position,
                             const std::string& outcome) const {
-    game_.app().trace().write("ad", {{"kind", kind}, {"position", position}, {"outcome", outcome}});
+    context_.trace.write("ad", {{"kind", kind}, {"position", position}, {"outcome", outcome}});
 }
 
 void BannerManager::debug(const std::string& message) const {
     // The desktop runs in debug mode at every start; a player's terminal stays quiet, so
     // the lines are for --dev.
-    if (debugMode_ && game_.app().options().dev) std::printf("[ads] %s\n", message.c_str());
+    if (debugMode_ && context_.dev) std::printf("[ads] %s\n", message.c_str());
 }
 
 void BannerManager::InitializeUNITY() {
@@ -100,7 +100,7 @@ engine::BannerLoadOptions BannerManager::bannerLoadOptions() const {
     o.designedForFamilies = true;
     o.hasUserConsent = kBannerUserConsent;
     // Only the Android banner network takes a test switch with the request.
-    if (game_.platform() == Platform::Android) o.testMode = testMode_;
+    if (context_.platform == Platform::Android) o.testMode = testMode_;
     return o;
 }
 
@@ -110,7 +110,7 @@ void BannerManager::RewardedVideoReset() {
 }
 
 std::optional<bool> BannerManager::Show(const std::string& kind, const std::string& position) {
-    auto& ga = game_.GA();
+    auto& ga = context_.analytics;
     if (kind == "banner") {
         if (simulated_) {
             traceAd(kind, position, "simulated");
@@ -124,8 +124,8 @@ std::optional<bool> BannerManager::Show(const std::string& kind, const std::stri
         return std::nullopt;
     }
     if (kind == "interstitial") {
-        const InterstitialTurn turn = nextInterstitialTurn(game_.data(), game_.rng());
-        game_.SaveGameData();
+        const InterstitialTurn turn = nextInterstitialTurn(context_.data, context_.rng);
+        context_.save();
         if (turn == InterstitialTurn::None) {
             traceAd(kind, position, "notDue");
             return std::nullopt;
@@ -149,10 +149,10 @@ std::optional<bool> BannerManager::Show(const std::string& kind, const std::stri
     if (kind == "rewardedVideo") {
         if (simulated_) {
             traceAd(kind, position, "simulated");
-            if (RandomInt(game_.rng(), 1, 6) == 6) {
+            if (RandomInt(context_.rng, 1, 6) == 6) {
                 ga.SendEvent("ShowBanner", "Type", "Rewarded Video");
                 rewardedVideoStarted_ = true;
-                rewardedVideoPlayed_ = RandomInt(game_.rng(), 1, 6) == 6;
+                rewardedVideoPlayed_ = RandomInt(context_.rng, 1, 6) == 6;
             }
         } else if (video_.isLoaded(kRewarded)) {
             video_.show(kRewarded);
@@ -186,12 +186,12 @@ void BannerManager::Hide(const std::string& kind) {
 void BannerManager::ForceShowInterstitial() {
     if (simulated_) {
         traceAd("interstitial", "", "forcedSimulated");
-        game_.GA().SendEvent("ForceShow", "Type", "Interstital");
+        context_.analytics.SendEvent("ForceShow", "Type", "Interstital");
         return;
     }
     if (video_.isLoaded(kInterstitial)) {
         video_.show(kInterstitial);
-        game_.GA().SendEvent("ForceShowBanner", "Type", "Interstitial");
+        context_.analytics.SendEvent("ForceShowBanner", "Type", "Interstitial");
     }
 }
 

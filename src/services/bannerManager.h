@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
+#include "gameConfigKeys.h"
+
 namespace engine {
+class Trace;
 class BannerNetwork;
 class VideoNetwork;
 struct AdEvent;
@@ -12,7 +17,20 @@ struct BannerLoadOptions;
 
 namespace hangman {
 
-class Game;
+struct GameData;
+class GAnalytics;
+
+// What the ads need of the game: the cadence lives in the save record, which is written
+// whenever it moves; the simulated video draws from the game's generator.
+struct AdsContext {
+    engine::Trace& trace;
+    GAnalytics& analytics;
+    GameData& data;
+    std::mt19937& rng;
+    std::function<void()> save;
+    Platform platform = Platform::Desktop;
+    bool dev = false;  // --dev: the debug lines reach the terminal
+};
 
 // The one place the game talks to advertising: the banner network for the small banner,
 // the video network for interstitials and rewarded videos, and the cadence that decides
@@ -20,7 +38,7 @@ class Game;
 // it simulates the networks.
 class BannerManager {
 public:
-    BannerManager(Game& game, engine::BannerNetwork& banner, engine::VideoNetwork& video,
+    BannerManager(AdsContext context, engine::BannerNetwork& banner, engine::VideoNetwork& video,
                   std::string unityGameId, std::string admobUnitId, bool testMode, bool debugMode);
 
     void InitializeUNITY();
@@ -50,7 +68,7 @@ private:
     void traceAd(const std::string& kind, const std::string& position,
                  const std::string& outcome) const;
 
-    Game& game_;
+    AdsContext context_;
     engine::BannerNetwork& banner_;
     engine::VideoNetwork& video_;
     std::string unityGameId_;

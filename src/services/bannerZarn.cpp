@@ -6,7 +6,6 @@
 #include "engine/platform/net.h"
 #include "engine/text/json.h"
 #include "engine/text/utf8.h"
-#include "game.h"
 #include "services/analytics.h"
 
 namespace hangman {
@@ -50,9 +49,10 @@ std::optional<nlohmann::json> decodeBannerReply(const std::string& body) {
     return decoded;
 }
 
-BannerZarn::BannerZarn(Game& game, engine::Net& net, std::string server, std::string appId,
-                       std::string language)
-    : game_(game),
+BannerZarn::BannerZarn(GAZarnBanner& analytics, bool debug, engine::Net& net, std::string server,
+                       std::string appId, std::string language)
+    : analytics_(analytics),
+      debug_(debug),
       net_(net),
       server_(std::move(server)),
       appId_(std::move(appId)),
@@ -85,7 +85,7 @@ void BannerZarn::zarnBannerListener(bool ok, const std::string& body) {
     if (!ok) {
         record_["nameAPP"] = "";
         record_["error"] = true;
-        game_.GA_zarnBanner().logEvent("ADS", "ERROR");
+        analytics_.logEvent("ADS", "ERROR");
         return;
     }
     if (body.empty()) {
@@ -100,7 +100,7 @@ void BannerZarn::zarnBannerListener(bool ok, const std::string& body) {
     }
     (*decoded)["error"] = false;
     record_ = std::move(*decoded);
-    if (game_.debugBannerZarn()) std::printf("[house banner] %s\n", record_.dump().c_str());
+    if (debug_) std::printf("[house banner] %s\n", record_.dump().c_str());
 }
 
 bool BannerZarn::usable() const {

@@ -10,7 +10,7 @@ class Net;
 
 namespace hangman {
 
-class Game;
+class GAZarnBanner;
 
 // The reply as a banner record: a JSON object with a bannerID (text or number), or nothing.
 std::optional<nlohmann::json> decodeBannerReply(const std::string& body);
@@ -23,8 +23,9 @@ inline constexpr int kMaxBannerPictureSide = 2048;  // a larger picture is refus
 // banner server at start and after every showing.
 class BannerZarn {
 public:
-    BannerZarn(Game& game, engine::Net& net, std::string server, std::string appId,
-               std::string language);
+    // `analytics` hears of failed requests; `debug` prints each record received.
+    BannerZarn(GAZarnBanner& analytics, bool debug, engine::Net& net, std::string server,
+               std::string appId, std::string language);
 
     // Clears the error flag and sends the banner request.
     void zarnBannerInternalListener();
@@ -49,7 +50,8 @@ public:
     static constexpr int kTimeoutMs = 10000;
 
 private:
-    Game& game_;
+    GAZarnBanner& analytics_;
+    bool debug_;
     engine::Net& net_;
     std::string server_;
     std::string appId_;

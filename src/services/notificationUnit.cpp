@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "engine/platform/notifications.h"
-#include "game.h"
+#include "engine/time/clock.h"
+#include "gameConfigKeys.h"
 #include "rules/notificationRules.h"
+#include "state/gameData.h"
 
 namespace hangman {
 
-NotificationUnit::NotificationUnit(Game& game, engine::Notifications& scheduler)
-    : game_(game), scheduler_(scheduler) {
+NotificationUnit::NotificationUnit(GameData& data, bool phone, const engine::Clock& clock,
+                                   engine::Notifications& scheduler)
+    : data_(data), phone_(phone), clock_(clock), scheduler_(scheduler) {
     scheduler_.setListener(
         [this](const nlohmann::json& payload) { notificationListener(payload); });
 }
@@ -17,7 +20,7 @@ NotificationUnit::NotificationUnit(Game& game, engine::Notifications& scheduler)
 void NotificationUnit::handleLaunch(const nlohmann::json& launchArgs) {
     if (!launchArgs.is_object()) return;
     // Start-up saves the record once all its steps have run, this flag included.
-    game_.data().hasNotification = true;
+    data_.hasNotification = true;
     notificationListener(launchArgs);
 }
 
@@ -32,23 +35,23 @@ void NotificationUnit::notificationListener(const nlohmann::json& notification) 
 
 void NotificationUnit::SetNotification(const std::string& text, const nlohmann::json& payload,
                                        const std::string& delay) {
-    if (!game_.isPhone()) return;
+    if (!phone_) return;
     engine::LocalNotification n;
     n.text = text;
     n.soundFile = kSound;
     n.payload = payload;
-    n.fireAtUtcSeconds = game_.nowSeconds() + notificationDelaySeconds(delay);
+    n.fireAtUtcSeconds = clock_.wallSeconds() + notificationDelaySeconds(delay);
     scheduler_.schedule(n);
 }
 
 void NotificationUnit::CancellAllNotifications() {
-    if (!game_.isPhone()) return;
+    if (!phone_) return;
     scheduler_.cancelAll();
 }
 
 void NotificationUnit::MakeNotification(const std::string& scene) {
-    if (!game_.data().notificationIsActive) return;
-    const auto plan = standardNotifications(game_.data(), scene);
+    if (!data_.notificationIsActive) return;
+    const auto plan = standardNotifications(data_, scene);
     CancellAllNotifications();
     for (const auto& n : plan) SetNotification(n.text, n.payload, n.delay);
 }

@@ -4,18 +4,22 @@
 #include <string>
 
 namespace engine {
+class Clock;
 class Notifications;
-}
+}  // namespace engine
 
 namespace hangman {
 
-class Game;
+struct GameData;
 
 // Local reminders: scheduling, cancelling, and the payload of a notification that launched
 // the app (held for the run only).
 class NotificationUnit {
 public:
-    NotificationUnit(Game& game, engine::Notifications& scheduler);
+    // Reminders reach the scheduler on a phone only; `data` holds the player's switch and
+    // the texts the standard set is made of.
+    NotificationUnit(GameData& data, bool phone, const engine::Clock& clock,
+                     engine::Notifications& scheduler);
 
     // Done once at start: a launch from a notification marks the save and keeps its payload.
     void handleLaunch(const nlohmann::json& launchArgs);
@@ -34,7 +38,9 @@ public:
     static constexpr const char* kSound = "data/audio/sounds/notification.mp3";
 
 private:
-    Game& game_;
+    GameData& data_;
+    bool phone_;
+    const engine::Clock& clock_;
     engine::Notifications& scheduler_;
     nlohmann::json notificationParameters_ = nlohmann::json::object();
 };

@@ -83,7 +83,7 @@ void ResultBoard::close(Game& game, engine::Group& view) {
 }
 
 bool chosenCategoryComplete(Game& game) {
-    const std::vector<int>* marks = game.categoryMarks(game.data().idCategory);
+    const std::vector<int>* marks = game.categories().marks(game.data().idCategory);
     return marks && categoryComplete(*marks);
 }
 
