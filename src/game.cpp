@@ -177,10 +177,6 @@ void Game::ClearSceneMemory(engine::Group& view) {
     app_.tweens().cancelAll();
 }
 
-std::string Game::EffectRandom(std::initializer_list<int> numbers) {
-    return hangman::EffectRandom(rng_, numbers);
-}
-
 bool Game::online() {
     return app_.net().isOnline();
 }

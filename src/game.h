@@ -129,7 +129,6 @@ public:
                    double durationMs = -1, nlohmann::json params = nlohmann::json::object());
     // Removes the view's listeners and objects and cancels every timer and tween.
     void ClearSceneMemory(engine::Group& view);
-    std::string EffectRandom(std::initializer_list<int> numbers = {});
 
     bool online();
     // Console logging behind KEY_DEBUG_GERAL.
