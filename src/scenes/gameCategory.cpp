@@ -9,6 +9,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/time/tweens.h"
 #include "game.h"
 #include "rules/categoryRules.h"
 #include "rules/functions.h"
@@ -36,6 +37,8 @@ constexpr const char* kScene = sceneId::gameCategory;
 constexpr int kTapGuardFrames = 20;  // a tap needs more frames than this since the last one
 constexpr double kArrowDivisor = 12;
 constexpr double kBlinkMs = 1500;
+// The arrows are blue on a blue sky: their blink dims them this far and no further.
+constexpr float kBlinkFloor = 0.45f;
 constexpr float kPageWidth = 640;
 
 // Top bar
@@ -60,12 +63,22 @@ constexpr float kPlayScale = 0.75f;
 constexpr float kLockedAlpha = 0.6f;
 constexpr float kArrowX = 42;
 constexpr float kArrowY = 466;  // below the sun of the backdrop, which ends at y 420
-constexpr float kEditY = 572;   // inside the sign's lower frame, under the play row
+// My words' page makes room for its editor button under the play row, inside the board
+// (which ends at y 580, where the sign's frame begins).
+constexpr float kMyWordsGaugeY = 360, kMyWordsRowY = 478;
+constexpr float kEditY = 549;
 constexpr float kEditScaleX = 0.6f, kEditScaleY = 0.55f;
+// Behind a locked sign, so the sign reads dimmed rather than the sky showing through it.
+constexpr float kShadeW = 452, kShadeH = 372, kShadeRadius = 22;
+const engine::Color kShade = engine::Color::rgb255(43, 43, 58);
 
 // Pager marks and foot
 constexpr float kMarksY = 650;
 constexpr float kMarksSpacing = 25;
+// Past this many pages the dots run near the screen's edges and a number says the page.
+constexpr int kNumberedPages = 12;
+constexpr float kPageNumberY = 684, kPageNumberSize = 36;
+constexpr float kMarksStripH = 30;  // a band behind a long row, so it reads as one pager
 constexpr float kButtonsY = 752;
 constexpr float kStatsX = 220, kShopX = 420;
 constexpr float kFootY = 880;
@@ -82,6 +95,26 @@ ShadowedText shadowed(engine::Group& group, engine::Resources& res, const std::s
     pair.white.setColor(color);
     return pair;
 }
+
+// A blink that dims its object down to `floor` instead of to nothing.
+class FlooredBlink final : public engine::TweenTarget {
+public:
+    FlooredBlink(engine::DisplayObject& object, float floor)
+        : inner_(engine::tweenTargetFor(object)), floor_(floor) {}
+    bool alive() const override { return inner_->alive(); }
+    float get(engine::Property p) const override {
+        const float v = inner_->get(p);
+        return p == engine::Property::Alpha ? (v - floor_) / (1 - floor_) : v;
+    }
+    void set(engine::Property p, float value) override {
+        inner_->set(p, p == engine::Property::Alpha ? floor_ + (1 - floor_) * value : value);
+    }
+    const void* key() const override { return inner_->key(); }
+
+private:
+    std::unique_ptr<engine::TweenTarget> inner_;
+    float floor_;
+};
 
 // Its icon is centred on `x`, the count starts right of it.
 engine::Text& countText(engine::Group& group, engine::Resources& res, const std::string& s,
@@ -148,6 +181,7 @@ public:
 private:
     struct Page {
         engine::Group* group = nullptr;
+        engine::RoundedRect* shade = nullptr;  // behind the sign while it is locked
         engine::Image* sign = nullptr;
         ShadowedText name;
         std::unique_ptr<Gauge> gauge;
@@ -173,6 +207,7 @@ private:
         std::vector<Page> page;
         engine::Image* arrowBack = nullptr;
         engine::Image* arrowNext = nullptr;
+        ShadowedText pageNumber;  // "3 / 25", with many pages only
     };
 
     // Release handlers never consume here: every touch also reaches the pager.
@@ -240,8 +275,18 @@ private:
         o_.arrowNext->setFilter(engine::Filter::contrast(1.01f));
         onRelease(*o_.arrowBack, [this] { arrow(-1); });
         onRelease(*o_.arrowNext, [this] { arrow(+1); });
-        game_.app().tweens().blink(*o_.arrowBack, kBlinkMs);
-        game_.app().tweens().blink(*o_.arrowNext, kBlinkMs);
+        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowBack, kBlinkFloor),
+                                   kBlinkMs);
+        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowNext, kBlinkFloor),
+                                   kBlinkMs);
+        if (const int n = static_cast<int>(categories_.size()); n > kNumberedPages) {
+            auto& strip = v.add<engine::RoundedRect>(static_cast<float>(n) * kMarksSpacing + 8,
+                                                     kMarksStripH, kMarksStripH / 2);
+            strip.setFillColor({0, 0, 0, 0.3f});
+            strip.setPosition(320, kMarksY);
+            o_.pageNumber =
+                shadowed(v, res(), "", 320, kPageNumberY, kPageNumberSize, engine::Color::white());
+        }
         showArrows();
 
         // Foot
@@ -314,7 +359,13 @@ private:
         p.group = &o_.pages->add<engine::Group>();
         p.group->setX(static_cast<float>(i - 1) * kPageWidth);
         auto& g = *p.group;
+        const bool mine = game_.categories().isMyWords(i);
+        const float gaugeY = mine ? kMyWordsGaugeY : kGaugeY;
+        const float rowY = mine ? kMyWordsRowY : kRowY;
 
+        p.shade = &g.add<engine::RoundedRect>(kShadeW, kShadeH, kShadeRadius);
+        p.shade->setFillColor(kShade);
+        p.shade->setPosition(320, kSignY);
         p.sign = &picture(g, res(), "gameCategoria/placa.png", 320, kSignY);
         onRelease(*p.sign, [this, i] { sign(i); });
         p.name =
@@ -323,7 +374,7 @@ private:
         fitText(*p.name.text, *p.sign, {kSignRim, kSignRim}, p.name.copy);
 
         p.gauge = std::make_unique<Gauge>(g, res());
-        p.gauge->create(320 - kGaugeW / 2, kGaugeY, kGaugeW, kGaugeH);
+        p.gauge->create(320 - kGaugeW / 2, gaugeY, kGaugeW, kGaugeH);
         p.gauge->backGroundColor(76, 31, 0);
         p.gauge->colorBorder(102, 51, 0);
         p.gauge->foreGroundColor(171, 117, 48);
@@ -332,7 +383,7 @@ private:
         p.gauge->consume(all > 0 ? found(i) * kGaugeW / all : 0);
 
         p.trophy = &g.add<engine::Group>();
-        p.trophy->setY(kRowY);
+        p.trophy->setY(rowY);
         auto& cup = p.trophy->add<engine::Image>(res(), asset::hi("gameCategoria/trofeu_ouro.png"));
         cup.setScale(kTrophyScale, kTrophyScale);
         cup.setX(-30);
@@ -343,11 +394,11 @@ private:
             t->translate(12, 0);
         }
 
-        p.play = &picture(g, res(), "interface/play.png", 320, kRowY);
+        p.play = &picture(g, res(), "interface/play.png", 320, rowY);
         p.play->setScale(kPlayScale, kPlayScale);
 
         p.reset = &g.add<engine::Group>();
-        p.reset->setY(kRowY);
+        p.reset->setY(rowY);
         auto& again = p.reset->add<engine::Image>(res(), asset::hi("gameCategoria/Sim.png"));
         const ShadowedText caption =
             shadowed(*p.reset, res(), text("botao"), 0, -6, 34, engine::Color::white());
@@ -363,7 +414,7 @@ private:
             return false;
         });
 
-        if (game_.categories().isMyWords(i)) addMyWordsControls(p);
+        if (mine) addMyWordsControls(p);
 
         page(i) = std::move(p);
         refreshPage(i);
@@ -374,7 +425,7 @@ private:
     void addMyWordsControls(Page& p) {
         auto& g = *p.group;
         p.empty = shadowed(g, res(), game_.data().text(sceneId::gameMyWords, "vazio"), 320,
-                           kGaugeY + 30, 40, engine::Color::white());
+                           kMyWordsGaugeY + 30, 40, engine::Color::white());
         for (engine::Text* t : {p.empty.text, p.empty.copy}) t->setWrapWidth(360);
         auto& edit = picture(g, res(), "itens/roundedButton.png", 320, kEditY);
         edit.setScale(kEditScaleX, kEditScaleY);
@@ -410,6 +461,7 @@ private:
         const bool empty = total(i) == 0;  // only My words can be
         const bool done = !empty && found(i) == total(i);
         const float alpha = closed ? kLockedAlpha : 1.0f;
+        p.shade->setVisible(closed);
         p.sign->setAlpha(alpha);
         p.name.setAlpha(alpha);
         p.padlock->setVisible(closed);
@@ -479,6 +531,10 @@ private:
         const int n = static_cast<int>(categories_.size());
         o_.arrowBack->setVisible(p > 1);
         o_.arrowNext->setVisible(p < n);
+        if (o_.pageNumber.text) {
+            const std::string number = std::to_string(p) + " / " + std::to_string(n);
+            if (o_.pageNumber.text->text() != number) o_.pageNumber.setText(number);
+        }
     }
 
     void stepLives() {
@@ -567,6 +623,22 @@ private:
         arrowSliding_ = true;
     }
 
+    // A key turns a page like its arrow, but a press made while the pages slide is not
+    // lost: it moves the slide's goal one page further, so every press counts. The ends
+    // stay where the arrows stop.
+    void keyTurn(int direction) {
+        if (leaving_ || pager_->moveX || pager_->Moved()) return;
+        const int n = static_cast<int>(categories_.size());
+        const int from = arrowSliding_
+                             ? static_cast<int>(Sliders::nearest(-arrowTarget_ / kPageWidth)) + 1
+                             : pager_->GetPagerX();
+        const int to = std::clamp(from + direction, 1, std::max(1, n));
+        if (to == from) return;
+        frameCounter_ = 0;
+        arrowTarget_ = -(to - 1) * static_cast<double>(kPageWidth);
+        arrowSliding_ = true;
+    }
+
     void padlock(int i, engine::TouchPhase phase) {
         if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Cancelled) return;
         game_.SaveGameData();
@@ -594,6 +666,7 @@ private:
         Page& p = page(i);
         if (!p.group) return;  // built from the state when it comes near
         p.padlock->setVisible(false);
+        p.shade->setVisible(false);
         p.sign->setAlpha(1);
         p.name.setAlpha(1);
         p.play->setVisible(true);
@@ -698,9 +771,9 @@ private:
         if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
         if (e.phase == engine::KeyPhase::Down) {
             if (e.name == "left")
-                arrow(-1);
+                keyTurn(-1);
             else if (e.name == "right")
-                arrow(+1);
+                keyTurn(+1);
             else
                 sign(game_.data().idCategory);
         }

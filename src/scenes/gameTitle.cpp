@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "services/analytics.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "state/categories.h"
 #include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/screenKit.h"
@@ -48,6 +50,10 @@ constexpr float kButtonScale = 0.8f;
 constexpr float kButtonTextSize = 40;
 constexpr float kButtonBodyDy = -5;  // the pill's body is its top 70 of 80 px
 constexpr float kButtonRimX = 16, kButtonRimY = 4;
+// The game's own additions under the three main buttons: a little lower and slimmer, so
+// both fit above the maker's line.
+constexpr float kExtraScaleY = 0.8f;
+constexpr float kTwoPlayersY = 762, kMyWordsY = 838;
 constexpr float kTestRowX = 40, kTestGap = 30;
 // The browser build's note of a new version: under the sun, above the play button.
 constexpr float kUpdateX = 535, kUpdateY = 420, kUpdateW = 200, kUpdateH = 44;
@@ -114,26 +120,36 @@ private:
         mainButton(text("jogar"), 500, "BTCategory", sceneId::gameCategory);
         mainButton(text("minigame"), 590, "BTMiniGame", sceneId::gameMiniPuzzleOpen);
         mainButton(text("settings"), 680, "BTSetup", sceneId::gameSettings);
-        mainButton(game_.data().text(sceneId::gameTwoPlayers, "botao"), 770, "BTTwoPlayers",
-                   sceneId::gameTwoPlayers);
+        mainButton(game_.data().text(sceneId::gameTwoPlayers, "botao"), kTwoPlayersY,
+                   "BTTwoPlayers", sceneId::gameTwoPlayers, kExtraScaleY);
+        // Straight to the player's own list, the last category page.
+        mainButton(game_.data().text(sceneId::gameMyWords, "titulo"), kMyWordsY, "BTMyWords",
+                   sceneId::gameCategory, kExtraScaleY, [this] {
+                       auto& d = game_.data();
+                       d.idCategory = game_.categories().myWordsCategory();
+                       d.selectX = -(d.idCategory - 1) * 640.0;
+                   });
 
         buildTestButtons();
     }
 
-    void mainButton(const std::string& caption, float y, std::string label, std::string next) {
+    void mainButton(const std::string& caption, float y, std::string label, std::string next,
+                    float scaleY = 1, std::function<void()> before = {}) {
         auto& b = picture(view(), res(), "itens/roundedButton.png", kButtonX, y);
-        b.setXScale(kButtonScale);
+        b.setScale(kButtonScale, scaleY);
         auto& t =
             view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
         t.setColor(engine::Color::black());
-        t.setPosition(kButtonX, y + kButtonBodyDy);
-        fitText(t, b, {kButtonRimX, kButtonRimY});
-        onPress(b,
-                [this, label = std::move(label), next = std::move(next)] { leave(label, next); });
+        t.setPosition(kButtonX, y + kButtonBodyDy * scaleY);
+        fitText(t, b, {kButtonRimX, kButtonRimY * scaleY});
+        onPress(b, [this, label = std::move(label), next = std::move(next),
+                    before = std::move(before)] { leave(label, next, before); });
     }
 
-    void leave(const std::string& label, const std::string& next) {
+    void leave(const std::string& label, const std::string& next,
+               const std::function<void()>& before = {}) {
         if (leaving_) return;
+        if (before) before();
         click(label);
         game_.audioManager().PlaySound("button");
         Screen::leave(next);
