@@ -147,7 +147,9 @@ private:
             Row& row = rows_[static_cast<std::size_t>(r)];
             row.group->setVisible(i < words.size());
             if (i < words.size()) {
-                row.word->setText(words[i]);
+                // Typed words come in capitals, a file's as written: the list shows them
+                // all as the match does. The file keeps what the player wrote.
+                row.word->setText(engine::utf8::upper(words[i]));
                 row.word->setFontSize(kRowTextSize);
                 fitText(*row.word, *row.box, {16, 4});
             }
@@ -182,7 +184,7 @@ private:
         }
         game_.audioManager().PlaySound("coin");
         entry_->clear();
-        entry_->setNote(Replace(text("aceita"), "<@WORD>", v.word), false);
+        entry_->setNote(Replace(text("aceita"), "<@WORD>", engine::utf8::upper(v.word)), false);
         page_ = pages() - 1;  // where the new word is
         showList();
     }
@@ -198,7 +200,7 @@ private:
         }
         app_.trace().write("myWordRemoved", {{"word", word}});
         game_.audioManager().PlaySound("button");
-        entry_->setNote(Replace(text("apagada"), "<@WORD>", word), false);
+        entry_->setNote(Replace(text("apagada"), "<@WORD>", engine::utf8::upper(word)), false);
         showList();
     }
 

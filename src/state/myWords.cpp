@@ -205,6 +205,13 @@ void progressFromJson(MyWordsList& list, const nlohmann::json& value) {
     for (std::size_t i = 0; i < list.keys.size(); ++i) list.check[i] = solved.count(list.keys[i]);
 }
 
+namespace {
+// The editor's note names this many skipped lines, each cut to this many characters, so it
+// keeps to one line.
+constexpr std::size_t kNotedSkips = 3;
+constexpr std::size_t kNotedLength = 14;
+}  // namespace
+
 std::string importNote(const MyWordsList& l, const std::string& code,
                        const std::function<std::string(const std::string& key)>& text) {
     // One line of the editor: the kept file's own name says which file it was. A list that
@@ -217,12 +224,23 @@ std::string importNote(const MyWordsList& l, const std::string& code,
     if (!l.listKeptAs.empty() && l.listKept == KeptFile::TooLarge)
         return kept("grande", l.listKeptAs);
     if (!l.skipped.empty()) {
-        std::string lines;
-        for (std::size_t i = 0; i < l.skipped.size() && i < 6; ++i)
-            lines += (i ? ", " : "") + std::to_string(l.skipped[i].line);
-        if (l.skipped.size() > 6) lines += ", ...";
-        return Replace(Replace(text("importada"), "<@FILE>", myWordsFileName(code)), "<@LINES>",
-                       lines);
+        // The player wrote that file: the words as written find the lines again, and a line
+        // with nothing quotable is named by its number.
+        std::string shown;
+        for (std::size_t i = 0; i < l.skipped.size() && i < kNotedSkips; ++i) {
+            const SkippedLine& s = l.skipped[i];
+            std::string item = Replace(text("linha"), "<@LINE>", std::to_string(s.line));
+            if (!s.text.empty()) {
+                std::string word = tidyWord(s.text);
+                if (engine::utf8::length(word) > kNotedLength)
+                    word = engine::utf8::substr(word, 0, kNotedLength - 1) + "\xE2\x80\xA6";
+                item = Replace(text("palavra"), "<@WORD>", word);
+            }
+            shown += (i ? ", " : "") + item;
+        }
+        if (l.skipped.size() > kNotedSkips) shown += ", \xE2\x80\xA6";
+        return Replace(Replace(text("importada"), "<@FILE>", myWordsFileName(code)), "<@WORDS>",
+                       shown);
     }
     if (!l.progressKeptAs.empty()) return kept("progresso", l.progressKeptAs);
     return "";

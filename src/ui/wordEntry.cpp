@@ -1,5 +1,7 @@
 #include "ui/wordEntry.h"
 
+#include <algorithm>
+
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
@@ -21,7 +23,11 @@ const engine::Color kKeyCream = engine::Color::rgb255(255, 248, 225);
 const engine::Color kKeyLip = engine::Color::rgb255(214, 180, 130);
 const engine::Color kGrey = engine::Color::rgb255(150, 130, 110);
 const engine::Color kNoteCream = engine::Color::rgb255(255, 255, 200);
-const engine::Color kNoteRed = engine::Color::rgb255(255, 140, 100);
+const engine::Color kNoteRed = engine::Color::rgb255(255, 150, 110);
+// The note stands on a dark pill of its own, readable on the wood and on the meadow.
+const engine::Color kNoteBack = engine::Color::rgb255(58, 36, 22);
+constexpr float kNoteBackAlpha = 0.85f;
+constexpr float kNoteSize = 28, kNoteH = 34, kNotePadX = 16, kNoteDy = 22;
 
 constexpr float kExtraRowY = 662;  // above the keyboard, whose first row starts at 712
 constexpr float kKeyH = 70;
@@ -63,12 +69,18 @@ WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& 
     fieldBox_ = &creamBox(view, 320, options_.fieldY, kFieldW, kFieldH);
     field_ = &view.add<engine::Text>(res, "", engine::TextStyle{kGameFont, kFieldTextSize});
     field_->setPosition(320, options_.fieldY - 2);
-    const engine::TextStyle noteStyle{kGameFont, 30, engine::TextAlign::Center, kFieldW};
+    const float noteY = options_.fieldY + kFieldH / 2 + kNoteDy;
+    noteBox_ = &view.add<engine::RoundedRect>(kFieldW, kNoteH, kNoteH / 2);
+    noteBox_->setFillColor(kNoteBack);
+    noteBox_->setAlpha(kNoteBackAlpha);
+    noteBox_->setPosition(320, noteY + 1);
+    noteBox_->setVisible(false);
+    const engine::TextStyle noteStyle{kGameFont, kNoteSize, engine::TextAlign::Center};
     noteShadow_ = &view.add<engine::Text>(res, "", noteStyle);
     noteShadow_->setColor(engine::Color::black());
-    noteShadow_->setPosition(322, options_.fieldY + kFieldH / 2 + 28);
+    noteShadow_->setPosition(322, noteY + 2);
     note_ = &view.add<engine::Text>(res, "", noteStyle);
-    note_->setPosition(320, options_.fieldY + kFieldH / 2 + 26);
+    note_->setPosition(320, noteY);
 
     hangman::buildKeyboard(view, res, kInk, [this](int i) {
         type(std::string(1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(i)].letter -
@@ -172,6 +184,15 @@ void WordEntry::setNote(const std::string& note, bool refusal) {
     note_->setText(note);
     noteShadow_->setText(note);
     note_->setColor(refusal ? kNoteRed : kNoteCream);
+    noteBox_->setVisible(!note.empty());
+    if (note.empty()) return;
+    // The pill hugs a short note; a long one gets the field's width and a smaller size.
+    note_->setFontSize(kNoteSize);
+    noteShadow_->setFontSize(kNoteSize);
+    note_->setWrapWidth(0);
+    noteShadow_->setWrapWidth(0);
+    noteBox_->setSize(std::min(kFieldW, note_->width() + 2 * kNotePadX), kNoteH);
+    fitText(*note_, *noteBox_, {kNotePadX / 2, 2}, noteShadow_);
 }
 
 void WordEntry::show() {

@@ -52,7 +52,7 @@ public:
     void setText(const std::string& text);
     const std::string& text() const { return text_; }
 
-    // The line under the field: a refusal in red, anything else in cream.
+    // The line under the field, on a dark pill: a refusal in red, anything else in cream.
     void setNote(const std::string& note, bool refusal);
 
 private:
@@ -69,6 +69,7 @@ private:
     std::string text_;
     engine::Text* field_ = nullptr;
     engine::RoundedRect* fieldBox_ = nullptr;
+    engine::RoundedRect* noteBox_ = nullptr;
     engine::Text* note_ = nullptr;
     engine::Text* noteShadow_ = nullptr;
 };

@@ -275,6 +275,20 @@ class Paging(CategoryTest):
             with self.subTest(what):
                 self.assertEqual(self.page_after(script, save)[:2], (page, x))
 
+    def test_key_presses_during_a_glide_each_turn_a_page_and_the_ends_hold(self):
+        # Five pages: the four content categories and My words.
+        during = "key right\nwait 10\n"
+        for what, script, save, page in (
+                ("three presses within one glide", during * 3, player(), 4),
+                ("thirty presses 45 frames apart", "key right\nwait 45\n" * 30, player(), 5),
+                ("back from the last page, Left stops at page 1", "key left\nwait 5\n" * 6,
+                 player(selectX=-4 * PAGE), 1),
+                ("a press back turns a glide round", during * 3 + "key left\n", player(), 3)):
+            with self.subTest(what):
+                got, select_x, _ = self.page_after(script + "wait 60\n", save)
+                self.assertEqual(got, page)
+                self.assertLessEqual(abs(select_x + (page - 1) * PAGE), 11)
+
     def test_arrow_glide_rests_where_easy_leaves_it(self):
         # easy(.., 12) towards a later page rests 11 short, and the pager takes that place;
         # leaving by a match books it as the glide left it: no tap reaches the pager.

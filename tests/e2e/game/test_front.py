@@ -14,6 +14,7 @@ TITLE_BUTTONS = [  # (point, event label, next scene)
     ("535 500", "BTCategory", "gameCategory"),
     ("535 590", "BTMiniGame", "gameMiniPuzzleOpen"),
     ("535 680", "BTSetup", "gameSettings"),
+    ("535 838", "BTMyWords", "gameCategory"),
 ]
 SELECTOR_PLATES = {"BR": "320 210", "ES": "320 345", "FR": "320 480", "IT": "320 615",
                    "US": "320 750"}

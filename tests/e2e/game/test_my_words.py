@@ -93,6 +93,27 @@ class Import(MyWordsTest):
         self.assertFalse(os.path.exists(os.path.join(self.box.documents, "my-words-US.txt")))
 
 
+class ImportNote(MyWordsTest):
+    def test_the_editor_names_the_words_left_out_of_the_file_and_shows_the_list_in_capitals(self):
+        # Too short, not text (named by its line), digits, too long: three are named.
+        listed = b"gato\nx\n\xff\xfe\nr2d2\numa palavra comprida demais\nLua\n"
+        for code in ("BR", "ES", "FR", "IT", "US"):
+            with self.subTest(language=code):
+                self.write_list(listed, code)
+                run = self.editor("layout\n", language=code, languageSelected=code)
+                texts = run.of_type("layout")[-1]["texts"]
+                words = harness.translation(code)["gameMyWords"]
+                named = ", ".join([words["palavra"].replace("<@WORD>", "x"),
+                                   words["linha"].replace("<@LINE>", "3"),
+                                   words["palavra"].replace("<@WORD>", "r2d2")])
+                note = (words["importada"].replace("<@FILE>", "my-words-%s.txt" % code)
+                        .replace("<@WORDS>", named + ", \u2026"))
+                self.assertIn(note, texts)
+                self.assertIn("GATO", texts)
+                self.assertIn("LUA", texts)
+                self.assertNotIn("gato", texts)
+
+
 class Editor(MyWordsTest):
     def test_refuses_a_duplicate_and_a_word_past_twenty_characters(self):
         self.write_list("gato\n")
@@ -203,6 +224,17 @@ class CategoryPage(MyWordsTest):
         run = self.run_category("key right\nwait 90\nkey right\nwait 90\nkey enter\n")
         self.assertEqual(run.scenes()[-1], "gameMyWords")
         self.assertIn(("gameCategory", "Click", "BTMyWords"), run.events())
+
+    def test_the_title_button_opens_the_my_words_page(self):
+        self.box.fixture_resources(OVO)
+        self.box.write_save(save())
+        run = self.box.run("wait 30\ntap 535 838\nwait 60\ntap 220 752\nwait 5\n",
+                           start_scene="gameTitle", extra=("--offline",))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(("gameTitle", "Click", "BTMyWords"), run.events())
+        self.assertEqual(run.scenes(), ["gameTitle", "gameCategory", "gameStatus"])
+        self.assertEqual((run.save()["idCategory"], run.save()["selectX"]),
+                         (MY_WORDS, -(MY_WORDS - 1) * 640))
 
     def test_with_words_the_sign_plays_them(self):
         self.write_list("ovo\n")
