@@ -178,6 +178,8 @@ STATES = [
     State("reward-coins", None, SPLASH + "wait 90\n",
           extra=("--launch-notification", json.dumps({"action": "getCoins", "value": 500}))),
     State("my-words-empty", "gameCategory", TO_MY_WORDS, fixture="small"),
+    State("my-words-from-title", "gameTitle", "wait 40\ntap 535 838\nwait 60\n",
+          documents=MY_WORDS),
     State("my-words-page", "gameCategory", TO_MY_WORDS, fixture="small", documents=MY_WORDS),
     State("my-words-editor-empty", "gameMyWords", SETTLED),
     State("my-words-editor", "gameMyWords", SETTLED, documents=MY_WORDS),
