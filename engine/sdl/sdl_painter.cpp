@@ -84,6 +84,30 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.y == b.tex_coord.y;
 }
 
+// The texel SDL's software renderer samples a texture coordinate at.
+int texel(float uv, int size) {
+    return static_cast<int>(uv * static_cast<float>(size));
+}
+
+// SDL's software renderer takes two triangles whose corners line up with the axes for a
+// rectangle, and copies it instead: such ops are compared as they are.
+bool snappable(const SDL_Vertex* v, int count) {
+    // A few quads at most: longer runs are not worth the pairs to look at.
+    constexpr int kMaxVertices = 12;
+    if (count > kMaxVertices) return false;
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const bool same =
+                v[i].position.x == v[j].position.x && v[i].position.y == v[j].position.y;
+            if (same) continue;
+            if (v[i].position.x == v[j].position.x || v[i].position.y == v[j].position.y) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The ink boxes (target pixels) moved by (-dx, -dy) and cut to `part`, as boxes that do not
 // overlap. False when they are too many to be worth it.
 bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, const PixelRect& part,
@@ -157,11 +181,35 @@ void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
 
 bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                          const std::vector<SDL_Vertex>& theirs) const {
-    if (kind != o.kind || flip != o.flip || native != o.native || revision != o.revision ||
-        blend != o.blend || scale != o.scale || clipped != o.clipped ||
-        vertexCount != o.vertexCount || !sameColor(color, o.color) || !sameRect(src, o.src) ||
+    // A scratch op's box only says where its triangles are drawn from: snapped, the
+    // triangles' whole pixels decide.
+    const bool snaps = snapped && o.snapped;
+    const bool scratchBox = kind == Kind::ScratchGeometry && snaps;
+    if (kind != o.kind || flip != o.flip || native != o.native ||
+        (snaps ? picture != o.picture : revision != o.revision) || blend != o.blend ||
+        scale != o.scale || clipped != o.clipped || vertexCount != o.vertexCount ||
+        !sameColor(color, o.color) || (!scratchBox && !sameRect(src, o.src)) ||
         !sameFRect(dst, o.dst) || (clipped && !sameRect(clip, o.clip))) {
         return false;
+    }
+    if (snaps) {
+        if (textureWidth != o.textureWidth || textureHeight != o.textureHeight) return false;
+        const int dx = kind == Kind::ScratchGeometry ? src.x : 0;
+        const int dy = kind == Kind::ScratchGeometry ? src.y : 0;
+        const int odx = kind == Kind::ScratchGeometry ? o.src.x : 0;
+        const int ody = kind == Kind::ScratchGeometry ? o.src.y : 0;
+        for (std::uint32_t i = 0; i < vertexCount; ++i) {
+            const SDL_Vertex& a = mine[firstVertex + i];
+            const SDL_Vertex& b = theirs[o.firstVertex + i];
+            if (dx + static_cast<int>(a.position.x) != odx + static_cast<int>(b.position.x) ||
+                dy + static_cast<int>(a.position.y) != ody + static_cast<int>(b.position.y) ||
+                !sameColor(a.color, b.color) ||
+                texel(a.tex_coord.x, textureWidth) != texel(b.tex_coord.x, textureWidth) ||
+                texel(a.tex_coord.y, textureHeight) != texel(b.tex_coord.y, textureHeight)) {
+                return false;
+            }
+        }
+        return true;
     }
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
         if (!sameVertex(mine[firstVertex + i], theirs[o.firstVertex + i])) return false;
@@ -625,6 +673,16 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     op.bounds = pixelsAround(x0, y0, x1, y1);
+    if (software_ && snappable(v.data(), count)) {
+        op.snapped = true;
+        if (texture) {
+            const auto& t = static_cast<const SdlTexture&>(*texture);
+            const SdlTexture::Bound bound = t.bind(renderer_);
+            op.textureWidth = bound.width;
+            op.textureHeight = bound.height;
+            op.picture = t.serial();
+        }
+    }
     submit(op, v.data(), count);
 }
 
@@ -799,6 +857,12 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     op.src = {left, top, w, h};
     op.blend = SDL_BLENDMODE_BLEND;
     op.bounds = {left, top, left + w, top + h};
+    if (software_ && snappable(v.data(), count)) {
+        op.snapped = true;
+        op.textureWidth = bound.width;
+        op.textureHeight = bound.height;
+        op.picture = t.serial();
+    }
     submit(op, v.data(), count);
     return true;
 }

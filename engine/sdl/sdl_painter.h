@@ -42,6 +42,13 @@ struct DrawOp {
     bool wholeOnly = false;
     std::uint64_t serial = 0, revision = 0;  // the object that drew it
     std::uint32_t ordinal = 0;               // its place among that object's ops
+    // Geometry on SDL's software renderer, which truncates corners to whole pixels and
+    // texture coordinates to whole texels: ops alike after that put the same pixels down.
+    // Such ops are compared by the picture they copy, not by the object's revision, which a
+    // turn by less than a pixel renews.
+    bool snapped = false;
+    int textureWidth = 0, textureHeight = 0;  // the native texture's, for the texels
+    std::uint64_t picture = 0;                // SdlTexture::serial(); 0: plain colour
 
     bool samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                      const std::vector<SDL_Vertex>& theirs) const;
