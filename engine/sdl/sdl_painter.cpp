@@ -8,6 +8,7 @@
 #include "engine/display/group.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_resources.h"
+#include "engine/sdl/sdl_triangles.h"
 
 namespace engine {
 
@@ -311,6 +312,20 @@ SDL_Texture* SdlLayerPool::scratch(SDL_Renderer* renderer, int width, int height
     return scratch_.texture;
 }
 
+SDL_Texture* SdlLayerPool::writableScratch(SDL_Renderer* renderer, int width, int height) {
+    if (writable_.texture && writable_.width >= width && writable_.height >= height) {
+        return writable_.texture;
+    }
+    const int w = std::max(width + width / 4, writable_.width);
+    const int h = std::max(height + height / 4, writable_.height);
+    if (writable_.texture) SDL_DestroyTexture(writable_.texture);
+    writable_ = {
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h), w,
+        h, false};
+    if (!writable_.texture) writable_ = {};
+    return writable_.texture;
+}
+
 SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlTexture& picture,
                                            const SDL_Rect& part, int width, int height) {
     SDL_Surface* source = picture.surface();
@@ -363,6 +378,8 @@ void SdlLayerPool::clear() {
     entries_.clear();
     if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
     scratch_ = {};
+    if (writable_.texture) SDL_DestroyTexture(writable_.texture);
+    writable_ = {};
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Letterbox& box,
@@ -862,6 +879,15 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
         op.textureWidth = bound.width;
         op.textureHeight = bound.height;
         op.picture = t.serial();
+        SDL_Surface* own = t.surface();
+        Uint32 format = 0;
+        if (own && own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own) &&
+            SDL_QueryTexture(bound.native, &format, nullptr, nullptr, nullptr) == 0 &&
+            format == SDL_PIXELFORMAT_ARGB8888) {
+            op.texels = own;
+            op.texelX = bound.x;
+            op.texelY = bound.y;
+        }
     }
     submit(op, v.data(), count);
     return true;
@@ -889,11 +915,12 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
     PixelRect used;
     for (const PixelRect& p : pieces_) used = used.unite(p);
     if (used.empty()) return;
+    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
+    if (copyScratch(op, vertices, used)) return;
     SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
     if (!scratch) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
-    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
     SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -915,6 +942,55 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
     const SDL_Rect dst{op.src.x + box.x, op.src.y + box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, scratch, &box, &dst);
     ++drawCalls_;
+}
+
+bool SdlPainter::copyScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect& box) {
+    if (!op.snapped || !op.texels || !layers_ || op.vertexCount % 3 != 0) return false;
+    // The corners as SDL's software renderer takes them.
+    std::vector<SnappedCorner>& corners = corners_;
+    corners.resize(op.vertexCount);
+    for (std::uint32_t i = 0; i < op.vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        corners[i] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y),
+                      static_cast<int>(v.tex_coord.x * static_cast<float>(op.textureWidth)),
+                      static_cast<int>(v.tex_coord.y * static_cast<float>(op.textureHeight))};
+    }
+    const SDL_Surface* own = op.texels;
+    const TexelSource source{static_cast<const std::uint32_t*>(own->pixels),
+                             own->pitch / 4,
+                             op.texelX,
+                             op.texelY,
+                             own->w,
+                             own->h};
+    for (std::uint32_t i = 0; i < op.vertexCount; i += 3) {
+        if (!copiesTriangle(&corners[i], source)) return false;
+    }
+    SDL_Texture* scratch = layers_->writableScratch(renderer_, op.src.w, op.src.h);
+    if (!scratch) return false;
+    // A copy from the scratch may still wait in the renderer's queue.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch, &area, &pixels, &pitch) != 0) return false;
+    const PixelArea target{static_cast<std::uint32_t*>(pixels), pitch / 4, box.x0, box.y0};
+    for (int y = 0; y < area.h; ++y) {
+        std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        std::fill(row, row + area.w, 0u);
+    }
+    for (const PixelRect& p : pieces_) {
+        for (std::uint32_t i = 0; i < op.vertexCount; i += 3) {
+            copyTriangle(&corners[i], source, target, p);
+        }
+    }
+    SDL_UnlockTexture(scratch);
+    current_ = nullptr;
+    started_ = false;
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{op.src.x + area.x, op.src.y + area.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, scratch, &area, &dst);
+    ++drawCalls_;
+    return true;
 }
 
 }  // namespace engine
