@@ -592,21 +592,6 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
     for (; i < n; ++i) out[i] = mix(a[i], b[i], w);
 }
 
-bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= n; i += 4) {
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pa, pb)) != 0xffff) return false;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst) {
@@ -714,14 +699,14 @@ void SdlVideo::readBackChanges(const PixelRect& box, Uint32 format,
                 readBack_.data() + static_cast<std::size_t>(y - box.y0) * w;
             std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(y) * cw + box.x0;
             for (int t = tx0; t < tx1; ++t) {
-                if (rowTiles[static_cast<std::size_t>(t - tx0)]) continue;  // known already
                 const int x0 = std::max(box.x0, t * kTile), x1 = std::min(box.x1, (t + 1) * kTile);
                 const std::size_t at = static_cast<std::size_t>(x0 - box.x0);
-                if (!samePixels(fresh + at, kept + at, x1 - x0)) {
+                const std::size_t n = static_cast<std::size_t>(x1 - x0);
+                if (std::memcmp(fresh + at, kept + at, n * 4) != 0) {
                     rowTiles[static_cast<std::size_t>(t - tx0)] = true;
+                    std::memcpy(kept + at, fresh + at, n * 4);
                 }
             }
-            std::memcpy(kept, fresh, static_cast<std::size_t>(w) * 4);
         }
         // Runs of changed tiles; a run below one of the same columns extends it.
         for (int t = tx0; t < tx1;) {
