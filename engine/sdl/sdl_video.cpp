@@ -10,7 +10,6 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/display/group.h"
@@ -673,65 +672,6 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     }
 }
 
-void SdlVideo::readBackChanges(const PixelRect& box, Uint32 format,
-                               std::vector<PixelRect>& changed) {
-    // Changes are found in tiles of this many pixels a side, on the screen's grid; a row of
-    // tiles gives boxes of changed tiles side by side.
-    constexpr int kTile = 16;
-    const int cw = settings_.contentWidth;
-    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-    if (w <= 0 || h <= 0) return;
-    readBack_.resize(static_cast<std::size_t>(w) * h);
-    const SDL_Rect area{box.x0, box.y0, w, h};
-    if (SDL_RenderReadPixels(renderer_, &area, format, readBack_.data(), w * 4) != 0) {
-        // Not known: the whole box is scaled from whatever the copy holds.
-        changed.push_back(box);
-        return;
-    }
-    const int tx0 = box.x0 / kTile, tx1 = (box.x1 + kTile - 1) / kTile;
-    std::vector<bool> rowTiles(static_cast<std::size_t>(tx1 - tx0));
-    const std::size_t firstOfBand = changed.size();
-    for (int ty = box.y0 / kTile; ty * kTile < box.y1; ++ty) {
-        const int y0 = std::max(box.y0, ty * kTile), y1 = std::min(box.y1, (ty + 1) * kTile);
-        std::fill(rowTiles.begin(), rowTiles.end(), false);
-        for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* fresh =
-                readBack_.data() + static_cast<std::size_t>(y - box.y0) * w;
-            std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(y) * cw + box.x0;
-            for (int t = tx0; t < tx1; ++t) {
-                const int x0 = std::max(box.x0, t * kTile), x1 = std::min(box.x1, (t + 1) * kTile);
-                const std::size_t at = static_cast<std::size_t>(x0 - box.x0);
-                const std::size_t n = static_cast<std::size_t>(x1 - x0);
-                if (std::memcmp(fresh + at, kept + at, n * 4) != 0) {
-                    rowTiles[static_cast<std::size_t>(t - tx0)] = true;
-                    std::memcpy(kept + at, fresh + at, n * 4);
-                }
-            }
-        }
-        // Runs of changed tiles; a run below one of the same columns extends it.
-        for (int t = tx0; t < tx1;) {
-            if (!rowTiles[static_cast<std::size_t>(t - tx0)]) {
-                ++t;
-                continue;
-            }
-            int end = t;
-            while (end < tx1 && rowTiles[static_cast<std::size_t>(end - tx0)]) ++end;
-            const PixelRect run{std::max(box.x0, t * kTile), y0, std::min(box.x1, end * kTile), y1};
-            bool joined = false;
-            for (std::size_t i = firstOfBand; i < changed.size(); ++i) {
-                PixelRect& above = changed[i];
-                if (above.x0 == run.x0 && above.x1 == run.x1 && above.y1 == run.y0) {
-                    above.y1 = run.y1;
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined) changed.push_back(run);
-            t = end;
-        }
-    }
-}
-
 void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowMs) {
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -742,21 +682,13 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
         SDL_RenderPresent(renderer_);
         return;
     }
-    // The composed picture's changed parts, read back in the window's format. A box redrawn
-    // is scaled only where its pixels differ from the last ones: a cloud moved by a pixel
-    // changes along its outline, not inside.
+    // The composed picture's changed parts, read back in the window's format.
     composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
-    std::vector<PixelRect> changed;
     for (const PixelRect& r : dirty.rects()) {
-        if (dirty.full()) {
-            const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_RenderReadPixels(renderer_, &area, surface->format->format,
-                                 composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0,
-                                 cw * 4);
-            changed.push_back(r);
-        } else {
-            readBackChanges(r, surface->format->format, changed);
-        }
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderReadPixels(renderer_, &area, surface->format->format,
+                             composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0,
+                             cw * 4);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     const Letterbox& box = drawBox_;
@@ -788,7 +720,7 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
     SDL_RenderFlush(renderer_);
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     std::vector<SDL_Rect> shown;
-    for (const PixelRect& r : changed) {
+    for (const PixelRect& r : dirty.rects()) {
         PixelRect dst;
         scaleComposed(surface, r, dst);
         if (!dst.empty()) shown.push_back({dst.x0, dst.y0, dst.x1 - dst.x0, dst.y1 - dst.y0});

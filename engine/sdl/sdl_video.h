@@ -102,9 +102,6 @@ private:
     // Shows the composed picture's dirty parts in the window, scaled.
     void presentComposed(const DirtyRects& dirty, Group& root, double nowMs);
     void scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst);
-    // Reads a redrawn box of the composed picture back into composedCopy_ and adds to
-    // `changed` boxes holding every pixel that differs from what the window was scaled from.
-    void readBackChanges(const PixelRect& box, Uint32 format, std::vector<PixelRect>& changed);
     // Pixels a logical unit has where the tree is drawn (1 when composed at 1:1).
     float drawScale() const { return composing_ ? 1.0f : drawBox_.scale; }
     void setWindowIcon();
@@ -126,7 +123,6 @@ private:
     DirtyRects dirty_;
     long long lastDirtyPixels_ = 0;
     std::vector<std::uint32_t> composedCopy_;  // the composed picture, read back for scaling
-    std::vector<std::uint32_t> readBack_;      // a redrawn box, before it is compared
     struct Taps {
         std::vector<int> first, second, weight;
         // Per window pixel, the weights of its two taps repeated for the four channels,
