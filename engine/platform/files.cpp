@@ -46,6 +46,19 @@ void ensureFolder(const std::string& path) {
     if (ec) logLine("files: cannot create " + path + ": " + ec.message());
 }
 
+// The regular file at path holds these bytes and nothing else.
+bool holdsExactly(const std::string& path, std::string_view bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    if (!in.read(held.data(), static_cast<std::streamsize>(held.size()))) return false;
+    return held == bytes && in.peek() == std::ifstream::traits_type::eof();
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -346,6 +359,10 @@ bool Files::writeAtomic(Folder which, std::string_view relPath, std::string_view
         logLine("files: cannot write " + *path + ": it is a folder");
         return fail("it is a folder");
     }
+
+    // Already so on disk (a settings file saved again as it was): nothing to write, and no
+    // wait for the disk in the start-up path.
+    if (holdsExactly(*path, bytes)) return true;
 
     std::string temp = *path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());

@@ -8,6 +8,7 @@
 #include "engine/display/group.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_resources.h"
+#include "engine/sdl/sdl_triangles.h"
 
 namespace engine {
 
@@ -84,6 +85,30 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.y == b.tex_coord.y;
 }
 
+// The texel SDL's software renderer samples a texture coordinate at.
+int texel(float uv, int size) {
+    return static_cast<int>(uv * static_cast<float>(size));
+}
+
+// SDL's software renderer takes two triangles whose corners line up with the axes for a
+// rectangle, and copies it instead: such ops are compared as they are.
+bool snappable(const SDL_Vertex* v, int count) {
+    // A few quads at most: longer runs are not worth the pairs to look at.
+    constexpr int kMaxVertices = 12;
+    if (count > kMaxVertices) return false;
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const bool same =
+                v[i].position.x == v[j].position.x && v[i].position.y == v[j].position.y;
+            if (same) continue;
+            if (v[i].position.x == v[j].position.x || v[i].position.y == v[j].position.y) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The ink boxes (target pixels) moved by (-dx, -dy) and cut to `part`, as boxes that do not
 // overlap. False when they are too many to be worth it.
 bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, const PixelRect& part,
@@ -157,11 +182,35 @@ void coverWholeOnly(const DrawList& list, DirtyRects& dirty) {
 
 bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                          const std::vector<SDL_Vertex>& theirs) const {
-    if (kind != o.kind || flip != o.flip || native != o.native || revision != o.revision ||
-        blend != o.blend || scale != o.scale || clipped != o.clipped ||
-        vertexCount != o.vertexCount || !sameColor(color, o.color) || !sameRect(src, o.src) ||
+    // A scratch op's box only says where its triangles are drawn from: snapped, the
+    // triangles' whole pixels decide.
+    const bool snaps = snapped && o.snapped;
+    const bool scratchBox = kind == Kind::ScratchGeometry && snaps;
+    if (kind != o.kind || flip != o.flip || native != o.native ||
+        (snaps ? picture != o.picture : revision != o.revision) || blend != o.blend ||
+        scale != o.scale || clipped != o.clipped || vertexCount != o.vertexCount ||
+        !sameColor(color, o.color) || (!scratchBox && !sameRect(src, o.src)) ||
         !sameFRect(dst, o.dst) || (clipped && !sameRect(clip, o.clip))) {
         return false;
+    }
+    if (snaps) {
+        if (textureWidth != o.textureWidth || textureHeight != o.textureHeight) return false;
+        const int dx = kind == Kind::ScratchGeometry ? src.x : 0;
+        const int dy = kind == Kind::ScratchGeometry ? src.y : 0;
+        const int odx = kind == Kind::ScratchGeometry ? o.src.x : 0;
+        const int ody = kind == Kind::ScratchGeometry ? o.src.y : 0;
+        for (std::uint32_t i = 0; i < vertexCount; ++i) {
+            const SDL_Vertex& a = mine[firstVertex + i];
+            const SDL_Vertex& b = theirs[o.firstVertex + i];
+            if (dx + static_cast<int>(a.position.x) != odx + static_cast<int>(b.position.x) ||
+                dy + static_cast<int>(a.position.y) != ody + static_cast<int>(b.position.y) ||
+                !sameColor(a.color, b.color) ||
+                texel(a.tex_coord.x, textureWidth) != texel(b.tex_coord.x, textureWidth) ||
+                texel(a.tex_coord.y, textureHeight) != texel(b.tex_coord.y, textureHeight)) {
+                return false;
+            }
+        }
+        return true;
     }
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
         if (!sameVertex(mine[firstVertex + i], theirs[o.firstVertex + i])) return false;
@@ -263,6 +312,20 @@ SDL_Texture* SdlLayerPool::scratch(SDL_Renderer* renderer, int width, int height
     return scratch_.texture;
 }
 
+SDL_Texture* SdlLayerPool::writableScratch(SDL_Renderer* renderer, int width, int height) {
+    if (writable_.texture && writable_.width >= width && writable_.height >= height) {
+        return writable_.texture;
+    }
+    const int w = std::max(width + width / 4, writable_.width);
+    const int h = std::max(height + height / 4, writable_.height);
+    if (writable_.texture) SDL_DestroyTexture(writable_.texture);
+    writable_ = {
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h), w,
+        h, false};
+    if (!writable_.texture) writable_ = {};
+    return writable_.texture;
+}
+
 SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlTexture& picture,
                                            const SDL_Rect& part, int width, int height) {
     SDL_Surface* source = picture.surface();
@@ -315,6 +378,8 @@ void SdlLayerPool::clear() {
     entries_.clear();
     if (scratch_.texture) SDL_DestroyTexture(scratch_.texture);
     scratch_ = {};
+    if (writable_.texture) SDL_DestroyTexture(writable_.texture);
+    writable_ = {};
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Resources& resources, const Letterbox& box,
@@ -625,6 +690,16 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     op.bounds = pixelsAround(x0, y0, x1, y1);
+    if (software_ && snappable(v.data(), count)) {
+        op.snapped = true;
+        if (texture) {
+            const auto& t = static_cast<const SdlTexture&>(*texture);
+            const SdlTexture::Bound bound = t.bind(renderer_);
+            op.textureWidth = bound.width;
+            op.textureHeight = bound.height;
+            op.picture = t.serial();
+        }
+    }
     submit(op, v.data(), count);
 }
 
@@ -799,6 +874,21 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     op.src = {left, top, w, h};
     op.blend = SDL_BLENDMODE_BLEND;
     op.bounds = {left, top, left + w, top + h};
+    if (software_ && snappable(v.data(), count)) {
+        op.snapped = true;
+        op.textureWidth = bound.width;
+        op.textureHeight = bound.height;
+        op.picture = t.serial();
+        SDL_Surface* own = t.surface();
+        Uint32 format = 0;
+        if (own && own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own) &&
+            SDL_QueryTexture(bound.native, &format, nullptr, nullptr, nullptr) == 0 &&
+            format == SDL_PIXELFORMAT_ARGB8888) {
+            op.texels = own;
+            op.texelX = bound.x;
+            op.texelY = bound.y;
+        }
+    }
     submit(op, v.data(), count);
     return true;
 }
@@ -825,11 +915,12 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
     PixelRect used;
     for (const PixelRect& p : pieces_) used = used.unite(p);
     if (used.empty()) return;
+    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
+    if (copyScratch(op, vertices, used)) return;
     SDL_Texture* scratch = layers_ ? layers_->scratch(renderer_, w, h) : nullptr;
     if (!scratch) return;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, scratch) != 0) return;
-    const SDL_Rect box{used.x0, used.y0, used.x1 - used.x0, used.y1 - used.y0};
     SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -851,6 +942,55 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
     const SDL_Rect dst{op.src.x + box.x, op.src.y + box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, scratch, &box, &dst);
     ++drawCalls_;
+}
+
+bool SdlPainter::copyScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect& box) {
+    if (!op.snapped || !op.texels || !layers_ || op.vertexCount % 3 != 0) return false;
+    // The corners as SDL's software renderer takes them.
+    std::vector<SnappedCorner>& corners = corners_;
+    corners.resize(op.vertexCount);
+    for (std::uint32_t i = 0; i < op.vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        corners[i] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y),
+                      static_cast<int>(v.tex_coord.x * static_cast<float>(op.textureWidth)),
+                      static_cast<int>(v.tex_coord.y * static_cast<float>(op.textureHeight))};
+    }
+    const SDL_Surface* own = op.texels;
+    const TexelSource source{static_cast<const std::uint32_t*>(own->pixels),
+                             own->pitch / 4,
+                             op.texelX,
+                             op.texelY,
+                             own->w,
+                             own->h};
+    for (std::uint32_t i = 0; i < op.vertexCount; i += 3) {
+        if (!copiesTriangle(&corners[i], source)) return false;
+    }
+    SDL_Texture* scratch = layers_->writableScratch(renderer_, op.src.w, op.src.h);
+    if (!scratch) return false;
+    // A copy from the scratch may still wait in the renderer's queue.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch, &area, &pixels, &pitch) != 0) return false;
+    const PixelArea target{static_cast<std::uint32_t*>(pixels), pitch / 4, box.x0, box.y0};
+    for (int y = 0; y < area.h; ++y) {
+        std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        std::fill(row, row + area.w, 0u);
+    }
+    for (const PixelRect& p : pieces_) {
+        for (std::uint32_t i = 0; i < op.vertexCount; i += 3) {
+            copyTriangle(&corners[i], source, target, p);
+        }
+    }
+    SDL_UnlockTexture(scratch);
+    current_ = nullptr;
+    started_ = false;
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dst{op.src.x + area.x, op.src.y + area.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, scratch, &area, &dst);
+    ++drawCalls_;
+    return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/display/letterbox.h"
 #include "engine/display/painter.h"
 #include "engine/sdl/sdl_atlas.h"
+#include "engine/sdl/sdl_triangles.h"
 
 namespace engine {
 
@@ -42,6 +43,17 @@ struct DrawOp {
     bool wholeOnly = false;
     std::uint64_t serial = 0, revision = 0;  // the object that drew it
     std::uint32_t ordinal = 0;               // its place among that object's ops
+    // Geometry on SDL's software renderer, which truncates corners to whole pixels and
+    // texture coordinates to whole texels: ops alike after that put the same pixels down.
+    // Such ops are compared by the picture they copy, not by the object's revision, which a
+    // turn by less than a pixel renews.
+    bool snapped = false;
+    int textureWidth = 0, textureHeight = 0;  // the native texture's, for the texels
+    std::uint64_t picture = 0;                // SdlTexture::serial(); 0: plain colour
+    // ScratchGeometry: the picture's own ARGB pixels, at (texelX, texelY) of the native
+    // texture, when the painter may copy its triangles itself.
+    SDL_Surface* texels = nullptr;
+    int texelX = 0, texelY = 0;
 
     bool samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                      const std::vector<SDL_Vertex>& theirs) const;
@@ -82,6 +94,8 @@ public:
     void release(SDL_Texture* texture);
     // A transparent-capable target at least this large, kept apart from the layers.
     SDL_Texture* scratch(SDL_Renderer* renderer, int width, int height);
+    // The same for pictures written by the CPU (a streaming texture, locked to write).
+    SDL_Texture* writableScratch(SDL_Renderer* renderer, int width, int height);
     // A part of a picture scaled once to width x height, kept while it is drawn: SDL's
     // software renderer then copies it pixel for pixel, the same wherever a clip cuts it.
     // Null when the picture has no pixels of its own to scale.
@@ -114,6 +128,7 @@ private:
     };
     std::vector<Entry> entries_;
     Entry scratch_;
+    Entry writable_;
 };
 
 // Draws display objects with an SDL renderer, mapping the logical stage through a
@@ -175,6 +190,9 @@ private:
     // `cover`: the op's ink boxes (coverCount of them), null when unknown.
     void execute(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover = nullptr);
     void executeScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect* cover);
+    // The scratch picture of an op copied by the CPU, as SDL would draw it; false when the
+    // op is not one it copies exactly (nothing drawn then).
+    bool copyScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect& box);
     Point toWindow(Point p) const {
         return {p.x * box_.scale + box_.offsetX, p.y * box_.scale + box_.offsetY};
     }
@@ -199,6 +217,7 @@ private:
     std::optional<SDL_Rect> activeClip_;   // what the renderer clips to now
     std::vector<PixelRect> pendingCover_;  // the ink of the picture being drawn, in pixels
     std::vector<PixelRect> pieces_;        // where a scratch picture is drawn, this op
+    std::vector<SnappedCorner> corners_;   // of the op copied by copyScratch
     std::uint64_t objectSerial_ = 0, objectRevision_ = 0;
     std::uint32_t objectOrdinal_ = 0;
 };

@@ -604,6 +604,13 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     if (dw <= 0 || dh <= 0) return;
     if (static_cast<int>(tapsX_.first.size()) != dw) {
         makeTaps(cw, dw, tapsX_.first, tapsX_.second, tapsX_.weight);
+        tapsX_.pairs.resize(static_cast<std::size_t>(dw) * 8);
+        for (int i = 0; i < dw; ++i) {
+            for (int c = 0; c < 4; ++c) {
+                tapsX_.pairs[i * 8 + c * 2] = static_cast<std::int16_t>(256 - tapsX_.weight[i]);
+                tapsX_.pairs[i * 8 + c * 2 + 1] = static_cast<std::int16_t>(tapsX_.weight[i]);
+            }
+        }
     }
     if (static_cast<int>(tapsY_.first.size()) != dh) {
         makeTaps(ch, dh, tapsY_.first, tapsY_.second, tapsY_.weight);
@@ -621,7 +628,9 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     // Each row: the two source rows blended once per source column, then along the row.
     const int c0 = tapsX_.first[dst.x0 - x0], c1 = tapsX_.second[dst.x1 - 1 - x0] + 1;
     std::vector<std::uint32_t>& column = blendRow_;
-    column.resize(static_cast<std::size_t>(cw));
+    // One more than the row: a pixel's pair of taps is read at once, the second weighing
+    // nothing at the right edge.
+    column.resize(static_cast<std::size_t>(cw) + 1);
     for (int y = dst.y0; y < dst.y1; ++y) {
         const int ty = y - y0;
         const std::uint32_t* r0 = in + static_cast<std::size_t>(tapsY_.first[ty]) * cw;
@@ -639,32 +648,20 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
         const int* weight = tapsX_.weight.data() - x0;
         int x = dst.x0;
 #ifdef __SSE2__
-        // Four window pixels at once: their two taps gathered, then mixed as the rows were.
+        // Four window pixels at once: each pixel's two taps side by side are one load, its
+        // channels interleaved with the next pixel's and weighed in one multiply-add.
         const __m128i zero = _mm_setzero_si128();
-        const __m128i full = _mm_set1_epi16(256);
+        const auto* pairs =
+            reinterpret_cast<const __m128i*>(tapsX_.pairs.data()) - static_cast<std::ptrdiff_t>(x0);
+        const auto one = [&](int at) {
+            const __m128i both = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column.data() + first[at])), zero);
+            const __m128i woven = _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8));
+            return _mm_srli_epi32(_mm_madd_epi16(woven, _mm_loadu_si128(pairs + at)), 8);
+        };
         for (; x + 4 <= dst.x1; x += 4) {
-            const auto px = [&](const int* tap, int i) {
-                return static_cast<int>(column[tap[x + i]]);
-            };
-            const auto wt = [&](int i) { return static_cast<short>(weight[x + i]); };
-            const __m128i pa =
-                _mm_set_epi32(px(first, 3), px(first, 2), px(first, 1), px(first, 0));
-            const __m128i pb =
-                _mm_set_epi32(px(second, 3), px(second, 2), px(second, 1), px(second, 0));
-            const __m128i wlo =
-                _mm_set_epi16(wt(1), wt(1), wt(1), wt(1), wt(0), wt(0), wt(0), wt(0));
-            const __m128i whi =
-                _mm_set_epi16(wt(3), wt(3), wt(3), wt(3), wt(2), wt(2), wt(2), wt(2));
-            const __m128i lo = _mm_srli_epi16(
-                _mm_add_epi16(
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_sub_epi16(full, wlo)),
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wlo)),
-                8);
-            const __m128i hi = _mm_srli_epi16(
-                _mm_add_epi16(
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_sub_epi16(full, whi)),
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), whi)),
-                8);
+            const __m128i lo = _mm_packs_epi32(one(x), one(x + 1));
+            const __m128i hi = _mm_packs_epi32(one(x + 2), one(x + 3));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         }
 #endif

@@ -125,6 +125,9 @@ private:
     std::vector<std::uint32_t> composedCopy_;  // the composed picture, read back for scaling
     struct Taps {
         std::vector<int> first, second, weight;
+        // Per window pixel, the weights of its two taps repeated for the four channels,
+        // laid out as the SSE2 mix takes them.
+        std::vector<std::int16_t> pairs;
     };
     Taps tapsX_, tapsY_;
     std::vector<std::uint32_t> blendRow_;

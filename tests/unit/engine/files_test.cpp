@@ -50,6 +50,26 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoSibling) {
     EXPECT_EQ(files_->readJson(Folder::Documents, "save/GameData.json")->at("life"), 5);
 }
 
+// Saving what is already on disk writes nothing (no wait for the disk); the same size with
+// other bytes, or a prefix of what is there, is written.
+TEST_F(FilesTest, AtomicWriteOfWhatIsOnDiskLeavesTheFileAsItIs) {
+    const fs::path file = root_ / "docs" / "GameData.json";
+    auto inode = [&] {
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        return info.st_ino;
+    };
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{\"life\":5}"));
+    const auto first = inode();
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{\"life\":5}"));
+    EXPECT_EQ(inode(), first) << "the same bytes are not written again";
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{\"life\":4}"));
+    EXPECT_EQ(files_->readText(Folder::Documents, "GameData.json"), "{\"life\":4}");
+    ASSERT_TRUE(files_->writeAtomic(Folder::Documents, "GameData.json", "{\"life\""));
+    EXPECT_EQ(files_->readText(Folder::Documents, "GameData.json"), "{\"life\"");
+    EXPECT_EQ(entries(root_ / "docs"), std::vector<std::string>{"GameData.json"});
+}
+
 TEST_F(FilesTest, FailedWriteKeepsTheOldFileWhole) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "needs the host's file permissions";

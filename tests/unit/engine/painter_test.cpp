@@ -189,4 +189,67 @@ TEST(PainterScratch, TurnedPictureMatchesThePlainTriangles) {
     }
 }
 
+// SDL's software renderer puts triangles on whole pixels: a picture turned too little to move
+// a corner across one is left as it is, and it must then look the same, pixel for pixel.
+TEST(PainterScratch, ATurnThatMovesNoCornerAcrossAPixelIsNotRedrawn) {
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 96; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+        for (int x = 0; x < 64; ++x) {
+            row[x] = SDL_MapRGBA(art->format, Uint8(x * 4), Uint8(y * 2), Uint8(x ^ y),
+                                 Uint8(x < 8 ? 0 : 255));
+        }
+    }
+    engine::SdlTexture picture(art, nullptr);
+    for (const bool scratch : {false, true}) {
+        SCOPED_TRACE(scratch ? "through the scratch picture" : "plain triangles");
+        Canvas canvas(640, 960);
+        auto frame = [&](float turn, engine::DrawList* list) {
+            const float c = std::cos(turn), s = std::sin(turn);
+            auto corner = [&](float u, float v) {
+                const float x = u * 300 - 100, y = v * 450;
+                return engine::Vertex{
+                    {321.3f + c * x - s * y, 200.6f + s * x + c * y}, {1, 1, 1, 1}, {u, v}};
+            };
+            const engine::Vertex quad[6] = {corner(0, 0), corner(1, 0), corner(1, 1),
+                                            corner(0, 0), corner(1, 1), corner(0, 1)};
+            SDL_SetRenderDrawColor(canvas.renderer(), 30, 140, 60, 255);
+            SDL_RenderClear(canvas.renderer());
+            {
+                engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                           &canvas.layers());
+                painter.setBlendGeometryThroughScratch(scratch);
+                painter.record(list);
+                painter.drawTriangles(quad, 6, &picture, engine::BlendMode::Normal);
+            }
+            SDL_RenderFlush(canvas.renderer());
+            const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
+            return std::vector<Uint32>(p, p + 640 * 960);
+        };
+        engine::DrawList before, now;
+        std::vector<Uint32> shown = frame(0.1f, nullptr);
+        frame(0.1f, &before);
+        int kept = 0, redrawn = 0;
+        for (int k = 1; k <= 60; ++k) {
+            const float turn = 0.1f + static_cast<float>(k) * 0.0003f;
+            now.clear();
+            frame(turn, &now);
+            const std::vector<Uint32> pixels = frame(turn, nullptr);
+            engine::DirtyRects dirty;
+            dirty.reset(640, 960);
+            engine::diffDrawLists(before, now, dirty);
+            if (dirty.empty()) {
+                ++kept;
+                EXPECT_TRUE(pixels == shown) << "left as it was at turn " << turn;
+            } else {
+                ++redrawn;
+                shown = pixels;
+            }
+            std::swap(before, now);
+        }
+        EXPECT_GT(kept, 5) << "turns that move no corner are left as they were";
+        EXPECT_GT(redrawn, 5) << "turns that move one are drawn";
+    }
+}
+
 }  // namespace
