@@ -262,10 +262,10 @@ test("Chromium finds the page installable", async () => {
 });
 
 // A new build found while the title shows is announced there; a tap on the note starts it.
-// The worker's update check is the browser's, with timing of its own that a loaded machine
-// sometimes stretches past the wait below: a second whole attempt, said in the log, before
-// the test fails.
-async function newVersionAttempt() {
+// The new worker waits while the old one serves the running game (the browser lets it take
+// over only once the old one is idle, which this game's own fetches can put off for good):
+// the note must come all the same, and the tap must run the new build.
+test("the title announces a new version, and a tap there starts it", async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
   fs.cpSync(WEB, dir, { recursive: true });
   const local = await driver.serve(dir);
@@ -284,38 +284,40 @@ async function newVersionAttempt() {
       const p = path.join(dir, file);
       fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
     }
+    const published = Date.now();
     // Asked again until the worker sees it: the page's own check at its start may still be
-    // running, and it read the old files.
-    const until = Date.now() + 90000;  // the new worker fetches the build first
+    // running, and it read the old files. Chromium runs no update check until it counts its
+    // own start as done, up to a minute after a busy first page (as a phone's browser opened
+    // on the game would).
+    const until = published + 120000;
     while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
       assert.ok(Date.now() < until, "no new version announced");
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
         .catch(() => {}));
       await new Promise((resolve) => setTimeout(resolve, 500));
     }
+    console.log(`figure: a new version announced ${((Date.now() - published) / 1000).toFixed(1)} s after it was published`);
     await frames(page, 10);
     assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
     // The note under the sun, above the play button (logical 535, 420).
     const box = contentBox(viewport, 1);
     const reloaded = page.waitForEvent("load", { timeout: 30000 });
+    const before = local.stats.requests.length;
     await page.touchscreen.tap(box.x + 535 * box.scale, box.y + 420 * box.scale);
     await reloaded;
     assert.strictEqual(await page.evaluate(() => QH_VERSION), "newbuild0002");
+    // The new build does not announce itself, and starts from its worker's copy: nothing that
+    // worker fetched comes down again.
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
+    await frames(page, 30);
+    assert.notStrictEqual(await page.evaluate(() => window.Module.qhUpdateReady), true, "the new build announced itself");
+    const again = local.stats.requests.slice(before)
+      .filter((p) => /^\/quendo-hangman(-first\.data)?\.(js|wasm|data)$/.test(p));
+    assert.deepStrictEqual(again, [], "the new build's files were downloaded twice");
   } finally {
     await context.close();
     local.close();
     fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-// Left out until the worker's update is seen every time: in some fresh runs neither attempt
-// saw the new build within its wait.
-test("the title announces a new version, and a tap there starts it",
-     { skip: "the worker's update is not always seen yet" }, async () => {
-  try {
-    await newVersionAttempt();
-  } catch (e) {
-    console.log(`figure: the new-version check needed a second attempt (${e.message})`);
-    await newVersionAttempt();
   }
 });
 
