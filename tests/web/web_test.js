@@ -286,10 +286,10 @@ test("the title announces a new version, and a tap there starts it", async () =>
     }
     const published = Date.now();
     // Asked again until the worker sees it: the page's own check at its start may still be
-    // running, and it read the old files. Chromium runs no update check until it counts its
-    // own start as done, up to a minute after a busy first page (as a phone's browser opened
-    // on the game would).
-    const until = published + 120000;
+    // running, and it read the old files. A headless Chromium runs no update check until it
+    // counts its own start as done, about a minute after its first page when that page never
+    // goes idle (a loaded machine has been seen to take two).
+    const until = published + 180000;
     while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
       assert.ok(Date.now() < until, "no new version announced");
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
