@@ -498,8 +498,9 @@ function contentBox(viewport, ratio, safe = {}) {
   const [top, right, bottom, left] = [safe.top || 0, safe.right || 0, safe.bottom || 0, safe.left || 0];
   const w = viewport.width - left - right, h = viewport.height - top - bottom;
   const scale = Math.min(w / 640, h / 960);
-  return { x: (left + (w - 640 * scale) / 2) * ratio, y: (top + (h - 960 * scale) / 2) * ratio,
-           scale: scale * ratio };
+  // The screen starts on a whole device pixel.
+  return { x: Math.floor((left + (w - 640 * scale) / 2) * ratio),
+           y: Math.floor((top + (h - 960 * scale) / 2) * ratio), scale: scale * ratio };
 }
 
 const pageTrace = (page) => page.evaluate(() => {
@@ -538,8 +539,10 @@ const SCREENS = [
   { ratio: 2, viewport: { width: 390, height: 844 } },
   { ratio: 2.625, viewport: { width: 412, height: 915 } },
   { ratio: 3, viewport: { width: 390, height: 844 }, rotate: { width: 844, height: 390 } },
-  // On its side, the notch at the left and the home bar below: the game keeps inside them.
-  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 } },
+  // On its side, the notch at the left and the home bar below: the game keeps inside them,
+  // also once the insets change without a resize (turned onto its other side, the bar gone).
+  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 },
+    moved: { right: 47 } },
 ];
 for (const screen of SCREENS) {
   const safe = screen.safe ? " inside a notch and a home bar" : "";
@@ -549,11 +552,10 @@ for (const screen of SCREENS) {
     const context = await browser.newContext({ viewport: screen.viewport, hasTouch: true,
                                                isMobile: true, deviceScaleFactor: screen.ratio });
     const page = await context.newPage();
-    if (screen.safe) {
-      const cdp = await context.newCDPSession(page);
-      const insets = { top: 0, left: 0, bottom: 0, right: 0, ...screen.safe };
-      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
-    }
+    const cdp = screen.safe ? await context.newCDPSession(page) : null;
+    const setInsets = (safe) => cdp.send("Emulation.setSafeAreaInsetsOverride",
+                                         { insets: { top: 0, left: 0, bottom: 0, right: 0, ...safe } });
+    if (screen.safe) await setInsets(screen.safe);
     await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
       noServiceWorker: true, args: [...SELECTOR_ARGS, "--documents", "/doc", "--frames", "100000"],
       script: "",
@@ -562,10 +564,10 @@ for (const screen of SCREENS) {
       await page.goto(server.url + "index.html");
       await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
       await frames(page, 90);
-      const looks = async (viewport, what) => {
+      const looks = async (viewport, what, safe = {}) => {
         const shot = readPng(await page.screenshot());
         assert.strictEqual(shot.width, Math.round(viewport.width * screen.ratio), what);
-        const box = contentBox(viewport, screen.ratio, viewport === screen.viewport ? screen.safe : {});
+        const box = contentBox(viewport, screen.ratio, safe);
         const m = compareContent(shot, ref, box);
         console.log(`figure: ${what}: mean difference ${m.mean.toFixed(2)}, ` +
                     `${(m.offShare * 100).toFixed(2)} % of samples off`);
@@ -609,7 +611,20 @@ for (const screen of SCREENS) {
         }
       };
       const shape = screen.viewport.width < screen.viewport.height ? "portrait" : "landscape";
-      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`);
+      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`, screen.safe);
+      let insets = screen.safe;
+      if (screen.moved) {
+        insets = screen.moved;
+        // No resize tells the page (none comes with it, as on those phones).
+        const seen = page.evaluate(() => new Promise((resolve) => {
+          window.addEventListener("resize", () => resolve(true), { once: true });
+          setTimeout(resolve, 2000, false);
+        }));
+        await setInsets(insets);
+        assert.strictEqual(await seen, false, "the insets' change came with a resize");
+        await frames(page, 10);
+        await looks(screen.viewport, `ratio ${screen.ratio} ${shape} with the insets moved`, insets);
+      }
       if (screen.rotate) {
         await page.setViewportSize(screen.rotate);
         await frames(page, 10);
@@ -618,7 +633,7 @@ for (const screen of SCREENS) {
         await frames(page, 10);
       }
       // "Italiano": the save takes the language of the plate under the finger.
-      const box = contentBox(screen.viewport, screen.ratio, screen.safe);
+      const box = contentBox(screen.viewport, screen.ratio, insets);
       await page.touchscreen.tap((box.x + 320 * box.scale) / screen.ratio,
                                  (box.y + 615 * box.scale) / screen.ratio);
       await page.waitForFunction(() => {
