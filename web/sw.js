@@ -21,6 +21,12 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// The page asks which build a worker holds: a waiting worker of another build is a new
+// version ready to run, whether or not the browser has let it take over yet.
+self.addEventListener("message", (event) => {
+  if (event.data === "version" && event.ports[0]) event.ports[0].postMessage(VERSION);
+});
+
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {

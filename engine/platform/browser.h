@@ -29,8 +29,8 @@ bool fileOnItsWay(const std::string& path);
 // The page has the pictures this scene may show (it fetches those of the screens further in
 // after the first frame).
 bool sceneReady(const std::string& name);
-// A new build of the page has replaced the offline copy; applyUpdate() restarts the page on it
-// (the save is on disk already: saves are written as they are made).
+// A new build of the page is ready (its offline copy is complete); applyUpdate() restarts the
+// page on it (the save is on disk already: saves are written as they are made).
 bool updateReady();
 void applyUpdate();
 #else

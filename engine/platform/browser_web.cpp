@@ -90,3 +90,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qh_back_key(int down) {
     event.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&event);
 }
+
+// The page saw the safe area change without a resize (web/index.html): the window's own
+// resize event, so the game fits itself inside the new insets.
+extern "C" EMSCRIPTEN_KEEPALIVE void qh_safe_area_changed() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (window) {
+        event.window.windowID = SDL_GetWindowID(window);
+        SDL_GetWindowSize(window, &event.window.data1, &event.window.data2);
+    }
+    SDL_PushEvent(&event);
+}

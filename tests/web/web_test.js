@@ -262,10 +262,10 @@ test("Chromium finds the page installable", async () => {
 });
 
 // A new build found while the title shows is announced there; a tap on the note starts it.
-// The worker's update check is the browser's, with timing of its own that a loaded machine
-// sometimes stretches past the wait below: a second whole attempt, said in the log, before
-// the test fails.
-async function newVersionAttempt() {
+// The new worker waits while the old one serves the running game (the browser lets it take
+// over only once the old one is idle, which this game's own fetches can put off for good):
+// the note must come all the same, and the tap must run the new build.
+test("the title announces a new version, and a tap there starts it", async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qh-web-"));
   fs.cpSync(WEB, dir, { recursive: true });
   const local = await driver.serve(dir);
@@ -284,38 +284,40 @@ async function newVersionAttempt() {
       const p = path.join(dir, file);
       fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
     }
+    const published = Date.now();
     // Asked again until the worker sees it: the page's own check at its start may still be
-    // running, and it read the old files.
-    const until = Date.now() + 90000;  // the new worker fetches the build first
+    // running, and it read the old files. A headless Chromium runs no update check until it
+    // counts its own start as done, about a minute after its first page when that page never
+    // goes idle (a loaded machine has been seen to take two).
+    const until = published + 180000;
     while (!(await page.evaluate(() => window.Module.qhUpdateReady === true))) {
       assert.ok(Date.now() < until, "no new version announced");
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())
         .catch(() => {}));
       await new Promise((resolve) => setTimeout(resolve, 500));
     }
+    console.log(`figure: a new version announced ${((Date.now() - published) / 1000).toFixed(1)} s after it was published`);
     await frames(page, 10);
     assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
     // The note under the sun, above the play button (logical 535, 420).
     const box = contentBox(viewport, 1);
     const reloaded = page.waitForEvent("load", { timeout: 30000 });
+    const before = local.stats.requests.length;
     await page.touchscreen.tap(box.x + 535 * box.scale, box.y + 420 * box.scale);
     await reloaded;
     assert.strictEqual(await page.evaluate(() => QH_VERSION), "newbuild0002");
+    // The new build does not announce itself, and starts from its worker's copy: nothing that
+    // worker fetched comes down again.
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
+    await frames(page, 30);
+    assert.notStrictEqual(await page.evaluate(() => window.Module.qhUpdateReady), true, "the new build announced itself");
+    const again = local.stats.requests.slice(before)
+      .filter((p) => /^\/quendo-hangman(-first\.data)?\.(js|wasm|data)$/.test(p));
+    assert.deepStrictEqual(again, [], "the new build's files were downloaded twice");
   } finally {
     await context.close();
     local.close();
     fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-// Left out until the worker's update is seen every time: in some fresh runs neither attempt
-// saw the new build within its wait.
-test("the title announces a new version, and a tap there starts it",
-     { skip: "the worker's update is not always seen yet" }, async () => {
-  try {
-    await newVersionAttempt();
-  } catch (e) {
-    console.log(`figure: the new-version check needed a second attempt (${e.message})`);
-    await newVersionAttempt();
   }
 });
 
@@ -496,8 +498,9 @@ function contentBox(viewport, ratio, safe = {}) {
   const [top, right, bottom, left] = [safe.top || 0, safe.right || 0, safe.bottom || 0, safe.left || 0];
   const w = viewport.width - left - right, h = viewport.height - top - bottom;
   const scale = Math.min(w / 640, h / 960);
-  return { x: (left + (w - 640 * scale) / 2) * ratio, y: (top + (h - 960 * scale) / 2) * ratio,
-           scale: scale * ratio };
+  // The screen starts on a whole device pixel.
+  return { x: Math.floor((left + (w - 640 * scale) / 2) * ratio),
+           y: Math.floor((top + (h - 960 * scale) / 2) * ratio), scale: scale * ratio };
 }
 
 const pageTrace = (page) => page.evaluate(() => {
@@ -536,8 +539,10 @@ const SCREENS = [
   { ratio: 2, viewport: { width: 390, height: 844 } },
   { ratio: 2.625, viewport: { width: 412, height: 915 } },
   { ratio: 3, viewport: { width: 390, height: 844 }, rotate: { width: 844, height: 390 } },
-  // On its side, the notch at the left and the home bar below: the game keeps inside them.
-  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 } },
+  // On its side, the notch at the left and the home bar below: the game keeps inside them,
+  // also once the insets change without a resize (turned onto its other side, the bar gone).
+  { ratio: 3, viewport: { width: 844, height: 390 }, safe: { left: 47, right: 47, bottom: 21 },
+    moved: { right: 47 } },
 ];
 for (const screen of SCREENS) {
   const safe = screen.safe ? " inside a notch and a home bar" : "";
@@ -547,11 +552,10 @@ for (const screen of SCREENS) {
     const context = await browser.newContext({ viewport: screen.viewport, hasTouch: true,
                                                isMobile: true, deviceScaleFactor: screen.ratio });
     const page = await context.newPage();
-    if (screen.safe) {
-      const cdp = await context.newCDPSession(page);
-      const insets = { top: 0, left: 0, bottom: 0, right: 0, ...screen.safe };
-      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
-    }
+    const cdp = screen.safe ? await context.newCDPSession(page) : null;
+    const setInsets = (safe) => cdp.send("Emulation.setSafeAreaInsetsOverride",
+                                         { insets: { top: 0, left: 0, bottom: 0, right: 0, ...safe } });
+    if (screen.safe) await setInsets(screen.safe);
     await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
       noServiceWorker: true, args: [...SELECTOR_ARGS, "--documents", "/doc", "--frames", "100000"],
       script: "",
@@ -560,10 +564,10 @@ for (const screen of SCREENS) {
       await page.goto(server.url + "index.html");
       await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
       await frames(page, 90);
-      const looks = async (viewport, what) => {
+      const looks = async (viewport, what, safe = {}) => {
         const shot = readPng(await page.screenshot());
         assert.strictEqual(shot.width, Math.round(viewport.width * screen.ratio), what);
-        const box = contentBox(viewport, screen.ratio, viewport === screen.viewport ? screen.safe : {});
+        const box = contentBox(viewport, screen.ratio, safe);
         const m = compareContent(shot, ref, box);
         console.log(`figure: ${what}: mean difference ${m.mean.toFixed(2)}, ` +
                     `${(m.offShare * 100).toFixed(2)} % of samples off`);
@@ -607,7 +611,20 @@ for (const screen of SCREENS) {
         }
       };
       const shape = screen.viewport.width < screen.viewport.height ? "portrait" : "landscape";
-      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`);
+      await looks(screen.viewport, `ratio ${screen.ratio} ${shape}${safe}`, screen.safe);
+      let insets = screen.safe;
+      if (screen.moved) {
+        insets = screen.moved;
+        // No resize tells the page (none comes with it, as on those phones).
+        const seen = page.evaluate(() => new Promise((resolve) => {
+          window.addEventListener("resize", () => resolve(true), { once: true });
+          setTimeout(resolve, 2000, false);
+        }));
+        await setInsets(insets);
+        assert.strictEqual(await seen, false, "the insets' change came with a resize");
+        await frames(page, 10);
+        await looks(screen.viewport, `ratio ${screen.ratio} ${shape} with the insets moved`, insets);
+      }
       if (screen.rotate) {
         await page.setViewportSize(screen.rotate);
         await frames(page, 10);
@@ -616,7 +633,7 @@ for (const screen of SCREENS) {
         await frames(page, 10);
       }
       // "Italiano": the save takes the language of the plate under the finger.
-      const box = contentBox(screen.viewport, screen.ratio, screen.safe);
+      const box = contentBox(screen.viewport, screen.ratio, insets);
       await page.touchscreen.tap((box.x + 320 * box.scale) / screen.ratio,
                                  (box.y + 615 * box.scale) / screen.ratio);
       await page.waitForFunction(() => {
