@@ -73,11 +73,11 @@ const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on 
 // The closing pause's beat, played inside the pause the rules already give it.
 const engine::Color kWonInk = engine::Color::rgb255(22, 128, 44);     // the solved word
 const engine::Color kMissedInk = engine::Color::rgb255(196, 36, 30);  // letters never found
-constexpr float kHeadY = 82;         // the head's centre below the rope's top in a frame
-constexpr float kFaceScale = 0.46f;  // a 200 px face over the frame's head at 90 %
-constexpr float kSettle = 0.08f;     // share of the sway a won figure loses each frame
-constexpr double kWaveStepMs = 70;   // between one slot's hop and the next
-constexpr float kHop = 16;           // how high a slot of the solved word hops
+constexpr float kHeadY = 79;          // the head's centre below the rope's top in a frame
+constexpr float kFaceScale = 0.495f;  // a 200 px face over the frame's head at 90 %
+constexpr float kSettle = 0.08f;      // share of the sway a won figure loses each frame
+constexpr double kWaveStepMs = 70;    // between one slot's hop and the next
+constexpr float kHop = 16;            // how high a slot of the solved word hops
 
 class GamePlay : public Screen {
 public:
@@ -516,6 +516,7 @@ void GamePlay::startBeat() {
         tweens.to(*ui_.face, {.xScale = kFaceScale, .yScale = kFaceScale}, 350,
                   engine::Easing::OutBack, won ? 150 : 300);
     }
+    ui_.panel->toFront();  // a panel still gliding away stays over the figure
 
     const int n = rules_.slots();
     float left = kSlotRowX, right = kSlotRowX, rowY = kSlotRowY;
@@ -541,7 +542,7 @@ void GamePlay::startBeat() {
         burst((left + right) / 2, rowY - 20, 0);
         burst(left, rowY - 20, 250);
         burst(right, rowY - 20, 450);
-        burst(kHookX, kHookY + kHeadY * kGallowsScale, 650);
+        if (ui_.face) burst(kHookX, kHookY + kHeadY * kGallowsScale, 650);
     } else if (timedOut_) {
         // The clock that ran out rings.
         for (int k = 0; k < 6; ++k)
