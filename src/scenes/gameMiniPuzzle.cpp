@@ -430,6 +430,9 @@ void GameMiniPuzzle::showRules() {
     ui_.boost->setVisible(rules_.boostVisible());
     ui_.boost->setAlpha(rules_.boostAlpha());
     ui_.shark->setPosition(rules_.sharkX(), rules_.sharkY());
+    // At its start the half-size picture still reaches 10 units onto the screen: a sliver at
+    // the edge that reads as a fault, so it waits out of sight until it moves.
+    ui_.shark->setVisible(rules_.sharkX() > RaceRules::kSharkStartX);
 
     ui_.fill->setWidth(rules_.fillWidth());
     ui_.fill->setVisible(rules_.fillWidth() > 0);

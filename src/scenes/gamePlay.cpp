@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/text/utf8.h"
 #include "game.h"
 #include "rules/functions.h"
@@ -23,6 +26,7 @@
 #include "ui/assetPaths.h"
 #include "ui/matchBoard.h"
 #include "ui/parallax.h"
+#include "ui/particleSystem.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
 #include "ui/twoPlayersKit.h"
@@ -53,8 +57,11 @@ constexpr float kItemX = 572;
 constexpr std::array<float, 3> kItemY{362, 460, 558};
 constexpr float kItemScale = 0.85f;
 
-// Help panel board, drawn at 80 % left of the items so they stay reachable while it is open.
-constexpr float kPanelX = 290, kPanelY = 468, kPanelScale = 0.8f;
+// Help panel board: centred on the screen between the category plate and the keyboard, just
+// narrow enough that the items to its right stay reachable while it is open.
+constexpr float kPanelScale = 0.73f;
+constexpr float kPanelHalfW = 280 * kPanelScale, kPanelHalfH = 360 * kPanelScale;  // placa.png
+constexpr float kPanelX = 320, kPanelY = 444;
 
 // The plaque's planks inside its dark rim and nails; the help board's sides.
 constexpr float kPlateRimX = 28, kPlateRimY = 8;
@@ -62,6 +69,15 @@ constexpr float kScoreRimX = 100, kScoreRimY = 10;  // the duel's score on the t
 constexpr float kBoardRimX = 60;
 
 const engine::Color kInk = engine::Color::rgb255(58, 36, 22);  // dark brown on cream cards
+
+// The closing pause's beat, played inside the pause the rules already give it.
+const engine::Color kWonInk = engine::Color::rgb255(22, 128, 44);     // the solved word
+const engine::Color kMissedInk = engine::Color::rgb255(196, 36, 30);  // letters never found
+constexpr float kHeadY = 79;          // the head's centre below the rope's top in a frame
+constexpr float kFaceScale = 0.495f;  // a 200 px face over the frame's head at 90 %
+constexpr float kSettle = 0.08f;      // share of the sway a won figure loses each frame
+constexpr double kWaveStepMs = 70;    // between one slot's hop and the next
+constexpr float kHop = 16;            // how high a slot of the solved word hops
 
 class GamePlay : public Screen {
 public:
@@ -77,6 +93,7 @@ private:
         engine::Sprite* card = nullptr;
         engine::Text* letter = nullptr;
         bool shownNull = false;
+        bool found = false;  // shown before the misses ran out: the player's, or a hint's
     };
     struct Key {
         engine::Sprite* face = nullptr;
@@ -96,6 +113,10 @@ private:
         engine::Text* money = nullptr;
         engine::Sprite* person = nullptr;
         engine::Image* shadow = nullptr;
+        engine::Image* faceWon = nullptr;  // the beat's faces over the frame's head
+        engine::Image* faceLost = nullptr;
+        engine::Image* face = nullptr;  // the one shown, once the match is over
+        engine::Image* clock = nullptr;
         engine::Text* countdown = nullptr;
         engine::Image* help = nullptr;
         std::array<Item, 3> items;
@@ -127,6 +148,10 @@ private:
     void tick();
     void leaveToResult();
 
+    void startBeat();
+    void burst(float x, float y, double delayMs);
+    void placeFace();
+
     void refresh();
     void syncCountdown();
 
@@ -137,6 +162,8 @@ private:
     int idSelect_ = 0;
     float sway_ = 0;
     float swayStep_ = kSwayStep;
+    bool beat_ = false;
+    bool timedOut_ = false;
     engine::TimerId tickTimer_ = 0;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
@@ -226,9 +253,13 @@ void GamePlay::build() {
     ui_.person->setScale(kGallowsScale, kGallowsScale);
     ui_.person->setPosition(kHookX, kHookY);
     ui_.person->setFrame("1");
+    ui_.faceWon = &v.add<engine::Image>(res, game_.personFolder() + "/salvo.png");
+    ui_.faceWon->setVisible(false);
+    ui_.faceLost = &v.add<engine::Image>(res, game_.personFolder() + "/morreu.png");
+    ui_.faceLost->setVisible(false);
 
-    auto& clock = v.add<engine::Image>(res, asset::hi("interface/circleTime.png"));
-    clock.setPosition(kClockX, kClockY);
+    ui_.clock = &v.add<engine::Image>(res, asset::hi("interface/circleTime.png"));
+    ui_.clock->setPosition(kClockX, kClockY);
     ui_.countdown =
         &v.add<engine::Text>(res, std::to_string(rules_.limit()), engine::TextStyle{kGameFont, 46});
     ui_.countdown->setColor(kInk);
@@ -386,18 +417,18 @@ void GamePlay::buildPanel() {
 
     const auto& d = game_.data();
     const ShadowPair title = Shadow(p, res, d.text(sceneId::gamePlay, "titulo"), kPanelX,
-                                    kPanelY - 215, kGameFont, 60, 1);
+                                    kPanelY - kPanelHalfH + 70, kGameFont, 58, 1);
     fitShadowed(title, board, {kBoardRimX, 0});
     const std::array<std::string, 3> pictures{asset::hi("itens/liberaLetra.png"),
                                               asset::hi("itens/liberaPalavra.png"),
                                               asset::hi("itens/clock.png")};
     const std::array<const char*, 3> keys{"letra", "palavra", "tempo"};
-    constexpr float kRowTop = kPanelY - 95, kRowPitch = 125;
-    constexpr float kIconX = kPanelX - 140, kTextLeft = kPanelX - 80, kTextWidth = 265;
+    constexpr float kRowTop = kPanelY - 80, kRowPitch = 115;
+    constexpr float kIconX = kPanelX - 150, kTextLeft = kPanelX - 104, kTextWidth = 276;
     for (int i = 0; i < 3; ++i) {
         const float y = kRowTop + kRowPitch * static_cast<float>(i);
         auto& icon = p.add<engine::Image>(res, pictures[static_cast<std::size_t>(i)]);
-        icon.setScale(0.7f, 0.7f);
+        icon.setScale(0.6f, 0.6f);
         icon.setPosition(kIconX, y);
         auto& text = p.add<engine::Text>(
             res, d.text(sceneId::gamePlay, keys[static_cast<std::size_t>(i)]),
@@ -407,7 +438,7 @@ void GamePlay::buildPanel() {
     }
     auto& close = p.add<engine::Image>(res, asset::hi("itens/closeButtonWhite.png"));
     close.setScale(0.8f, 0.8f);
-    close.setPosition(kPanelX + 205, kPanelY - 270);
+    close.setPosition(kPanelX + kPanelHalfW - 19, kPanelY - kPanelHalfH + 18);  // on the corner
     close.setTouchHandler([this, &close](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && close.hitTest({e.x, e.y})) toggleHelp();
         return true;
@@ -442,10 +473,18 @@ void GamePlay::onFrame() {
     ui_.cloudsFar->Update();
     ui_.cloudsNear->Update();
 
-    sway_ += swayStep_;
-    if (sway_ < kSwayLow || sway_ > kSwayHigh) swayStep_ = -swayStep_;
+    if (beat_ && rules_.won()) {
+        // Relief: the figure stops swinging.
+        const float before = sway_;
+        sway_ -= sway_ * kSettle;
+        ui_.shadow->translate(-7 * (sway_ - before), 0);
+    } else {
+        sway_ += swayStep_;
+        if (sway_ < kSwayLow || sway_ > kSwayHigh) swayStep_ = -swayStep_;
+        ui_.shadow->translate(-7 * swayStep_, 0);
+    }
     ui_.person->setRotation(sway_);
-    ui_.shadow->translate(-7 * swayStep_, 0);
+    placeFace();
 
     const float panelY = ui_.panel->y();
     ui_.panel->setY(panelY + static_cast<float>(easy(rules_.panelTarget(), panelY, kPanelEase)));
@@ -453,8 +492,113 @@ void GamePlay::onFrame() {
     if (rules_.frame()) {
         const double delay = rules_.closeDelayMs();
         app_.timers().after(delay, [this](const engine::TimerEvent&) { leaveToResult(); });
+        startBeat();
     }
     refresh();
+}
+
+// The end of the match on the board itself: the dimmed board keeps the figure and the word
+// in the light; a won word turns green, hops and bursts, the figure is relieved; a lost one
+// shows the letters never found in red, and the figure's face says it.
+void GamePlay::startBeat() {
+    beat_ = true;
+    auto& tweens = app_.tweens();
+    ui_.shadow->toFront();
+    ui_.person->toFront();
+    const bool won = rules_.won();
+    // An empty noose (no miss) has no head to change.
+    if (!won || rules_.misses() > 0) {
+        ui_.face = won ? ui_.faceWon : ui_.faceLost;
+        ui_.face->toFront();
+        ui_.face->setVisible(true);
+        ui_.face->setScale(0.01f, 0.01f);
+        placeFace();
+        tweens.to(*ui_.face, {.xScale = kFaceScale, .yScale = kFaceScale}, 350,
+                  engine::Easing::OutBack, won ? 150 : 300);
+    }
+    ui_.panel->toFront();  // a panel still gliding away stays over the figure
+
+    const int n = rules_.slots();
+    float left = kSlotRowX, right = kSlotRowX, rowY = kSlotRowY;
+    for (int i = 0; i < n; ++i) {
+        Slot& s = ui_.slots[static_cast<std::size_t>(i)];
+        left = std::min(left, s.group->x());
+        right = std::max(right, s.group->x());
+        rowY = std::min(rowY, s.group->y());
+        if (s.letter->text() == " " || s.letter->text() == "-") continue;
+        const double delay = (won ? kWaveStepMs : kWaveStepMs / 2) * i;
+        if (won) {
+            s.letter->setColor(kWonInk);
+            const float y = s.group->y();
+            tweens.to(*s.group, {.y = y - kHop}, 160, engine::Easing::OutQuad, delay);
+            tweens.to(*s.group, {.y = y}, 220, engine::Easing::OutBounce, delay + 160);
+        } else if (!s.found) {
+            s.letter->setColor(kMissedInk);
+            tweens.from(*s.letter, {.alpha = 0, .xScale = 1.6f, .yScale = 1.6f}, 300,
+                        engine::Easing::OutQuad, 200 + delay);
+        }
+    }
+    if (won) {
+        burst((left + right) / 2, rowY - 20, 0);
+        burst(left, rowY - 20, 250);
+        burst(right, rowY - 20, 450);
+        if (ui_.face) burst(kHookX, kHookY + kHeadY * kGallowsScale, 650);
+    } else if (timedOut_) {
+        // The clock that ran out rings.
+        for (int k = 0; k < 6; ++k)
+            tweens.to(*ui_.clock, {.rotation = k == 5 ? 0.f : (k % 2 ? -12.f : 12.f)}, 70,
+                      engine::Easing::InOutSine, 70.0 * k);
+    }
+}
+
+// A gold burst of the game's sparkle; the item sparkle of the effects layer is left alone.
+void GamePlay::burst(float x, float y, double delayMs) {
+    app_.timers().after(delayMs, [this, x, y](const engine::TimerEvent&) {
+        nlohmann::json p = ParticleSystem::sparkleParameters();
+        p["maxParticles"] = 40;
+        p["duration"] = 0.25;
+        p["particleLifespan"] = 0.9;
+        p["particleLifespanVariance"] = 0.3;
+        p["angle"] = 90;
+        p["angleVariance"] = 180;
+        p["speed"] = 330;
+        p["speedVariance"] = 120;
+        p["gravityx"] = 0;
+        p["gravityy"] = -420;  // falls, on the format's upward y
+        p["startParticleSize"] = 40;
+        p["startParticleSizeVariance"] = 20;
+        p["finishParticleSize"] = 8;
+        p["startColorRed"] = 1.0;
+        p["startColorGreen"] = 0.82;
+        p["startColorBlue"] = 0.25;
+        p["startColorAlpha"] = 1.0;
+        p["startColorVarianceRed"] = 0;
+        p["startColorVarianceGreen"] = 0.15;
+        p["startColorVarianceBlue"] = 0.2;
+        p["startColorVarianceAlpha"] = 0;
+        p["finishColorRed"] = 1.0;
+        p["finishColorGreen"] = 0.55;
+        p["finishColorBlue"] = 0.1;
+        p["finishColorAlpha"] = 0.0;
+        p["finishColorVarianceRed"] = 0;
+        p["finishColorVarianceGreen"] = 0.1;
+        p["finishColorVarianceBlue"] = 0.1;
+        p["finishColorVarianceAlpha"] = 0;
+        auto& emitter = view().add<engine::ParticleEmitter>(
+            engine::ParticleParams::fromJson(p), static_cast<std::uint32_t>(app_.frame() + 7));
+        emitter.setPosition(x, y);
+        emitter.setName("winBurst");
+        engine::driveEmitter(app_, emitter);
+    });
+}
+
+// Keeps the beat's face on the head of the swinging frame.
+void GamePlay::placeFace() {
+    if (!ui_.face) return;
+    const float r = sway_ * std::numbers::pi_v<float> / 180.f;
+    const float d = kHeadY * kGallowsScale;
+    ui_.face->setPosition(kHookX - std::sin(r) * d, kHookY + std::cos(r) * d);
+    ui_.face->setRotation(sway_);
 }
 
 void GamePlay::onLifeCheck() {
@@ -468,7 +612,7 @@ void GamePlay::onLifeCheck() {
 
 void GamePlay::tick() {
     tickTimer_ = app_.timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); });
-    rules_.tick();
+    if (rules_.tick().timedOut) timedOut_ = true;
     ui_.countdown->setText(std::to_string(rules_.remaining()));
     refresh();
 }
@@ -491,6 +635,7 @@ void GamePlay::refresh() {
             s.shownNull = null;
         }
         s.letter->setVisible(rules_.revealed(i));
+        if (rules_.revealed(i) && rules_.misses() < MatchRules::kMaxMisses) s.found = true;
     }
     ui_.person->setFrame(std::to_string(rules_.characterFrame()));
     ui_.shadow->setVisible(rules_.misses() > 0);

@@ -57,8 +57,12 @@ void Gauge::create(float x, float y, float w, float h) {
     shadeBottom_ = shade({x + 1, y + h - kShadeWidth}, {x + w - 1, y + h - kShadeWidth});
     shadeRight_ = shade({x + w - kShadeWidth, y + 1}, {x + w - kShadeWidth, y + h - 1});
 
-    // Anchored at its left edge, so a narrower fill shortens from the right.
-    fill_ = &group_.add<engine::Rect>(w - 1, h - 2);
+    // Anchored at its left edge, so a narrower fill shortens from the right. A nearly full
+    // fill would reach over the right shade line and the border and end the bar in a light
+    // strip: what shows of it stops where the shade line begins.
+    fillClip_ = &group_.add<engine::Group>();
+    fillClip_->setClip(engine::Bounds{x, y, x + w - 1.5f * kShadeWidth, y + h});
+    fill_ = &fillClip_->add<engine::Rect>(w - 1, h - 2);
     fill_->setAnchor(0, 0);
     fill_->setPosition(x + 1, y + 1);
     fill_->setFillColor(engine::Color::rgb255(255, 255, 0));
@@ -145,6 +149,7 @@ void Gauge::divide(float step) {
 
 void Gauge::setAll(bool visible) {
     for (engine::DisplayObject* o : {static_cast<engine::DisplayObject*>(background_),
+                                     static_cast<engine::DisplayObject*>(fillClip_),
                                      static_cast<engine::DisplayObject*>(fill_),
                                      static_cast<engine::DisplayObject*>(shadeBottom_),
                                      static_cast<engine::DisplayObject*>(shadeRight_),

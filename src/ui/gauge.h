@@ -58,6 +58,7 @@ private:
     engine::Rect* background_ = nullptr;
     engine::Line* shadeBottom_ = nullptr;
     engine::Line* shadeRight_ = nullptr;
+    engine::Group* fillClip_ = nullptr;  // holds the fill
     engine::Rect* fill_ = nullptr;
     engine::Text* text_ = nullptr;
 };

@@ -142,6 +142,10 @@ STATES = [
     State("loss", "gamePlay", GUARD + MISSES + TO_RESULT + TO_BUTTON, fixture="long",
           save=lambda c: player(c, life=3)),
     State("time-out", "gamePlay", "wait 3900\n" + TO_RESULT + TO_BUTTON, fixture="long"),
+    # The board's own beat, half a second into the closing pause.
+    State("win-board", "gamePlay", GUARD + "key c\n" + WIN + "wait 30\n", fixture="small"),
+    State("loss-board", "gamePlay", GUARD + "key a\n" + MISSES + "wait 40\n", fixture="small"),
+    State("time-out-board", "gamePlay", GUARD + "key a\nwait 3630\n", fixture="long"),
     State("level-up", "gamePlay", GUARD + WIN + TO_RESULT + "key back\nwait 90\n",
           fixture="small", save=lambda c: player(c, linguagem=level_record(c))),
     State("cleared", "gameClearCategory", "wait 90\n", fixture="small",

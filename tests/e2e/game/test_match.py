@@ -184,6 +184,42 @@ class Keys(MatchTest):
         self.assertEqual(len(self.sounds(run, "key")), 2, "the faces' edges still play H and G")
 
 
+class ClosingBeat(MatchTest):
+    """The board's own beat inside the closing pause, whose length stays the rules'."""
+
+    BEAT_AT = 30  # frames into the pause
+
+    def beat(self, keys):
+        shot = os.path.join(self.box.root, "beat.png")
+        run = self.start(PAST_GUARD + keys + "wait %d\nshot %s\nwait 160\n" % (self.BEAT_AT, shot))
+        return run, harness.read_png(shot)
+
+    @staticmethod
+    def count(png, box, test):
+        _, _, pixel = png
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(*pixel(x, y)))
+
+    def test_a_win_lights_the_word_and_bursts_and_a_loss_shows_what_was_missed(self):
+        won, won_png = self.beat("key o\nkey v\n")
+        lost, lost_png = self.beat("key o\n" + "".join("key %s\n" % c for c in "abcdef"))
+        self.assertEqual(self.finish(won)["frame"] - self.sounds(won, "key")[-1], CLOSE_WIN)
+        self.assertEqual(self.finish(lost)["frame"] - self.sounds(lost, "key")[-1], CLOSE_LONG)
+
+        gold = lambda r, g, b: r >= 235 and g >= 160 and b <= 120  # nothing dimmed is this bright
+        above_word = (150, 500, 500, 615)
+        self.assertGreater(self.count(won_png, above_word, gold), 20)
+        self.assertEqual(self.count(lost_png, above_word, gold), 0)
+
+        green = lambda r, g, b: g > r + 50 and g > b + 40
+        red = lambda r, g, b: r > g + 90 and r > b + 90
+        middle_slot, first_slot = (296, 625, 344, 695), (233, 625, 281, 695)  # V and O of OVO
+        self.assertGreater(self.count(won_png, middle_slot, green), 10)
+        self.assertEqual(self.count(won_png, middle_slot, red), 0)
+        self.assertGreater(self.count(lost_png, middle_slot, red), 10)  # never found
+        self.assertEqual(self.count(lost_png, first_slot, red), 0)  # found: plain ink
+
+
 class Streak(MatchTest):
     def test_tenth_win_in_a_row_gives_a_life(self):
         words = ["ovo", "voo", "oov", "vvo", "ovv", "vov", "oovv", "vvoo", "ovov", "vovo", "ooov"]

@@ -36,7 +36,7 @@ TEST_F(GaugeTest, CreateLaysOutTheBar) {
     EXPECT_EQ(gauge.text()->text(), "");
     // background, two shade lines, fill, text
     ASSERT_EQ(group.numChildren(), 5);
-    EXPECT_EQ(&group.child(3), gauge.fill());
+    EXPECT_EQ(gauge.fill()->parent(), &group.child(3));  // inside its clip
     EXPECT_EQ(&group.child(4), gauge.text());
 }
 
