@@ -335,7 +335,8 @@ def main():
     pill_button("hi/gameCategoria/Sim.svg", 180, 72, GREEN)
     # The confirm caption stands 8 px (10 of these at the 80 % the screen draws) above the
     # button's middle: the face is raised on a base to meet it.
-    pill_button("privacity/bt_blue.svg", 360, 90, BLUE, lip=16)
+    # A deeper blue than the round buttons': its white caption has no outline to stand on.
+    pill_button("privacity/bt_blue.svg", 360, 90, ("#1f6fb8", "#17548f", "#5fa8e8"), lip=16)
     key_sheet()
     slot_sheet()
     circle_time()
