@@ -343,6 +343,7 @@ void App::traceLayout() {
         if (!t.fit.empty())
             one["fit"] = {tenth(t.fit.xMin), tenth(t.fit.yMin), tenth(t.fit.xMax),
                           tenth(t.fit.yMax)};
+        one["ink"] = {tenth(t.ink.xMin), tenth(t.ink.yMin), tenth(t.ink.xMax), tenth(t.ink.yMax)};
         placed.push_back(std::move(one));
     }
     trace_.write("layout", {{"texts", report.texts}, {"placed", placed}, {"faults", faults}});

@@ -205,12 +205,17 @@ def close_button():
     svg.save("hi/itens/closeButtonWhite.svg")
 
 
-def pill_button(name, w, h, colors, label=None, label_size=None):
+def pill_button(name, w, h, colors, label=None, label_size=None, lip=0):
+    """A glossy pill; lip > 0 stands its face on a darker base that many pixels deep, which
+    raises the face's middle by lip / 2."""
     svg = Svg(w, h)
-    r = (h - 10) / 2.0
-    svg.path(rrect(3, 8, w - 6, h - 10, r), fill=INK, extra=' opacity="0.28"')
-    svg.shape(rrect(3, 3, w - 6, h - 10, r), colors, sw=4, k=h * 0.1, gloss=True,
-              gloss_box=(r * 0.8, 9, w - 2 * r * 0.8, (h - 10) * 0.22))
+    fh = h - 10 - lip
+    r = fh / 2.0
+    svg.path(rrect(3, 8, w - 6, h - 10, (h - 10) / 2.0), fill=INK, extra=' opacity="0.28"')
+    if lip:
+        svg.path(rrect(3, 3 + lip, w - 6, fh, r), fill=colors[1], stroke=INK, sw=4)
+    svg.shape(rrect(3, 3, w - 6, fh, r), colors, sw=4, k=h * 0.1, gloss=True,
+              gloss_box=(r * 0.8, 9, w - 2 * r * 0.8, fh * 0.22))
     if label:
         svg.text(w / 2.0, h / 2.0 + label_size * 0.3 - 2, label, label_size, fill="#ffffff", stroke=INK, sw=5)
     svg.save(name)
@@ -328,7 +333,10 @@ def main():
     close_button()
     pill_button("hi/itens/roundedButton.svg", 240, 80, GOLD)
     pill_button("hi/gameCategoria/Sim.svg", 180, 72, GREEN)
-    pill_button("privacity/bt_blue.svg", 360, 90, BLUE)
+    # The confirm caption stands 8 px (10 of these at the 80 % the screen draws) above the
+    # button's middle: the face is raised on a base to meet it.
+    # A deeper blue than the round buttons': its white caption has no outline to stand on.
+    pill_button("privacity/bt_blue.svg", 360, 90, ("#1f6fb8", "#17548f", "#5fa8e8"), lip=16)
     key_sheet()
     slot_sheet()
     circle_time()

@@ -28,6 +28,10 @@ struct Seen {
 
 // Pictures this large hide what they are drawn over (a board, a plate, a button).
 constexpr float kMinCoverArea = 1500;
+// A panel's middle may stray this far from the screen's before a player sees it lean.
+constexpr float kCentreSlack = 3.0f;
+// Pictures of neighbouring keys share their soft rims: buttons cross when more than that does.
+constexpr float kTouchSlack = 3.0f;
 
 struct Walk {
     std::vector<Seen> texts, decorations, controls, covers;
@@ -69,10 +73,14 @@ bool inside(const Bounds& inner, const Bounds& outer) {
            inner.xMax <= outer.xMax + kSlack && inner.yMax <= outer.yMax + kSlack;
 }
 
-bool cross(const Bounds& a, const Bounds& b) {
+bool crossBy(const Bounds& a, const Bounds& b, float slack) {
     const float w = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
     const float h = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-    return w > kSlack && h > kSlack;
+    return w > slack && h > slack;
+}
+
+bool cross(const Bounds& a, const Bounds& b) {
+    return crossBy(a, b, kSlack);
 }
 
 // The part of `d` under `t` is hidden by a picture drawn between the two.
@@ -108,6 +116,7 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
         p.size = text.style().size;
         p.r = text.color().r, p.g = text.color().g, p.b = text.color().b;
         if (const DisplayObject* box = text.fitBox()) p.fit = box->contentBounds();
+        p.ink = t.bounds;
         report.placed.push_back(p);
     }
     const Bounds screen{0, 0, width, height};
@@ -176,6 +185,25 @@ LayoutReport checkLayout(const Group& root, float width, float height) {
             if (d.order < c.order && (dArea <= cArea || covered(walk, d, c))) continue;
             fault("decoration", "", name + " over " + nameOf(*c.object, "a control"), d.bounds);
         }
+    }
+    // Two buttons that cross read as one blot; one lying wholly on another (a padlock on its
+    // sign) is a part of it.
+    for (std::size_t i = 0; i < walk.controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < walk.controls.size(); ++j) {
+            const Seen &a = walk.controls[i], &b = walk.controls[j];
+            if (a.layer != b.layer || !crossBy(a.bounds, b.bounds, kTouchSlack)) continue;
+            if (inside(a.bounds, b.bounds) || inside(b.bounds, a.bounds)) continue;
+            fault("touch", "",
+                  nameOf(*a.object, "a control") + " / " + nameOf(*b.object, "a control"),
+                  a.bounds);
+        }
+    }
+    for (const Seen& c : walk.covers) {
+        if (c.bounds.width() <= width / 2 || c.bounds.width() >= width - kSlack) continue;
+        if (!inside(c.bounds, screen)) continue;  // sliding in or waiting aside
+        const float middle = (c.bounds.xMin + c.bounds.xMax) / 2;
+        if (std::abs(middle - width / 2) > kCentreSlack)
+            fault("centre", "", nameOf(*c.object, "a panel"), c.bounds);
     }
     return report;
 }

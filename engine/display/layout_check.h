@@ -13,7 +13,9 @@ class Group;
 struct LayoutFault {
     // "screen": a text leaves the screen; "box": a text leaves the box it declared;
     // "overlap": two texts cross; "shadow": a text and its copy are drawn at different sizes;
-    // "decoration": a decoration covers a text or a control.
+    // "decoration": a decoration covers a text or a control; "touch": two controls cross
+    // (neither lies wholly on the other); "centre": a panel wider than half the screen stands
+    // off its middle.
     std::string kind;
     std::string text;
     std::string other;  // the other text, the box's name or the decoration's name
@@ -27,6 +29,7 @@ struct LayoutText {
     float size = 0;
     float r = 0, g = 0, b = 0;
     Bounds fit;
+    Bounds ink;  // the drawn glyphs on the screen
 };
 
 struct LayoutReport {
@@ -40,7 +43,8 @@ struct LayoutReport {
 // that leave the width x height screen or their fit box, texts that overlap, and
 // decorations under free texts or over free controls (on no plate). A text laid exactly over a copy
 // of itself is a shadow, which must match the text's size. Texts wholly off screen are not drawn
-// and not looked at.
+// and not looked at. Controls of one layer that cross each other, and panels (opaque pictures
+// wider than half the screen, wholly on it) whose middle is off the screen's, are faults too.
 LayoutReport checkLayout(const Group& root, float width, float height);
 
 }  // namespace engine

@@ -138,6 +138,7 @@ const std::vector<std::string>& requiredTextKeys() {
               "sair",     "sim",        "nao",      "segredo",  "digite",  "dica",       "semDica",
               "dicaNota", "nomeTitulo", "nomeDica", "nomeLongo"});
         append(k, numbered("gameTwoPlayers/jogador", 1, 2));
+        with("gameTwoPlayers/padrao", {"escolhe", "passar", "acertou", "errou"});
         return k;
     }();
     return keys;

@@ -237,8 +237,7 @@ private:
 
         o_.countdownBox = &v.add<engine::Group>();
         o_.countdownBox->setPosition(kLivesX + kCountGap + kCountdownW / 2 - 6, kBarY);
-        auto& box = o_.countdownBox->add<engine::Rect>(kCountdownW, kCountdownH);
-        box.setFillColor({0, 0, 0, 0.55f});
+        woodInset(*o_.countdownBox, kCountdownW, kCountdownH);
         engine::TextStyle small{kGameFont, 17, engine::TextAlign::Center};
         auto& heading = o_.countdownBox->add<engine::Text>(res(), text("restante"), small);
         heading.setPosition(0, -15);

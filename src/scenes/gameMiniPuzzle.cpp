@@ -154,9 +154,8 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
         return;
     }
     listenFrames([this](const engine::FrameEvent&) { onFrame(); });
-    listenFrames([this](const engine::FrameEvent&) {
-        ui_.lives->setText("x " + std::to_string(rules_.lives()));
-    });
+    listenFrames(
+        [this](const engine::FrameEvent&) { ui_.lives->setText(std::to_string(rules_.lives())); });
     listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
 }
 
@@ -223,7 +222,7 @@ void GameMiniPuzzle::buildTop() {
     auto& face = v.add<engine::Image>(res, game_.personFolder() + "/salvo.png");
     face.setScale(0.2f, 0.2f);
     face.setPosition(kFaceX, kBarY);
-    ui_.lives = &v.add<engine::Text>(res, "x " + std::to_string(rules_.lives()),
+    ui_.lives = &v.add<engine::Text>(res, std::to_string(rules_.lives()),
                                      engine::TextStyle{kGameFont, 44, engine::TextAlign::Left});
     ui_.lives->setAnchor(0, 0.5f);
     ui_.lives->setPosition(kLivesX, kBarY);

@@ -29,8 +29,7 @@ namespace {
 
 constexpr const char* kScene = sceneId::gameMyWords;
 
-constexpr float kBoardY = 355, kBoardW = 600, kBoardH = 530;  // 90 to 620, over the keys
-constexpr float kTitleY = 138;
+constexpr float kBoardY = 375, kBoardW = 600, kBoardH = 490;  // 130 to 620, over the keys
 constexpr float kFieldY = 214;
 constexpr float kRowsTop = 318, kRowPitch = 50;
 constexpr int kRowsPerPage = 5;
@@ -41,7 +40,6 @@ constexpr float kRowTextSize = 32;
 constexpr float kPagerY = 576;
 constexpr float kPagerArrowDx = 90;  // the page arrows stand clear of the page text
 
-const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 
@@ -82,13 +80,11 @@ private:
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
-        onRelease(menuBar(v, res()), [this] { leave(); });
+        onRelease(menuBar(v, res(), text("titulo")), [this] { leave(); });
 
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 46, 1)
-            .white.setColor(kTitleYellow);
 
         WordEntry::Options o;
         o.fieldY = kFieldY;

@@ -181,8 +181,7 @@ private:
         const float y = rowY(kLifeRow);
         o_.countdownBox = &view().add<engine::Group>();
         o_.countdownBox->setPosition(kTextX + kCountdownW / 2 - 8, y);
-        auto& box = o_.countdownBox->add<engine::Rect>(kCountdownW, kCountdownH);
-        box.setFillColor({0, 0, 0, 0.55f});
+        auto& box = woodInset(*o_.countdownBox, kCountdownW, kCountdownH);
         // It stands for row 5's price, so a tap on it is a tap on row 5.
         onRelease(box, [this] { tapRow(kLifeRow); });
         label(*o_.countdownBox, text("restante"), 0, -20, 26, engine::TextAlign::Center, kCream);

@@ -34,6 +34,11 @@ constexpr float kPictureY = 440;  // above the middle, leaving the lower half to
 // The message keeps to the sign's light panel, clear of its dark rim (about 22 px a side).
 constexpr float kMessageBox = 384, kMessageSize = 64;
 constexpr float kMessageGap = 6;  // between the picture and the message
+// The face is a small picture beside a coin of about 95 px and a hint of 120: it gets a
+// medallion of the coin's size to stand in.
+constexpr float kMedallionRadius = 48, kMedallionRim = 5;
+const engine::Color kMedallionFill = engine::Color::rgb255(255, 248, 230);
+const engine::Color kMedallionGold = engine::Color::rgb255(224, 157, 37);
 constexpr float kCopyOffset = 3;  // the white copy sits up and left of the black message
 constexpr float kSparkleY = 480;
 constexpr double kSparkleMs = 1000;
@@ -78,12 +83,14 @@ public:
 
         std::string label, message, picture;
         float pictureScale = 1, messageSize = kMessageSize;
+        bool medallion = false;
         if (action == "restoreLifes") {
             // The lives were refilled by the splash's life check already.
             label = "restoreLifes";
             message = d.text(kScene, "life");
             picture = game_.personFolder() + "salvo.png";
             pictureScale = 0.3f;
+            medallion = true;
         } else if (action == "2words") {
             label = "2words";
             message = d.text(kScene, "words") + "  " + std::to_string(value);
@@ -105,7 +112,7 @@ public:
         }
         game_.GA().SendEvent(kScene, "Notification", label);
         d.hasNotification = false;
-        build(message, messageSize, picture, pictureScale);
+        build(message, messageSize, picture, pictureScale, medallion);
         game_.SaveGameData();
 
         app.timers().after(kSparkleMs, [this](const engine::TimerEvent&) {
@@ -125,7 +132,7 @@ public:
 
 private:
     void build(const std::string& message, float messageSize, const std::string& picture,
-               float pictureScale) {
+               float pictureScale, bool medallion) {
         auto& res = game_.app().resources();
         const auto& d = game_.data();
         titleBackground(view(), res);
@@ -149,12 +156,22 @@ private:
         Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont,
                kOkSize, kShadow);
 
+        float pictureH = 0;
+        if (medallion) {
+            auto& disc = view().add<engine::Circle>(kMedallionRadius);
+            disc.setPosition(kCenterX, kPictureY);
+            disc.setFillColor(kMedallionFill);
+            disc.setStrokeColor(kMedallionGold);
+            disc.setStrokeWidth(kMedallionRim);
+            pictureH = 2 * kMedallionRadius + kMedallionRim;
+        }
         auto& reward = view().add<engine::Image>(res, picture);
         reward.setPosition(kCenterX, kPictureY);
         reward.setScale(pictureScale, pictureScale);
+        pictureH = std::max(pictureH, reward.height() * pictureScale);
 
         // The message has the sign below the picture, clear of the ok button and the rim.
-        const float top = kPictureY + reward.height() * pictureScale / 2 + kMessageGap;
+        const float top = kPictureY + pictureH / 2 + kMessageGap;
         const float bottom = ok.y() - ok.height() / 2;
         auto& area = view().add<engine::Rect>(kMessageBox, bottom - top);
         area.setPosition(kCenterX, (top + bottom) / 2);

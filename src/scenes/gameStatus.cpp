@@ -4,8 +4,10 @@
 
 #include "engine/app.h"
 #include "engine/display/image.h"
+#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "game.h"
+#include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "scenes/scenes.h"
 #include "scenes/screen.h"
@@ -25,10 +27,11 @@ constexpr const char* kScene = sceneId::gameStatus;
 constexpr float kPanelY = 540;
 constexpr float kTitleY = 218;
 constexpr float kColumns[] = {140, 320, 500};  // the three boxes of a row
-constexpr float kBoxW = 170, kBoxH = 120;
+constexpr float kBoxW = 170, kBoxH = 120, kWideBoxW = 280;
 constexpr float kTallBoxH = 150;
 constexpr float kCaptionSize = 26;
 constexpr float kValueSize = 56;
+constexpr float kHeadingW = 520, kHeadingH = 50;
 
 // Section headings and the centre row of their boxes.
 constexpr float kLevelHeadY = 285, kLevelRowY = 380;
@@ -74,16 +77,22 @@ private:
         return t;
     }
 
+    // A long category name shrinks to the panel's inner width.
     void heading(const std::string& s, float y) {
-        Shadow(view(), res(), s, 320, y, kGameFont, 38, 1).white.setColor(kHeadingCream);
+        auto& room = view().add<engine::Rect>(kHeadingW, kHeadingH);
+        room.setPosition(320, y);
+        room.setVisible(false);
+        const ShadowPair t = Shadow(view(), res(), s, 320, y, kGameFont, 38, 1);
+        t.white.setColor(kHeadingCream);
+        fitShadowed(t, room);
     }
 
     // A cream box with one or two caption lines over a large value.
     // Boxes of one row share the tall height when any of them needs two caption lines.
     void box(float x, float y, const std::string& caption, long long value,
-             const std::string& caption2 = "", bool tall = false) {
+             const std::string& caption2 = "", bool tall = false, float w = kBoxW) {
         const float h = caption2.empty() && !tall ? kBoxH : kTallBoxH;
-        auto& b = view().add<engine::Image>(res(), asset::hi("shop/box.png"), kBoxW, h);
+        auto& b = view().add<engine::Image>(res(), asset::hi("shop/box.png"), w, h);
         b.setPosition(x, y);
         const float top = y - h / 2;
         label(caption, x, top + 24, kCaptionSize, kDark);
@@ -99,6 +108,14 @@ private:
         clouds_ = titleBackdrop(view(), res(), 50);
         onRelease(
             menuBar(view(), res()), [this] { backButton(); }, false);
+        // The bar holds the coins here too, as on every screen the player comes from.
+        {
+            using namespace menuBarLayout;
+            picture(view(), res(), "gamePlay/moeda.png", kCoinX, kBarY);
+            auto& coins = label(std::to_string(d.money), kCoinX + kCountGap, kBarY, kCountSize,
+                                engine::Color::white());
+            coins.setAnchor(0, 0.5f);
+        }
 
         picture(view(), res(), "shop/placa_shopping.png", 320, kPanelY);
         Shadow(view(), res(), text("titulo", "1"), 320, kTitleY, kGameFont, 52, 1)
@@ -112,13 +129,18 @@ private:
 
         Statistic st;
         if (const Statistic* s = game_.categories().statistic(d.idCategory)) st = *s;
-        heading(text("titulo", "3"), kStatsHeadY);
+        // Which category: the one on screen in the browser, named as its sign names it.
+        heading(Replace(text("titulo", "3"), "<@NAME>",
+                        Captilization(game_.categories().name(d.idCategory))),
+                kStatsHeadY);
         box(kColumns[0], kStatsRowY, text("statistic", "1"), st.acertos + st.erros);
         box(kColumns[1], kStatsRowY, text("statistic", "2"), st.acertos);
         box(kColumns[2], kStatsRowY, text("statistic", "3"), st.erros);
 
         heading(text("titulo", "4"), kMiniHeadY);
-        box(320, kMiniRowY, text("miniGame_01", "1"), std::llround(std::floor(d.kmPercorrido)));
+        // Alone in its row, it is wide enough for the caption and its unit.
+        box(320, kMiniRowY, text("miniGame_01", "1"), std::llround(std::floor(d.kmPercorrido)), "",
+            false, kWideBoxW);
     }
 
     void backButton() {

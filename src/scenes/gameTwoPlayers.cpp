@@ -27,8 +27,7 @@ namespace {
 
 constexpr const char* kScene = sceneId::gameTwoPlayers;
 
-constexpr float kBoardY = 500, kBoardW = 600, kBoardH = 700;
-constexpr float kTitleY = 210;
+constexpr float kBoardY = 530, kBoardW = 600, kBoardH = 640;  // 210 to 850; the title is on the bar
 constexpr float kPlateY = 380, kPlateW = 250, kPlateH = 150;
 constexpr float kPlateX[] = {175, 465};
 constexpr float kButtonY = 760;
@@ -36,10 +35,6 @@ constexpr float kButtonY = 760;
 const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kDark = engine::Color::rgb255(76, 31, 0);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
-
-std::string withName(const std::string& text, const std::string& name) {
-    return Replace(text, "<@NAME>", name);
-}
 
 class GameTwoPlayers : public Screen {
 public:
@@ -87,23 +82,20 @@ private:
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 200);
-        onRelease(menuBar(v, res()), [this] { back(); });
+        onRelease(menuBar(v, res(), text("titulo")), [this] { back(); });
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
-        Shadow(v, res(), text("titulo"), 320, kTitleY, kGameFont, 52, 1)
-            .white.setColor(kTitleYellow);
 
         auto& s = game_.twoPlayers();
         if (stage_ == "pass") {
             scorePlates(false);
-            line(withName(text("passar"), playerName(game_, s.guesser())), 540, 52, kCream);
+            line(aboutPlayer(game_, "passar", s.guesser()), 540, 52, kCream);
             line(text("escolheu"), 640, 34, kCream);
             button(text("pronto"), [this] { startRound(); });
         } else if (stage_ == "result") {
             scorePlates(false);
-            const std::string who = playerName(game_, guesser_);
-            line(withName(text(won_ ? "acertou" : "errou"), who), 510, 44, kCream);
+            line(aboutPlayer(game_, won_ ? "acertou" : "errou", guesser_), 510, 44, kCream);
             line(text("palavraEra"), 575, 32, kCream);
             auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1).white;
             w.setColor(kTitleYellow);
@@ -111,7 +103,7 @@ private:
         } else {
             scorePlates(true);
             line(text("renomear"), 482, 28, kCream);
-            line(withName(text("escolhe"), playerName(game_, s.chooser)), 570, 40, kCream);
+            line(aboutPlayer(game_, "escolhe", s.chooser), 570, 40, kCream);
             line(text("regras"), 650, 28, kCream);
             button(text("comecar"), [this] { nextRound(); });
         }

@@ -69,7 +69,7 @@ private:
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
-        onRelease(menuBar(v, res()), [this] { back(); });
+        onRelease(menuBar(v, res(), text("titulo")), [this] { back(); });
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);

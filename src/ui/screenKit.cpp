@@ -146,9 +146,29 @@ std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources&
     return titleClouds(group, resources, y);
 }
 
-engine::Image& menuBar(engine::Group& group, engine::Resources& resources) {
+engine::Image& menuBar(engine::Group& group, engine::Resources& resources,
+                       const std::string& title) {
     picture(group, resources, "gameCategoria/top.png", 320, 50);
-    return picture(group, resources, "gamePlay/btBack.png", 48, 48);
+    auto& back = picture(group, resources, "gamePlay/btBack.png", 48, 48);
+    if (!title.empty()) {
+        // The room between the back button and the nail, over the plank above its trim.
+        auto& room = group.add<engine::Rect>(480, 64);
+        room.setPosition(340, menuBarLayout::kBarY - 6);
+        room.setVisible(false);
+        const ShadowPair t =
+            Shadow(group, resources, title, 340, menuBarLayout::kBarY - 4, kGameFont, 48, 1);
+        t.white.setColor(engine::Color::rgb255(244, 214, 78));
+        fitShadowed(t, room);
+    }
+    return back;
+}
+
+engine::RoundedRect& woodInset(engine::Group& group, float w, float h) {
+    auto& box = group.add<engine::RoundedRect>(w, h, 12);
+    box.setFillColor(engine::Color::rgb255(46, 22, 6, 100));
+    box.setStrokeColor(engine::Color::rgb255(43, 43, 58, 150));
+    box.setStrokeWidth(2);
+    return box;
 }
 
 }  // namespace hangman

@@ -11,6 +11,7 @@ namespace engine {
 class Group;
 class Image;
 class Input;
+class RoundedRect;
 class Resources;
 class Text;
 }  // namespace engine
@@ -79,8 +80,15 @@ engine::Image& titleBackground(engine::Group& group, engine::Resources& resource
 std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,
                                         float y);
 
-// The wooden bar across the top of the menu screens; returns its back button.
-engine::Image& menuBar(engine::Group& group, engine::Resources& resources);
+// The wooden bar across the top of the menu screens; returns its back button. A title, when
+// given, stands on the bar in gold, as the race's lobby has it, fitted between the back button
+// and the bar's nail.
+engine::Image& menuBar(engine::Group& group, engine::Resources& resources,
+                       const std::string& title = "");
+
+// The translucent dark recess a count stands in on wood (the next life's countdown), w x h,
+// centred on the group's origin: rounded and warm, as if cut into the plank.
+engine::RoundedRect& woodInset(engine::Group& group, float w, float h);
 
 // Where the menu bar's counts stand: the coin (and on the category screen the lives and the
 // keys) centred at kBarY, each count starting kCountGap right of its icon's centre.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/subscriptions.h"
 #include "game.h"
+#include "rules/functions.h"
 #include "scenes/sceneIds.h"
 #include "state/twoPlayers.h"
 
@@ -31,6 +32,13 @@ std::string playerName(Game& game, int player) {
     const std::string& stored = game.twoPlayers().names[static_cast<std::size_t>(player & 1)];
     if (!stored.empty()) return stored;
     return game.data().text(kSection, "jogador", player == 0 ? "1" : "2");
+}
+
+std::string aboutPlayer(Game& game, const std::string& key, int player) {
+    const bool named = !game.twoPlayers().names[static_cast<std::size_t>(player & 1)].empty();
+    std::string text = named ? "" : game.data().text(kSection, "padrao", key);
+    if (text.empty()) text = game.data().text(kSection, key);
+    return Replace(text, "<@NAME>", playerName(game, player));
 }
 
 }  // namespace hangman

@@ -26,4 +26,9 @@ private:
 // A player's name on the board: the stored one, or the translated default.
 std::string playerName(Game& game, int player);
 
+// The sentence `key` of the two-player texts about a player. A default name ("Jogador 2")
+// reads as a title, not a name: where the language wants an article before it ("para o
+// Jogador 2", "al Jugador 2"), the sentence's form under "padrao" is taken.
+std::string aboutPlayer(Game& game, const std::string& key, int player);
+
 }  // namespace hangman

@@ -86,6 +86,34 @@ TEST_F(LayoutCheck, ReportsEveryKindOfFault) {
     EXPECT_EQ(kinds(), expected);
 }
 
+TEST_F(LayoutCheck, ButtonsThatCrossAndPanelsOffTheMiddle) {
+    auto control = [&](float x, float y, float w, float h) -> Rect& {
+        auto& r = scene.add<Rect>(w, h);
+        r.setPosition(x, y);
+        r.setTouchHandler([](const engine::TouchEvent&) { return true; });
+        return r;
+    };
+    control(100, 100, 60, 60).setName("play");
+    control(150, 100, 60, 60).setName("edit");  // 10 units over the play button
+    control(300, 100, 63, 60);
+    control(362, 100, 63, 60);    // keys whose rims meet by a unit: fine
+    control(500, 100, 100, 100);  // a padlock wholly on its sign: fine
+    control(500, 100, 30, 30);
+    auto& centred = scene.add<Rect>(400, 300);  // a panel on the middle
+    centred.setPosition(321, 500);
+    auto& off = scene.add<Rect>(400, 100);
+    off.setPosition(290, 800);
+    off.setName("hints");
+    auto& aside = scene.add<Rect>(400, 100);  // a page waiting off screen
+    aside.setPosition(960, 800);
+    const auto report = engine::checkLayout(root, 640, 960);
+    ASSERT_EQ(report.faults.size(), 2u);
+    EXPECT_EQ(report.faults[0].kind, "touch");
+    EXPECT_EQ(report.faults[0].other, "play / edit");
+    EXPECT_EQ(report.faults[1].kind, "centre");
+    EXPECT_EQ(report.faults[1].other, "hints");
+}
+
 TEST_F(LayoutCheck, PlacesEachTextOnTheScreenWithItsBox) {
     scene.setPosition(40, 10);  // the scene's own offset counts
     auto& plate = scene.add<Rect>(200, 60);
@@ -104,6 +132,8 @@ TEST_F(LayoutCheck, PlacesEachTextOnTheScreenWithItsBox) {
     EXPECT_EQ(p.fit.xMin, 100);
     EXPECT_EQ(p.fit.xMax, 300);
     EXPECT_TRUE(report.placed[1].fit.empty());
+    EXPECT_EQ(report.placed[1].ink.xMin, 120);  // "FREE": 40 wide about x 100 + 40
+    EXPECT_EQ(report.placed[1].ink.yMax, 320);
 }
 
 }  // namespace
