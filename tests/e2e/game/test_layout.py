@@ -39,9 +39,12 @@ ACCEPTED_SHAPES = [
     ("my-words-page", "centre", "the My words sign stands 11 px right of the middle"),
     ("my-words-empty", "centre", "the My words sign stands 11 px right of the middle"),
     ("match", "touch", "the hints button and a hint's count plate cross their neighbours"),
-    ("match", "centre", "the hints panel stands left of the middle (its middle near x 290)"),
     ("banner", "centre", "the house banner's strip at the foot stands 10 px left of the middle"),
     ("loss", "touch", "a hint button crosses its count plate"),
+    ("time-out-board", "touch", "the clock's hint button rocks across its count plate"),
+    # The locked sign's backing follows the sign's picture, which stands 11 px right.
+    ("category-locked", "centre", "the locked sign's backing follows the sign, 11 px right"),
+    ("alert-no-keys", "centre", "the locked sign's backing follows the sign, 11 px right"),
 ]
 
 
@@ -113,6 +116,8 @@ PALETTE_LIGHT_ON_WOOD = 2.75
 ACCEPTED_CONTRAST = [
     ("match", "the match's hint counts, clock and revealed letters: the match's own polish"),
     ("loss", "the match's hint counts: the match's own polish"),
+    ("win-board", "the match's hint counts, clock and revealed letters: the match's own polish"),
+    ("time-out-board", "the match's hint counts, clock and revealed letters: the match's own polish"),
     ("my-words-match", "the match's hint counts: the match's own polish"),
     ("race-", "the race's distance marks and counts on the sea: the race's own polish"),
     ("my-words-editor", "the word field's grey prompt: the My words screens' own polish"),
