@@ -173,8 +173,9 @@ App::App(AppConfig config, AppOptions options)
         if (!picture) return nullptr;
         return std::make_unique<Snapshot>(std::move(picture), w, h);
     });
-    input_->setKeyGate(
-        [this](const KeyEvent& e) { return alerts_->isOpen() && alerts_->handleKey(e); });
+    input_->setKeyGate([this](const KeyEvent& e) {
+        return alerts_->isOpen() && alerts_->handleKey(e, focus_->ringShown());
+    });
     input_->setScreenTouchBlock([this] { return alerts_->isOpen(); });
     input_->setUnhandledKeyHandler([this](const KeyEvent& e) {
         if (focus_->handleKey(e)) return;

@@ -182,7 +182,7 @@ bool AlertManager::answer(int button) {
     return true;
 }
 
-bool AlertManager::handleKey(const KeyEvent& event) {
+bool AlertManager::handleKey(const KeyEvent& event, bool moveFocus) {
     // Window keys (full screen, capture) are not the game's: they pass.
     if (event.name == "f11" || event.name == "f12") return false;
     if (!isOpen()) return false;
@@ -191,6 +191,8 @@ bool AlertManager::handleKey(const KeyEvent& event) {
     const std::string& n = event.name;
     if (n == "enter" || n == "space") {
         choose(std::clamp(focused_, 1, count));
+    } else if (!moveFocus) {
+        return true;
     } else if (n == "right" || n == "down" || (n == "tab" && !event.shift)) {
         focused_ = focused_ % count + 1;
     } else if (n == "left" || n == "up" || n == "tab") {

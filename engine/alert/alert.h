@@ -55,8 +55,9 @@ public:
     // False when none is on screen or it has no button K.
     bool answer(int button);
     // Called by the App before any key listener while isOpen(); true = consumed. Every key
-    // but f11 and f12 is consumed while a dialog is open.
-    bool handleKey(const KeyEvent& event);
+    // but f11 and f12 is consumed while a dialog is open. Without `moveFocus` (the ring is
+    // not on screen yet) the arrows and Tab only show where the focus is.
+    bool handleKey(const KeyEvent& event, bool moveFocus = true);
     // Called by the loop once a frame (the alert answers step): runs the callbacks of the
     // buttons chosen before the previous call, then opens the next waiting dialog.
     void deliverAnswers();

@@ -218,6 +218,15 @@ void FocusNavigator::update() {
     float radius = -1;
     std::string label;
     if (alerts_.showing()) {
+        // A dialog interrupts whatever the reader was saying.
+        if (alerts_.opened() != alertsSeen_) {
+            alertsSeen_ = alerts_.opened();
+            const std::string& title = alerts_.title();
+            const std::string& message = alerts_.message();
+            accessibility_.announce(
+                title.empty() || message.empty() ? title + message : title + ". " + message,
+                Politeness::Assertive);
+        }
         target = alerts_.focusedButton();
         radius = alerts_.buttonRadius();
         label = alerts_.focusedLabel();

@@ -100,6 +100,7 @@ private:
     FocusRing* ring_;  // owned by overlay_
     std::weak_ptr<void> ringAlive_;
     const DisplayObject* target_ = nullptr;
+    int alertsSeen_ = 0;
 };
 
 }  // namespace engine
