@@ -141,7 +141,7 @@ TEST_F(FocusTest, EnterAndSpacePressWhatATapWouldAndTheRingFollows) {
     keys({"tab", "tab", "enter"});
     EXPECT_EQ(state.pressed, (std::vector<std::string>{"A", "B", "D"}));
     ASSERT_TRUE(app.focus().ringShown());
-    // The ring is around D's box, outside it by its gap.
+    // The ring is around D's box (drawn outside it by its gap).
     const Bounds ring = app.focus().ring().box();
     EXPECT_FLOAT_EQ(ring.xMin, 440);
     EXPECT_FLOAT_EQ(ring.yMin, 370);
