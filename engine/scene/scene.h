@@ -82,6 +82,15 @@ protected:
     Subscriptions::Id listenBack(std::function<void()> onRelease) {
         return subscriptions_.back(std::move(onRelease));
     }
+    // A gamepad's Start (and the Pause key): `onPause` runs on its press. A screen without a
+    // pause leaves it be.
+    Subscriptions::Id listenPause(std::function<void()> onPause) {
+        return subscriptions_.key([onPause = std::move(onPause)](const KeyEvent& e) {
+            if (e.name != "pause") return false;
+            if (e.phase == KeyPhase::Down) onPause();
+            return true;
+        });
+    }
     // An alert whose answer is dropped when it comes after the scene is gone.
     void showAlert(std::string title, std::string message, std::vector<std::string> buttons,
                    AlertCallback onAnswer = {}) {

@@ -46,12 +46,23 @@ bool isDirection(const std::string& name) {
 
 }  // namespace
 
-SdlGamepads::SdlGamepads(bool machinePads) : machinePads_(machinePads) {}
+struct SdlGamepads::Devices {
+    std::map<SDL_JoystickID, SDL_GameController*> open;  // by joystick instance id
+    int virtualIndex = -1;
+    SDL_Joystick* virtualPad = nullptr;
+};
+
+SdlGamepads::SdlGamepads(bool machinePads)
+    : machinePads_(machinePads), devices_(std::make_unique<Devices>()) {}
+
+int SdlGamepads::connected() const {
+    return static_cast<int>(devices_->open.size());
+}
 
 SdlGamepads::~SdlGamepads() {
-    for (auto& [id, controller] : open_) SDL_GameControllerClose(controller);
-    if (virtual_) SDL_JoystickClose(virtual_);
-    if (virtualIndex_ >= 0) SDL_JoystickDetachVirtual(virtualIndex_);
+    for (auto& [id, controller] : devices_->open) SDL_GameControllerClose(controller);
+    if (devices_->virtualPad) SDL_JoystickClose(devices_->virtualPad);
+    if (devices_->virtualIndex >= 0) SDL_JoystickDetachVirtual(devices_->virtualIndex);
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -70,20 +81,20 @@ void SdlGamepads::added(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     if (!machinePads_ && !SDL_JoystickIsVirtual(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (open_.count(id)) return;
+    if (devices_->open.count(id)) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) {
         logLine(std::string("gamepad: ") + SDL_GetError());
         return;
     }
-    open_[id] = controller;
+    devices_->open[id] = controller;
 }
 
 void SdlGamepads::removed(int instanceId) {
-    auto it = open_.find(instanceId);
-    if (it == open_.end()) return;
+    auto it = devices_->open.find(instanceId);
+    if (it == devices_->open.end()) return;
     SDL_GameControllerClose(it->second);
-    open_.erase(it);
+    devices_->open.erase(it);
 }
 
 void SdlGamepads::poll(Input& input, double nowMs) {
@@ -105,7 +116,7 @@ void SdlGamepads::poll(Input& input, double nowMs) {
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP: {
-                    if (!open_.count(e.cbutton.which)) break;
+                    if (!devices_->open.count(e.cbutton.which)) break;
                     const char* name = buttonName(e.cbutton.button);
                     if (!name) break;
                     const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
@@ -127,7 +138,7 @@ void SdlGamepads::poll(Input& input, double nowMs) {
                     break;
                 }
                 case SDL_CONTROLLERAXISMOTION: {
-                    if (!open_.count(e.caxis.which)) break;
+                    if (!devices_->open.count(e.caxis.which)) break;
                     const int axis = e.caxis.axis;
                     if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)
                         break;
@@ -163,7 +174,7 @@ void SdlGamepads::poll(Input& input, double nowMs) {
 }
 
 bool SdlGamepads::attachVirtual() {
-    if (virtualIndex_ >= 0) return true;
+    if (devices_->virtualIndex >= 0) return true;
     if (!start()) return false;
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -171,26 +182,26 @@ bool SdlGamepads::attachVirtual() {
         logLine(std::string("gamepad: no virtual pad: ") + SDL_GetError());
         return false;
     }
-    virtual_ = SDL_JoystickOpen(index);
-    if (!virtual_) {
+    devices_->virtualPad = SDL_JoystickOpen(index);
+    if (!devices_->virtualPad) {
         SDL_JoystickDetachVirtual(index);
         return false;
     }
-    virtualIndex_ = index;
+    devices_->virtualIndex = index;
     return true;
 }
 
 bool SdlGamepads::detachVirtual() {
-    if (virtualIndex_ < 0) return false;
-    SDL_JoystickClose(virtual_);
-    virtual_ = nullptr;
-    SDL_JoystickDetachVirtual(virtualIndex_);
-    virtualIndex_ = -1;
+    if (devices_->virtualIndex < 0) return false;
+    SDL_JoystickClose(devices_->virtualPad);
+    devices_->virtualPad = nullptr;
+    SDL_JoystickDetachVirtual(devices_->virtualIndex);
+    devices_->virtualIndex = -1;
     return true;
 }
 
 bool SdlGamepads::setVirtualButton(const std::string& name, bool down) {
-    if (!virtual_) return false;
+    if (!devices_->virtualPad) return false;
     static const std::pair<const char*, SDL_GameControllerButton> kButtons[] = {
         {"a", SDL_CONTROLLER_BUTTON_A},
         {"b", SDL_CONTROLLER_BUTTON_B},
@@ -200,18 +211,21 @@ bool SdlGamepads::setVirtualButton(const std::string& name, bool down) {
         {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
         {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
     for (const auto& [n, button] : kButtons) {
-        if (name == n) return SDL_JoystickSetVirtualButton(virtual_, button, down ? 1 : 0) == 0;
+        if (name == n)
+            return SDL_JoystickSetVirtualButton(devices_->virtualPad, button, down ? 1 : 0) == 0;
     }
     return false;
 }
 
 bool SdlGamepads::setVirtualStick(float x, float y) {
-    if (!virtual_) return false;
+    if (!devices_->virtualPad) return false;
     const auto value = [](float v) {
         return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
     };
-    return SDL_JoystickSetVirtualAxis(virtual_, SDL_CONTROLLER_AXIS_LEFTX, value(x)) == 0 &&
-           SDL_JoystickSetVirtualAxis(virtual_, SDL_CONTROLLER_AXIS_LEFTY, value(y)) == 0;
+    return SDL_JoystickSetVirtualAxis(devices_->virtualPad, SDL_CONTROLLER_AXIS_LEFTX, value(x)) ==
+               0 &&
+           SDL_JoystickSetVirtualAxis(devices_->virtualPad, SDL_CONTROLLER_AXIS_LEFTY, value(y)) ==
+               0;
 }
 
 }  // namespace engine

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
-
-struct _SDL_GameController;
-struct _SDL_Joystick;
 
 namespace engine {
 
@@ -26,7 +24,7 @@ public:
     // queue and hands their buttons to `input`. Starts SDL's controller support the first
     // time (a window's first frame is not kept waiting for it).
     void poll(Input& input, double nowMs);
-    int connected() const { return static_cast<int>(open_.size()); }
+    int connected() const;
 
     // The script's pad: attach / detach it, hold or let go of a button ("a", "b", "start",
     // "up", "down", "left", "right"), tilt the left stick (-1..1 each way; 0 0 lets go).
@@ -44,9 +42,8 @@ private:
     bool started_ = false;
     bool failed_ = false;
     int polls_ = 0;
-    std::map<int, _SDL_GameController*> open_;  // by joystick instance id
-    int virtualIndex_ = -1;
-    _SDL_Joystick* virtual_ = nullptr;
+    struct Devices;  // SDL's handles
+    std::unique_ptr<Devices> devices_;
     // Directions held: by the d-pad and by the stick, with the time of the next repeat.
     struct Held {
         bool pad = false, stick = false;

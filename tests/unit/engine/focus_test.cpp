@@ -31,6 +31,7 @@ public:
         bool hideB = false;
         bool disableC = false;
         std::vector<std::string> pressed;
+        int paused = 0;
     };
     explicit Menu(State& state) : state_(state) {}
 
@@ -41,6 +42,7 @@ public:
         Rect& d = view().add<Rect>(160, 60);
         d.setPosition(520, 400);
         focusable(d, "D", [this] { state_.pressed.push_back("D"); });
+        listenPause([this] { ++state_.paused; });
     }
 
 private:
@@ -195,6 +197,18 @@ TEST_F(FocusTest, TheScreenAndTheFocusAreToldToTheAccessibleLayer) {
     app.alerts().show("Sure?", "Really", {"Yes", "No"});
     app.runFrame();
     EXPECT_EQ(app.accessibility().focusLabel(), "Yes");
+}
+
+TEST_F(FocusTest, AGamepadsButtonsAreKeysThatShowTheRing) {
+    open();
+    for (const char* button : {"down", "enter", "pause"}) {
+        app.input().padDown(button);
+        app.input().padUp(button);
+        app.runFrame();
+    }
+    EXPECT_TRUE(app.focus().ringShown());
+    EXPECT_EQ(state.pressed, std::vector<std::string>{"A"});  // down only showed the ring
+    EXPECT_EQ(state.paused, 1);
 }
 
 TEST(ReducedMotion, TheGameSettingTurnsItOn) {
