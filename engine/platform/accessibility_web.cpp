@@ -7,12 +7,14 @@
 // The page's accessible layer lives in web/a11y.js (window.qhA11y); a page without it (an
 // older offline copy) simply has none.
 EM_JS(void, qh_publish_accessible, (const char* kind, const char* text), {
-    if (window.qhA11y) window.qhA11y.publish(UTF8ToString(kind), UTF8ToString(text));
+    // globalThis: under node (the unit tests) there is no window.
+    const layer = globalThis.qhA11y;
+    if (layer) layer.publish(UTF8ToString(kind), UTF8ToString(text));
 });
 
 EM_JS(int, qh_prefers_reduced_motion, (), {
-    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1
-                                                                                              : 0;
+    const g = globalThis;
+    return g.matchMedia && g.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
 
 namespace engine::browser {
