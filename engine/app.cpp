@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/platform/browser.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_gamepad.h"
 #include "engine/sdl/sdl_time.h"
 #include "engine/sdl/sdl_video.h"
 
@@ -67,10 +68,13 @@ public:
         : video({config.title, config.contentWidth, config.contentHeight, options.headless,
                  resources, config.windowIcon, UiFonts{config.uiFont, config.uiBoldFont},
                  fullscreen}),
-          pacer(config.fps) {}
+          pacer(config.fps),
+          // A run driven by a script takes only the pad its script attaches.
+          gamepads(!options.headless && options.scriptPath.empty()) {}
 
     SdlVideo video;
     FramePacer pacer;
+    SdlGamepads gamepads;
     bool opened = false;
 };
 
@@ -98,6 +102,17 @@ public:
         app_.captureScreen(file);
     }
     void scriptLayout() override { app_.layoutCheckDue_ = true; }
+    void scriptPad(const std::string& what, bool down) override {
+        SdlGamepads& pads = app_.backend_->gamepads;
+        const bool ok = what == "attach"   ? pads.attachVirtual()
+                        : what == "detach" ? pads.detachVirtual()
+                                           : pads.setVirtualButton(what, down);
+        if (!ok) logLine("script: pad " + what + " found no virtual pad");
+    }
+    void scriptPadStick(float x, float y) override {
+        if (!app_.backend_->gamepads.setVirtualStick(x, y))
+            logLine("script: pad stick found no virtual pad");
+    }
 
     ScriptRunner runner;
     std::vector<std::string> shots;  // asked for by the script: one that fails ends the run
@@ -136,10 +151,13 @@ App::App(AppConfig config, AppOptions options)
     }
     mixer_ = makeMixer(trace_, options_.headless || !shown);
     alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
+    accessibility_ = std::make_unique<Accessibility>(trace_, options_.accessibility);
     stage_.setContentArea(static_cast<float>(config_.contentWidth),
                           static_cast<float>(config_.contentHeight));
     scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
-    scenes_->setServices({this, input_.get(), alerts_.get()});
+    scenes_->setServices({this, input_.get(), alerts_.get(), accessibility_.get()});
+    focus_ = std::make_unique<FocusNavigator>(stage_.overlay(), stage_, *scenes_, *alerts_, *input_,
+                                              *accessibility_);
     // Leaving a screen stops every timer and tween of the game, as the game relies on, and
     // takes its bursts with it.
     scenes_->setDestroyHook([this](const std::string&) {
@@ -155,10 +173,12 @@ App::App(AppConfig config, AppOptions options)
         if (!picture) return nullptr;
         return std::make_unique<Snapshot>(std::move(picture), w, h);
     });
-    input_->setKeyGate(
-        [this](const KeyEvent& e) { return alerts_->isOpen() && alerts_->handleKey(e); });
+    input_->setKeyGate([this](const KeyEvent& e) {
+        return alerts_->isOpen() && alerts_->handleKey(e, focus_->ringShown());
+    });
     input_->setScreenTouchBlock([this] { return alerts_->isOpen(); });
     input_->setUnhandledKeyHandler([this](const KeyEvent& e) {
+        if (focus_->handleKey(e)) return;
         if (e.phase == KeyPhase::Down && e.name == "f11") toggleFullscreen();
     });
 }
@@ -205,8 +225,30 @@ bool App::start() {
         exitStatus_ = 1;
         return false;
     }
+    readSystemMotion();
     started_ = true;
     return true;
+}
+
+int App::gamepads() const {
+    return backend_->gamepads.connected();
+}
+
+void App::setReducedMotion(bool on) {
+    const bool was = reducedMotion();
+    reducedMotionSetting_ = on;
+    traceMotion(was);
+}
+
+void App::readSystemMotion() {
+    const bool was = reducedMotion();
+    systemReducedMotion_ = browser::prefersReducedMotion();
+    traceMotion(was);
+}
+
+void App::traceMotion(bool was) {
+    if (options_.accessibility && reducedMotion() != was)
+        trace_.write("reducedMotion", {{"on", reducedMotion()}});
 }
 
 VideoEvents App::videoEvents() {
@@ -236,9 +278,11 @@ int App::run() {
         if (clock_.suspended()) {
             // A phone app in the background: no frames, no time, only window events.
             backend_->video.waitEvent(kSuspendedWaitMs);
+            backend_->gamepads.poll(*input_, clock_.runningMs());
             backend_->video.poll(*input_, events);
             continue;
         }
+        backend_->gamepads.poll(*input_, clock_.runningMs());
         backend_->video.poll(*input_, events);
         runFrame();
         if (!options_.headless) backend_->pacer.waitForNextFrame();
@@ -271,6 +315,7 @@ void App::runFrame() {
     mixer_->update(now);
 
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
+    focus_->update();
     draw();
     if (layoutCheckDue_) traceLayout();
     if (options_.frameTimes) {
@@ -487,7 +532,10 @@ int App::runInBrowser() {
                     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
             }
             if (!app.quitting_) {
+                app.backend_->gamepads.poll(*app.input_, app.clock_.runningMs());
                 app.backend_->video.poll(*app.input_, turn.events);
+                // The page's setting may change while the game runs.
+                if (app.frame_ % 30 == 0) app.readSystemMotion();
                 // A tab in the background: no frames and no time, as a minimised window.
                 if (!app.clock_.suspended()) app.runFrame();
             }

@@ -15,6 +15,7 @@
 #include "engine/display/resources.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/platform/accessibility.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/device.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/notifications.h"
 #include "engine/platform/tracking.h"
 #include "engine/platform/url.h"
+#include "engine/scene/focus.h"
 #include "engine/scene/scene.h"
 #include "engine/time/clock.h"
 #include "engine/time/frame.h"
@@ -101,6 +103,18 @@ public:
     VideoNetwork& videoAds() { return *ads_.video; }
     Analytics& analytics() { return *analytics_; }
     TrackingPrompt& tracking() { return *tracking_; }
+    // What a screen reader is told (the page's live regions; `a11y` trace lines).
+    Accessibility& accessibility() { return *accessibility_; }
+    // The focus ring and the keys and gamepads that move it.
+    FocusNavigator& focus() { return *focus_; }
+    // Gamepads connected and taken (tests).
+    int gamepads() const;
+
+    // Motion kept to what the game's rules need: on when the browser reports
+    // prefers-reduced-motion (read at start and as it changes) or the game's own setting
+    // asks for it. Nothing on the desktop reports it; the setting is the game's to keep.
+    bool reducedMotion() const { return systemReducedMotion_ || reducedMotionSetting_; }
+    void setReducedMotion(bool on);
 
     // Folder names after the defaults were applied (created when missing).
     const std::string& resourcesDir() const { return resourcesDir_; }
@@ -152,6 +166,8 @@ private:
     void draw();
     // Walks the display tree as drawn this frame and writes a `layout` trace line.
     void traceLayout();
+    void readSystemMotion();
+    void traceMotion(bool was);
 
     AppConfig config_;
     AppOptions options_;
@@ -175,8 +191,10 @@ private:
     std::unique_ptr<TrackingPrompt> tracking_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AlertManager> alerts_;
+    std::unique_ptr<Accessibility> accessibility_;
     // Last: scenes are destroyed while every service still exists.
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<FocusNavigator> focus_;
     std::unique_ptr<ScriptDriver> script_;
 
     struct Listener {
@@ -200,6 +218,8 @@ private:
     long long drawnPixels_ = 0;  // of the last frame, for --frame-times
     int exitStatus_ = 0;
     double lastDrawMs_ = 0;
+    bool systemReducedMotion_ = false;
+    bool reducedMotionSetting_ = false;
 };
 
 }  // namespace engine

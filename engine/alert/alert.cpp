@@ -79,6 +79,9 @@ void AlertManager::build(const Request& request) {
     dialog_ = &dialog;
     dialogAlive_ = dialog.alive();
     pressed_ = 0;
+    focused_ = 1;
+    ++opened_;
+    buttonShapes_.clear();
 
     Rect& dim = dialog.add<Rect>(kDimSize, kDimSize);
     dim.setPosition(kCentreX, kCentreY);
@@ -123,6 +126,7 @@ void AlertManager::build(const Request& request) {
         RoundedRect& shape = dialog.add<RoundedRect>(buttonWidth, kButtonHeight, kButtonRadius);
         shape.setPosition(x, buttonY);
         shape.setFillColor(kButtonColor);
+        buttonShapes_.push_back(&shape);
         const int number = i + 1;
         shape.setTouchHandler([this, number, &shape](const TouchEvent& e) {
             const bool over = shape.hitTest({e.x, e.y});
@@ -161,6 +165,7 @@ void AlertManager::close() {
     dialog_ = nullptr;
     dialogAlive_.reset();
     pressed_ = 0;
+    buttonShapes_.clear();
 }
 
 void AlertManager::choose(int button) {
@@ -177,10 +182,38 @@ bool AlertManager::answer(int button) {
     return true;
 }
 
-bool AlertManager::handleKey(const KeyEvent& event) {
+bool AlertManager::handleKey(const KeyEvent& event, bool moveFocus) {
     // Window keys (full screen, capture) are not the game's: they pass.
     if (event.name == "f11" || event.name == "f12") return false;
-    return isOpen();
+    if (!isOpen()) return false;
+    const int count = static_cast<int>(buttonShapes_.size());
+    if (!current_ || count == 0 || event.phase != KeyPhase::Down) return true;
+    const std::string& n = event.name;
+    if (n == "enter" || n == "space") {
+        choose(std::clamp(focused_, 1, count));
+    } else if (!moveFocus) {
+        return true;
+    } else if (n == "right" || n == "down" || (n == "tab" && !event.shift)) {
+        focused_ = focused_ % count + 1;
+    } else if (n == "left" || n == "up" || n == "tab") {
+        focused_ = (focused_ + count - 2) % count + 1;
+    }
+    return true;
+}
+
+const DisplayObject* AlertManager::focusedButton() const {
+    if (!current_ || dialogAlive_.expired() || buttonShapes_.empty()) return nullptr;
+    return buttonShapes_[static_cast<std::size_t>(
+        std::clamp(focused_, 1, static_cast<int>(buttonShapes_.size())) - 1)];
+}
+
+const std::string& AlertManager::focusedLabel() const {
+    if (!focusedButton()) return kNoText;
+    return current_->buttons[static_cast<std::size_t>(focused_ - 1)];
+}
+
+float AlertManager::buttonRadius() {
+    return kButtonRadius;
 }
 
 void AlertManager::deliverAnswers() {

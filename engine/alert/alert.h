@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class DisplayObject;
 class Group;
 class Resources;
 class Trace;
@@ -24,7 +25,9 @@ using AlertCallback = std::function<void(int button)>;
 // callback is delivered by deliverAnswers() on a later frame, never inside the touch. Alerts
 // shown while one is open wait in turn; the next opens when the previous answer has been
 // delivered. Timers and tweens go on while a dialog is open. The back key does nothing while
-// a dialog is open (it is consumed and the dialog stays).
+// a dialog is open (it is consumed and the dialog stays). Keys move a focus between the
+// buttons (the arrows, Tab) and press the focused one (Enter, Space); the first button has
+// it when the dialog opens.
 class AlertManager {
 public:
     // `layer` is the group the dialogs are drawn into (the stage's overlay); each dialog is
@@ -52,11 +55,20 @@ public:
     // False when none is on screen or it has no button K.
     bool answer(int button);
     // Called by the App before any key listener while isOpen(); true = consumed. Every key
-    // but f11 and f12 is consumed while a dialog is open.
-    bool handleKey(const KeyEvent& event);
+    // but f11 and f12 is consumed while a dialog is open. Without `moveFocus` (the ring is
+    // not on screen yet) the arrows and Tab only show where the focus is.
+    bool handleKey(const KeyEvent& event, bool moveFocus = true);
     // Called by the loop once a frame (the alert answers step): runs the callbacks of the
     // buttons chosen before the previous call, then opens the next waiting dialog.
     void deliverAnswers();
+
+    // The focused button's shape and label while a dialog is on screen (null / "" otherwise),
+    // and the rounding of its corners.
+    const DisplayObject* focusedButton() const;
+    const std::string& focusedLabel() const;
+    static float buttonRadius();
+    // Grows by one with every dialog that opens.
+    int opened() const { return opened_; }
 
     // The dialog on screen, for tests and the developer overlay.
     const std::string& title() const;
@@ -89,9 +101,12 @@ private:
     std::weak_ptr<void> dialogAlive_;
     std::unique_ptr<Request> current_;
     std::deque<std::unique_ptr<Request>> waiting_;
-    std::vector<Answer> chosen_;  // chosen since the last deliverAnswers()
-    std::vector<Answer> ready_;   // delivered by the next deliverAnswers()
-    int pressed_ = 0;             // button under a finger, from 1; 0 = none
+    std::vector<Answer> chosen_;                // chosen since the last deliverAnswers()
+    std::vector<Answer> ready_;                 // delivered by the next deliverAnswers()
+    int pressed_ = 0;                           // button under a finger, from 1; 0 = none
+    std::vector<DisplayObject*> buttonShapes_;  // of the dialog on screen, owned by it
+    int focused_ = 1;                           // from 1
+    int opened_ = 0;
 };
 
 }  // namespace engine

@@ -65,8 +65,9 @@ std::string optionsHelp(const std::string& program) {
               "  --ads loaded|empty         the fake ad networks' fill (android, ios)\n"
               "  --fullscreen | --window    start full screen or in a window (remembered)\n"
               "  --dev                      developer aids\n"
-              "  --frame-times              trace how long each frame took (debugging)\n"
-              "  --help                     this text\n"
+              "  --frame-times              trace how long each frame took (debugging)\n") +
+           tr("  --accessibility            trace what a screen reader is told\n") +
+           tr("  --help                     this text\n"
               "  --version                  the version of the program\n") +
            tr("Every option with a value also takes the form --option=value.\n");
 }
@@ -120,6 +121,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.dev = true;
         } else if (arg == "--frame-times") {
             o.frameTimes = true;
+        } else if (arg == "--accessibility") {
+            o.accessibility = true;
         } else if (arg == "--online") {
             o.online = true;
         } else if (arg == "--offline") {

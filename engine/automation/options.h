@@ -27,6 +27,7 @@ struct AppOptions {
     bool dev = false;
     std::optional<bool> fullscreen;  // --fullscreen / --window; unset: as the last run left it
     bool frameTimes = false;         // a "frameTime" trace line per frame (a debug aid of tests)
+    bool accessibility = false;      // "a11y" trace lines: what a screen reader is told
 
     // Virtual time: --clock, or any automated run (--script or --headless).
     bool virtualClock() const { return clockEpoch.has_value() || headless || !scriptPath.empty(); }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -18,8 +19,9 @@ namespace {
 
 bool validKey(const std::string& name) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return true;
-    for (const char* key : {"back", "enter", "left", "right", "up", "down", "space", "pageup",
-                            "pagedown", "home", "end", "wheelup", "wheeldown", "f11", "f12"})
+    for (const char* key :
+         {"back", "enter", "left", "right", "up", "down", "space", "pageup", "pagedown", "home",
+          "end", "wheelup", "wheeldown", "f11", "f12", "tab", "shift", "pause"})
         if (name == key) return true;
     return false;
 }
@@ -135,7 +137,7 @@ ScriptParse parseScript(std::string_view source) {
                 return bad(verb +
                            " NAME (back, enter, left, right, up, down, space, pageup, pagedown, "
                            "home, end, "
-                           "wheelup, wheeldown, f11, f12, a-z)");
+                           "wheelup, wheeldown, f11, f12, tab, shift, pause, a-z)");
             c.kind = verb == "key" ? K::Key : verb == "keydown" ? K::KeyDown : K::KeyUp;
             c.text = w[1];
         } else if (verb == "answer") {
@@ -152,6 +154,22 @@ ScriptParse parseScript(std::string_view source) {
             if (args != 1) return bad("shot FILE");
             c.kind = K::Shot;
             c.text = w[1];
+        } else if (verb == "pad") {
+            static const char* kPad[] = {"attach", "detach", "a",    "b",    "start",
+                                         "up",     "down",   "left", "right"};
+            const bool known = args == 1 && std::any_of(std::begin(kPad), std::end(kPad),
+                                                        [&](const char* n) { return w[1] == n; });
+            if (args == 3 && w[1] == "stick") {
+                if (!toNumber(w[2], c.x1) || !toNumber(w[3], c.y1) || std::abs(c.x1) > 1 ||
+                    std::abs(c.y1) > 1)
+                    return bad("pad stick X Y (-1 to 1)");
+                c.kind = K::PadStick;
+            } else if (known) {
+                c.kind = K::Pad;
+                c.text = w[1];
+            } else {
+                return bad("pad attach|detach|a|b|start|up|down|left|right, or pad stick X Y");
+            }
         } else if (verb == "layout") {
             if (args != 0) return bad("layout");
             c.kind = K::Layout;
@@ -195,6 +213,9 @@ void ScriptRunner::step(ScriptHost& host) {
                 break;
             case K::KeyUp:
                 host.scriptKeyUp(p.name);
+                break;
+            case K::PadUp:
+                host.scriptPad(p.name, false);
                 break;
             default:
                 break;
@@ -248,6 +269,19 @@ void ScriptRunner::step(ScriptHost& host) {
                 break;
             case K::Layout:
                 host.scriptLayout();
+                break;
+            case K::Pad:
+                if (c.text == "attach" || c.text == "detach") {
+                    host.scriptPad(c.text, true);
+                } else {
+                    host.scriptPad(c.text, true);
+                    pending_.push_back({1, K::PadUp, 0, 0, c.text});
+                }
+                break;
+            case K::PadStick:
+                host.scriptPadStick(c.x1, c.y1);
+                break;
+            case K::PadUp:
                 break;
         }
     }

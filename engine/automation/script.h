@@ -21,13 +21,16 @@ struct ScriptCommand {
         Answer,
         Ad,
         Shot,
-        Layout
+        Layout,
+        Pad,
+        PadUp,
+        PadStick
     };
     Kind kind = Kind::Wait;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::int64_t count = 0;  // wait frames, drag frames, answer button
-    std::string text;        // key name, ad event, shot file
+    std::string text;        // key name, ad event, shot file, pad button
 };
 
 struct ScriptParse {
@@ -66,12 +69,16 @@ public:
     virtual void scriptShot(const std::string& file) = 0;
     // Checks the layout of the frame being drawn and traces what it found.
     virtual void scriptLayout() = 0;
+    // The script's virtual gamepad: "attach", "detach", or a button held (down) or let go.
+    virtual void scriptPad(const std::string& what, bool down) { (void)what, (void)down; }
+    // Its left stick, -1..1 each way.
+    virtual void scriptPadStick(float x, float y) { (void)x, (void)y; }
 };
 
 // Runs the commands against the frames: step() once at the start of every frame does what
 // falls on that frame. `wait N` makes the next command start N frames later; tap and key
 // release one frame after the press; drag F presses, moves on each of the next F frames
-// and releases on the frame after.
+// and releases on the frame after; `pad BUTTON` lets go one frame after it pressed.
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);

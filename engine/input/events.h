@@ -25,10 +25,14 @@ enum class KeyPhase { Down, Up, Text };
 // "f11", "f12", "a".."z", "wheelup" / "wheeldown" for a mouse wheel notch; other keys carry
 // their lower-case key name without spaces ("pagedown", "home"). Text events carry the
 // UTF-8 text a key typed (accented letters of national layouts) and an empty name.
+// A gamepad's buttons arrive as keys too: the d-pad and the left stick as the arrows, A as
+// "enter", B as "back", Start as "pause", with `pad` set.
 struct KeyEvent {
     KeyPhase phase = KeyPhase::Down;
     std::string name;
     std::string text;
+    bool shift = false;  // a Shift key was held (Shift+Tab goes back)
+    bool pad = false;    // from a gamepad
 };
 
 }  // namespace engine

@@ -32,6 +32,26 @@ void Input::text(std::string utf8) {
     queue_.push_back({Queued::Kind::Key, {}, {KeyPhase::Text, {}, std::move(utf8)}});
 }
 
+void Input::padDown(std::string name) {
+    queue_.push_back({Queued::Kind::Key, {}, {KeyPhase::Down, std::move(name), {}, false, true}});
+}
+void Input::padUp(std::string name) {
+    queue_.push_back({Queued::Kind::Key, {}, {KeyPhase::Up, std::move(name), {}, false, true}});
+}
+
+namespace {
+
+bool navigationKey(const std::string& name) {
+    return name == "up" || name == "down" || name == "left" || name == "right" || name == "tab" ||
+           name == "enter" || name == "space";
+}
+
+bool shiftKey(const std::string& name) {
+    return name == "leftshift" || name == "rightshift" || name == "shift";
+}
+
+}  // namespace
+
 void Input::deliver(Group& root) {
     // Events queued by handlers wait for the next frame.
     std::deque<Queued> events;
@@ -68,6 +88,7 @@ void Input::deliver(Group& root) {
 void Input::deliverTouch(Group& root, TouchPhase phase, Point at) {
     if (phase == TouchPhase::Began) {
         touching_ = true;
+        navigating_ = false;
         start_ = at;
         ++touchId_;
         focus_ = nullptr;
@@ -125,7 +146,13 @@ void Input::deliverTouch(Group& root, TouchPhase phase, Point at) {
     }
 }
 
-void Input::deliverKey(const KeyEvent& event) {
+void Input::deliverKey(const KeyEvent& given) {
+    KeyEvent event = given;
+    if (shiftKey(event.name) && event.phase == KeyPhase::Down) ++shift_;
+    if (shiftKey(event.name) && event.phase == KeyPhase::Up) shift_ = std::max(0, shift_ - 1);
+    event.shift = shift_ > 0;
+    if (event.phase == KeyPhase::Down && (event.pad || navigationKey(event.name)))
+        navigating_ = true;
     if (keyGate_ && keyGate_(event)) return;
     // Newest first; the list may grow while we walk, new listeners wait for the next key.
     const std::size_t count = keyListeners_.size();

@@ -37,6 +37,9 @@ public:
     void keyDown(std::string name);
     void keyUp(std::string name);
     void text(std::string utf8);
+    // A gamepad's button as a key (see KeyEvent).
+    void padDown(std::string name);
+    void padUp(std::string name);
 
     // Called by the loop once a frame: delivers the queued events in order.
     void deliver(Group& root);
@@ -54,6 +57,12 @@ public:
     void setKeyGate(std::function<bool(const KeyEvent&)> gate);
     // While this answers true, screen-wide touch listeners get nothing (a dialog is open).
     void setScreenTouchBlock(std::function<bool()> blocked);
+
+    // True from a navigation key (an arrow, Tab, Enter, Space) or a gamepad's button until
+    // the next touch or click: the focus ring shows only then. Letters, the back key and
+    // window keys leave it as it is, so a touch player's phone back key shows no ring.
+    bool navigating() const { return navigating_; }
+    bool shiftHeld() const { return shift_ > 0; }
 
     bool touching() const { return touching_; }
     Point pointer() const { return pointer_; }
@@ -85,6 +94,8 @@ private:
     int nextId_ = 1;
     int delivering_ = 0;
     bool touching_ = false;
+    bool navigating_ = false;
+    int shift_ = 0;  // Shift keys held
     Point pointer_;
     Point start_;
     int touchId_ = 0;

@@ -33,6 +33,11 @@ bool sceneReady(const std::string& name);
 // page on it (the save is on disk already: saves are written as they are made).
 bool updateReady();
 void applyUpdate();
+// Feeds the page's accessible layer beside the canvas (web/a11y.js): kind is "screen",
+// "focus", "polite" or "assertive".
+void publishAccessible(const char* kind, const std::string& text);
+// The page's prefers-reduced-motion.
+bool prefersReducedMotion();
 #else
 inline void persistDocuments() {}
 inline bool openAddress(const std::string&) {
@@ -56,6 +61,10 @@ inline bool updateReady() {
     return false;
 }
 inline void applyUpdate() {}
+inline void publishAccessible(const char*, const std::string&) {}
+inline bool prefersReducedMotion() {
+    return false;
+}
 #endif
 
 }  // namespace engine::browser

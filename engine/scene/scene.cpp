@@ -187,6 +187,8 @@ void SceneManager::start(const Request& request) {
 
     transition_ = {true, request.effect, request.durationMs, 0};
     current_->create(request.params);
+    if (current_ && currentName_ == request.name && services_.accessibility)
+        services_.accessibility->screen(current_->screenName());
     if (current_ && currentName_ == request.name) {
         applyTransition(0);
         current_->show(ScenePhase::Will);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/display/group.h"
+#include "engine/platform/accessibility.h"
+#include "engine/scene/focus.h"
 #include "engine/scene/subscriptions.h"
 
 namespace engine {
@@ -45,7 +47,27 @@ public:
     // then); widgets of the scene register through it too.
     Subscriptions& subscriptions() { return subscriptions_; }
 
+    // The buttons keys and gamepads press, in order (see FocusOrder); empty for a screen
+    // played by touch alone.
+    FocusOrder& focusOrder() { return focus_; }
+    // What a screen reader calls the screen: the scene's name unless the scene names it.
+    const std::string& screenName() const { return screenName_.empty() ? name_ : screenName_; }
+
 protected:
+    // Adds a button to the focus order: `press` runs on Enter, Space or the gamepad's A
+    // (empty: a tap on the button's middle, so its touch handler does what a finger does).
+    FocusItem& focusable(DisplayObject& button, std::string label,
+                         std::function<void()> press = {}) {
+        return focus_.add(button, std::move(label), std::move(press));
+    }
+    // Named in create, it is what the screen reader hears when the screen opens.
+    void setScreenName(std::string name) { screenName_ = std::move(name); }
+    // Said by the screen reader: polite waits for it to finish, assertive interrupts.
+    void announce(const std::string& text, Politeness politeness = Politeness::Polite) {
+        if (Accessibility* a = subscriptions_.services().accessibility)
+            a->announce(text, politeness);
+    }
+
     // Shorthands for the scene's own subscriptions.
     Subscriptions::Id listenFrames(FrameListener listener) {
         return subscriptions_.frame(std::move(listener));
@@ -60,6 +82,15 @@ protected:
     Subscriptions::Id listenBack(std::function<void()> onRelease) {
         return subscriptions_.back(std::move(onRelease));
     }
+    // A gamepad's Start (and the Pause key): `onPause` runs on its press. A screen without a
+    // pause leaves it be.
+    Subscriptions::Id listenPause(std::function<void()> onPause) {
+        return subscriptions_.key([onPause = std::move(onPause)](const KeyEvent& e) {
+            if (e.name != "pause") return false;
+            if (e.phase == KeyPhase::Down) onPause();
+            return true;
+        });
+    }
     // An alert whose answer is dropped when it comes after the scene is gone.
     void showAlert(std::string title, std::string message, std::vector<std::string> buttons,
                    AlertCallback onAnswer = {}) {
@@ -70,8 +101,10 @@ protected:
 private:
     friend class SceneManager;
     std::string name_;
+    std::string screenName_;
     Group* view_ = nullptr;
     Subscriptions subscriptions_;
+    FocusOrder focus_;
 };
 
 // Scenes by name. Changes are requests applied by update() after the frame's logic: the

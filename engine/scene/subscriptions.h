@@ -11,12 +11,15 @@
 
 namespace engine {
 
+class Accessibility;
+
 // Where listeners are registered. The scene manager hands its services to every scene it
 // makes; any of them may be missing where nothing registers with it (tests).
 struct SceneServices {
     FrameSource* frames = nullptr;
     Input* input = nullptr;
     AlertManager* alerts = nullptr;
+    Accessibility* accessibility = nullptr;
 };
 
 // Listeners and alert answers that belong to one owner and end with it: end() (or the
@@ -34,6 +37,7 @@ public:
 
     // Services given later (the manager gives them before the scene's create hook).
     void setServices(SceneServices services) { services_ = services; }
+    const SceneServices& services() const { return services_; }
 
     // Once a frame, after tweens (the App's per-frame listeners).
     Id frame(FrameListener listener);

@@ -810,3 +810,44 @@ test("a match runs in a window (and its frame rate)", async () => {
   assert.match((await download).suggestedFilename(), /^quendo-hangman.*\.png$/);
   await context.close();
 });
+
+// The accessible layer beside the canvas, as Chromium's accessibility tree shows it to a
+// screen reader: the screen's name in a heading and in the polite live region, an assertive
+// region for alerts. The browser's reduced-motion setting reaches the game.
+test("a screen reader finds the screen's name beside the canvas", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             reducedMotion: "reduce" });
+  const page = await context.newPage();
+  try {
+    await page.goto(server.url + "index.html?args=" +
+                    encodeURIComponent("--trace /tmp/trace.jsonl --accessibility --offline"));
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await frames(page, 5);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Accessibility.enable");
+    let nodes = [];
+    for (let tries = 0; tries < 50; tries++) {
+      ({ nodes } = await cdp.send("Accessibility.getFullAXTree"));
+      if (nodes.some((n) => n.role && n.role.value === "status" && n.childIds && n.childIds.length)) break;
+      await page.waitForTimeout(100);
+    }
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const text = (n) => [n.name && n.name.value, ...(n.childIds || []).map((c) => byId.get(c))
+      .filter(Boolean).map(text)].filter(Boolean).join(" ");
+    const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r);
+    assert.ok(role("heading").some((n) => text(n).includes("gameSplash")),
+              "a heading names the screen: " + role("heading").map(text));
+    const status = role("status");
+    assert.ok(status.some((n) => text(n).includes("gameSplash")),
+              "the polite live region says it: " + status.map(text));
+    assert.ok(status.some((n) => (nodes.find((m) => m === n).properties || [])
+      .some((p) => p.name === "live" && p.value.value === "polite")), "polite");
+    assert.ok(role("alert").length >= 1, "an assertive region waits for alerts");
+    const trace = await page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
+      { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l)));
+    assert.deepStrictEqual(trace.filter((l) => l.type === "reducedMotion").map((l) => l.on), [true],
+                           "the browser's reduced motion reaches the game");
+  } finally {
+    await context.close();
+  }
+});

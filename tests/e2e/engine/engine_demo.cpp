@@ -32,6 +32,8 @@ public:
             }
             return true;
         });
+        // Keys and gamepads press it too (a tap on its middle).
+        focusable(button, "Go");
         auto& label = view().add<engine::Text>(app_.resources(), "Go", engine::TextStyle{"", 40});
         label.setPosition(320, 600);
         keys_ = app_.input().addKeyListener([this](const engine::KeyEvent& e) {
