@@ -34,27 +34,21 @@ void Parallax::SetPosition(float x, float y) {
 }
 
 void Parallax::Update() {
+    // A copy leaving one end comes back at the other.
+    const auto step = [this](float at, bool sized, float size, float screen) {
+        const float pos = at + speed;
+        const float limit = sized ? size - 1 : screen - 1;
+        const float low = sized ? -size - 1 : -(screen - 1);
+        if (pos < low) return limit;
+        if (pos > limit) return low;
+        return pos;
+    };
     for (auto* copy : copies_) {
         if (!copy) continue;
-        if (direction == "horizontal") {
-            float x = copy->x() + speed;
-            const float limit = widthOn ? width - 1 : kScreenW - 1;
-            const float low = widthOn ? -width - 1 : -(kScreenW - 1);
-            if (x < low)
-                x = limit;
-            else if (x > limit)
-                x = low;
-            copy->setX(x);
-        } else {
-            float y = copy->y() + speed;
-            const float limit = heightOn ? height - 1 : kScreenH - 1;
-            const float low = heightOn ? -height - 1 : -(kScreenH - 1);
-            if (y < low)
-                y = limit;
-            else if (y > limit)
-                y = low;
-            copy->setY(y);
-        }
+        if (direction == "horizontal")
+            copy->setX(step(copy->x(), widthOn, width, kScreenW));
+        else
+            copy->setY(step(copy->y(), heightOn, height, kScreenH));
     }
 }
 
