@@ -60,17 +60,21 @@ self.addEventListener("fetch", (event) => {
     event.respondWith(page(request));
     return;
   }
-  // Looked up by name, not caches.open(): an old worker still serving an old page must not
-  // bring back the cache its successor dropped. The build's files carry their version in
-  // the address, so a new page never gets an old build's file from here.
+  // A build's files carry its version in the address and are kept in that build's cache,
+  // whichever worker serves them: an old worker still in charge when a new page starts (the
+  // browser lets the new one take over only once the old one is idle) serves the new build's
+  // files from the copy its successor made. Looked up by name, not caches.open(): an old
+  // worker must not bring back a cache its successor dropped.
   event.respondWith((async () => {
-    const kept = await caches.match(request, { cacheName: CACHE });
+    const v = new URL(request.url).searchParams.get("v");
+    const cacheName = v ? "quendo-hangman-" + v : CACHE;
+    const kept = await caches.match(request, { cacheName });
     if (kept) return kept;
     const response = await fetch(request);
-    if (response.ok && new URL(request.url).search === "?v=" + VERSION) {
+    if (response.ok && v) {
       const copy = response.clone();
-      // Only into this build's cache while it is still there.
-      if ((await caches.keys()).includes(CACHE)) (await caches.open(CACHE)).put(request, copy);
+      // Only into that build's cache while it is still there.
+      if ((await caches.keys()).includes(cacheName)) (await caches.open(cacheName)).put(request, copy);
     }
     return response;
   })());

@@ -282,7 +282,9 @@ test("the title announces a new version, and a tap there starts it", async () =>
     const old = await page.evaluate(() => QH_VERSION);
     for (const file of ["index.html", "sw.js"]) {
       const p = path.join(dir, file);
-      fs.writeFileSync(p, fs.readFileSync(p, "utf8").split(old).join("newbuild0002"));
+      let text = fs.readFileSync(p, "utf8").split(old).join("newbuild0002");
+      if (file === "sw.js") text = text.replace("await self.skipWaiting();", "");
+      fs.writeFileSync(p, text);
     }
     const published = Date.now();
     // Asked again until the worker sees it: the page's own check at its start may still be
@@ -299,6 +301,12 @@ test("the title announces a new version, and a tap there starts it", async () =>
     console.log(`figure: a new version announced ${((Date.now() - published) / 1000).toFixed(1)} s after it was published`);
     await frames(page, 10);
     assert.strictEqual(await page.evaluate(() => QH_VERSION), old, "applied before the player asked");
+    // The hardest start for the new build: under the old worker, with the new one waiting
+    // behind it. The browser lets a worker that asks to take over do so once the old one is
+    // idle, which may come before the new page or after it; here the published worker waits
+    // for the old one's last page, and another page of the game's stays open.
+    const other = await context.newPage();
+    await other.goto(local.url + "icons/icon-192.png");
     // The note under the sun, above the play button (logical 535, 420).
     const box = contentBox(viewport, 1);
     const reloaded = page.waitForEvent("load", { timeout: 30000 });
@@ -306,9 +314,15 @@ test("the title announces a new version, and a tap there starts it", async () =>
     await page.touchscreen.tap(box.x + 535 * box.scale, box.y + 420 * box.scale);
     await reloaded;
     assert.strictEqual(await page.evaluate(() => QH_VERSION), "newbuild0002");
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
+    const serving = await page.evaluate(() => new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data);
+      navigator.serviceWorker.controller.postMessage("version", [channel.port2]);
+    }));
+    assert.strictEqual(serving, old, "the old worker was not the one serving the new page");
     // The new build does not announce itself, and starts from its worker's copy: nothing that
     // worker fetched comes down again.
-    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 30000 });
     await frames(page, 30);
     assert.notStrictEqual(await page.evaluate(() => window.Module.qhUpdateReady), true, "the new build announced itself");
     const again = local.stats.requests.slice(before)
