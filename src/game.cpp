@@ -14,6 +14,7 @@
 #include "services/bannerZarn.h"
 #include "services/debugOverlay.h"
 #include "services/notificationUnit.h"
+#include "state/accessibilityOptions.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
 #include "ui/particleSystem.h"
@@ -30,6 +31,14 @@ Game::Game(engine::App& app, Platform platform, std::uint32_t seed)
     : app_(app), platform_(platform), rng_(seed) {}
 
 Game::~Game() = default;
+
+void Game::setAccessibility(const AccessibilityOptions& options) {
+    const bool keep = options.keepFileAside || accessibility_->keepFileAside;
+    *accessibility_ = options;
+    accessibility_->keepFileAside = keep;
+    accessibility_->save(app_.files());
+    app_.setReducedMotion(options.reducedMotion);
+}
 
 // --- Save state -----------------------------------------------------------------------
 

@@ -33,6 +33,7 @@ class ParticleSystem;
 class DebugOverlay;
 class MyWords;
 struct TwoPlayers;
+struct AccessibilityOptions;
 
 // The four bands that fill the window outside the 640 x 960 area. Every screen recolours
 // the top and bottom ones so they continue its own background.
@@ -97,6 +98,11 @@ public:
 
     // --- Two players: the names (in a file of their own) and the running score.
     TwoPlayers& twoPlayers() { return *twoPlayers_; }
+
+    // --- The accessibility panel's options (in a file of their own).
+    AccessibilityOptions& accessibility() { return *accessibility_; }
+    // Keeps the options and applies what the engine does for them (reduced motion).
+    void setAccessibility(const AccessibilityOptions& options);
 
     // --- Special letters: built once a run by the splash, read back by each match.
     void buildSpecialLetterTable();
@@ -167,6 +173,7 @@ private:
     std::unique_ptr<DebugOverlay> debugOverlay_;
     std::unique_ptr<MyWords> myWords_;
     std::unique_ptr<TwoPlayers> twoPlayers_;
+    std::unique_ptr<AccessibilityOptions> accessibility_;
     LetterboxBands bands_;
 };
 

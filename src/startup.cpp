@@ -18,6 +18,7 @@
 #include "services/bannerZarn.h"
 #include "services/debugOverlay.h"
 #include "services/notificationUnit.h"
+#include "state/accessibilityOptions.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
 #include "ui/particleSystem.h"
@@ -229,6 +230,9 @@ bool Startup::run(std::string& error) {
     game_.categories_.setMyWords(game_.myWords_.get());
     game_.twoPlayers_ = std::make_unique<TwoPlayers>();
     game_.twoPlayers_->loadNames(app_.files());
+    game_.accessibility_ = std::make_unique<AccessibilityOptions>();
+    game_.accessibility_->load(app_.files());
+    app_.setReducedMotion(game_.accessibility_->reducedMotion);
 
     // A save from a newer build must survive untouched, so the test runs before any write.
     game_.appGameName_ = KEY_AppGameName;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/files.h"
+#include "state/accessibilityOptions.h"
 #include "state/twoPlayers.h"
 #include "support/temp_dir.h"
 
@@ -195,6 +196,28 @@ TEST_F(MyWordsFiles, DamagedNamesAreKeptAsideBeforeTheNextWrite) {
     ASSERT_TRUE(t.saveNames(*files_));
     EXPECT_EQ(read("two-players.json.damaged"), "{\"names\": [\"Ana");
     EXPECT_EQ(nlohmann::json::parse(read("two-players.json"))["names"][1], "Caio");
+}
+
+TEST_F(MyWordsFiles, AccessibilityOptionsOddValuesStayOffAndADamagedFileGoesAside) {
+    AccessibilityOptions options;
+    write("accessibility.json", R"({"reducedMotion": true, "keyMarks": "yes", "speak": 1})");
+    options.load(*files_);
+    EXPECT_TRUE(options.reducedMotion);
+    EXPECT_FALSE(options.keyMarks);
+    EXPECT_FALSE(options.speak);
+    EXPECT_FALSE(options.keepFileAside);
+
+    write("accessibility.json", "{\"highContrast\": tr");
+    options.load(*files_);
+    EXPECT_FALSE(options.reducedMotion);
+    EXPECT_EQ(read("accessibility.json"), "{\"highContrast\": tr");  // a start writes nothing
+    options.highContrast = true;
+    ASSERT_TRUE(options.save(*files_));
+    EXPECT_EQ(read("accessibility.json.damaged"), "{\"highContrast\": tr");
+    AccessibilityOptions again;
+    again.load(*files_);
+    EXPECT_TRUE(again.highContrast);
+    EXPECT_FALSE(again.reducedMotion);
 }
 
 TEST(TwoPlayersScore, FoundScoresTheGuesserMissedTheChooserThenTheySwap) {
