@@ -14,6 +14,7 @@
 #include "engine/automation/script.h"
 #include "engine/display/image.h"
 #include "engine/display/layout_check.h"
+#include "engine/display/text.h"
 #include "engine/log.h"
 #include "engine/platform/browser.h"
 #include "engine/sdl/sdl_audio.h"
@@ -28,6 +29,8 @@ namespace {
 // With a script and no --frames, the run ends this many frames after the last command, so
 // the effects of that command are seen (and traced) before the quit.
 constexpr std::int64_t kFramesAfterScript = 10;
+// How often the page's prefers-reduced-motion is read again: twice a second.
+constexpr std::uint64_t kMotionPollFrames = 30;
 // While minimised the loop only waits for window events, this long at a time.
 constexpr int kSuspendedWaitMs = 100;
 
@@ -240,6 +243,27 @@ void App::setReducedMotion(bool on) {
     traceMotion(was);
 }
 
+namespace {
+
+void markTexts(DisplayObject& o) {
+    if (o.isGroup()) {
+        auto& g = static_cast<Group&>(o);
+        for (int i = 0; i < g.numChildren(); ++i) markTexts(g.child(i));
+    } else if (dynamic_cast<Text*>(&o)) {
+        o.markChanged();
+    }
+}
+
+}  // namespace
+
+void App::setHighContrast(bool on) {
+    if (highContrast_ == on) return;
+    highContrast_ = on;
+    resources().setHighContrastText(on);
+    markTexts(stage_);  // every text is drawn anew, on its plate or without it
+    if (options_.accessibility) trace_.write("highContrast", {{"on", on}});
+}
+
 void App::readSystemMotion() {
     const bool was = reducedMotion();
     systemReducedMotion_ = browser::prefersReducedMotion();
@@ -247,6 +271,7 @@ void App::readSystemMotion() {
 }
 
 void App::traceMotion(bool was) {
+    scenes_->setReducedMotion(reducedMotion());
     if (options_.accessibility && reducedMotion() != was)
         trace_.write("reducedMotion", {{"on", reducedMotion()}});
 }
@@ -301,6 +326,8 @@ void App::runFrame() {
     timers_.setNow(now);
     tweens_.setNow(now);
 
+    // The page's setting may change while the game runs (nothing else reports it).
+    if (frame_ % kMotionPollFrames == 0) readSystemMotion();
     if (script_) script_->runner.step(*script_);
     input_->deliver(stage_);
     timers_.update(now);

@@ -115,6 +115,9 @@ public:
     // asks for it. Nothing on the desktop reports it; the setting is the game's to keep.
     bool reducedMotion() const { return systemReducedMotion_ || reducedMotionSetting_; }
     void setReducedMotion(bool on);
+    // The high-contrast look of every text (see Text): the game's setting; off by default.
+    bool highContrast() const { return highContrast_; }
+    void setHighContrast(bool on);
 
     // Folder names after the defaults were applied (created when missing).
     const std::string& resourcesDir() const { return resourcesDir_; }
@@ -220,6 +223,7 @@ private:
     double lastDrawMs_ = 0;
     bool systemReducedMotion_ = false;
     bool reducedMotionSetting_ = false;
+    bool highContrast_ = false;
 };
 
 }  // namespace engine

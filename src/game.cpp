@@ -38,6 +38,7 @@ void Game::setAccessibility(const AccessibilityOptions& options) {
     accessibility_->keepFileAside = keep;
     accessibility_->save(app_.files());
     app_.setReducedMotion(options.reducedMotion);
+    app_.setHighContrast(options.highContrast);
 }
 
 // --- Save state -----------------------------------------------------------------------
