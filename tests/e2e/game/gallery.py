@@ -208,6 +208,24 @@ STATES = [
 ]
 
 
+def high_contrast(state):
+    """The state with the high-contrast look chosen (its options file beside the save)."""
+    def documents(code):
+        files = dict(state.documents(code) if state.documents else {})
+        files["accessibility.json"] = json.dumps({"highContrast": True})
+        return files
+    return State(state.name + "-hc", state.scene, state.script, save=state.save,
+                 fixture=state.fixture, extra=state.extra, server=state.server,
+                 platform=state.platform, frames_after=state.frames_after, documents=documents)
+
+
+# The busy screens (texts over the meadow, the sea, wood and pictures) with the
+# high-contrast look on: `tools/screens --high-contrast` adds them to the gallery.
+HIGH_CONTRAST_STATES = [high_contrast(s) for s in STATES if s.name in (
+    "title", "settings", "statistics", "category", "category-locked", "match", "match-hints",
+    "win", "loss", "level-up", "cleared", "shop", "characters", "lobby", "race-start",
+    "my-words-page", "my-words-editor", "two-players", "two-players-hand-over")]
+
 class PolicyServer(harness.LoopbackServer):
     """One local policy page server for a whole gallery run."""
 
