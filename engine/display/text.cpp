@@ -149,6 +149,34 @@ bool Text::shadowCopy() const {
     return false;
 }
 
+void Text::trimToNeighbours(Bounds& plate, const Bounds& ink) const {
+    const Group* group = parent();
+    if (!group || ink.empty()) return;
+    const int mine = group->indexOf(*this);
+    for (int i = 0; i < mine; ++i) {
+        const auto* other = dynamic_cast<const Text*>(&group->child(i));
+        if (!other || !other->visible() || other->alpha() <= 0) continue;
+        const Bounds o = other->inkBounds();
+        if (o.empty() || !o.intersects(plate) || !other->shown()) continue;
+        const float acrossX = std::min(o.xMax, ink.xMax) - std::max(o.xMin, ink.xMin);
+        const float acrossY = std::min(o.yMax, ink.yMax) - std::max(o.yMin, ink.yMin);
+        // Texts laid over each other are the screen's own business; a descender reaching
+        // into the next line is not.
+        if (acrossX > 0 && acrossY > 0.3f * std::min(o.height(), ink.height())) continue;
+        if (acrossX > 0) {
+            if (o.yMin + o.yMax < ink.yMin + ink.yMax) {
+                plate.yMin = std::max(plate.yMin, std::min(o.yMax, ink.yMin));
+            } else {
+                plate.yMax = std::min(plate.yMax, std::max(o.yMin, ink.yMax));
+            }
+        } else if (o.xMin + o.xMax < ink.xMin + ink.xMax) {
+            plate.xMin = std::max(plate.xMin, std::min(o.xMax, ink.xMin));
+        } else {
+            plate.xMax = std::min(plate.xMax, std::max(o.xMin, ink.xMax));
+        }
+    }
+}
+
 Color Text::drawPlate(Painter& painter, const DrawState& state, Color color) const {
     const Texture::Ink ink = texture_->ink();
     const Matrix& m = state.world;
@@ -159,10 +187,18 @@ Color Text::drawPlate(Painter& painter, const DrawState& state, Color color) con
     const float d = texture_->density();
     const float inkHeight = static_cast<float>(ink.height) / d * sy;
     const float padX = (7 + 0.1f * inkHeight) / sx, padY = (5 + 0.08f * inkHeight) / sy;
-    const float x0 = alignOffset() + static_cast<float>(ink.x) / d - padX;
-    const float x1 = alignOffset() + static_cast<float>(ink.x + ink.width) / d + padX;
-    const float y0 = static_cast<float>(ink.y) / d - padY;
-    const float y1 = static_cast<float>(ink.y + ink.height) / d + padY;
+    float x0 = alignOffset() + static_cast<float>(ink.x) / d - padX;
+    float x1 = alignOffset() + static_cast<float>(ink.x + ink.width) / d + padX;
+    float y0 = static_cast<float>(ink.y) / d - padY;
+    float y1 = static_cast<float>(ink.y + ink.height) / d + padY;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // Stops short of the glyphs of texts drawn before it (lines set close one under
+        // another), which it would otherwise cover.
+        Bounds box{m.a * x0 + m.tx, m.d * y0 + m.ty, m.a * x1 + m.tx, m.d * y1 + m.ty};
+        trimToNeighbours(box, inkBounds());
+        x0 = (box.xMin - m.tx) / m.a, x1 = (box.xMax - m.tx) / m.a;
+        y0 = (box.yMin - m.ty) / m.d, y1 = (box.yMax - m.ty) / m.d;
+    }
     const float radius = std::min({(y1 - y0) * sy / 2, (x1 - x0) * sx / 2, kMaxRadius});
     const float rx = radius / sx, ry = radius / sy;
 

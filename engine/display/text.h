@@ -56,6 +56,8 @@ private:
     // Where a wrapped line block sits inside the wrap width.
     float alignOffset() const;
     bool shadowCopy() const;
+    // Pulls the edges of a plate (stage units) back off the glyphs of earlier sibling texts.
+    void trimToNeighbours(Bounds& plate, const Bounds& ink) const;
     // The high-contrast plate under the glyphs; returns the colour they are drawn in on it.
     Color drawPlate(Painter& painter, const DrawState& state, Color color) const;
 

@@ -307,6 +307,23 @@ TEST(Text, HighContrastLeavesOutTheDarkCopyUnderALighterTwin) {
         << "nor does the layout walk see it";
 }
 
+TEST(Text, HighContrastPlatesStopShortOfTheLineAbove) {
+    testsupport::FakeResources res;
+    res.setHighContrastText(true);
+    PlatePainter painter(res);
+    engine::Group root;
+    root.add<engine::Text>(res, "abcd", engine::TextStyle{"", 20}).setPosition(320, 100);
+    root.add<engine::Text>(res, "efgh", engine::TextStyle{"", 20}).setPosition(320, 125);
+    root.drawSelf(painter, {root.localMatrix(), 1});
+    ASSERT_EQ(painter.plates.size(), 2u);
+    engine::Bounds first, second;
+    for (const engine::Vertex& v : painter.plates[0]) first.add(v.position);
+    for (const engine::Vertex& v : painter.plates[1]) second.add(v.position);
+    EXPECT_GT(first.yMax, 115) << "the first may run under the second line, drawn after it";
+    EXPECT_GE(second.yMin, 110 - 0.01f) << "the second leaves the first line's glyphs (to 110)";
+    EXPECT_LE(second.yMin, 115) << "but still covers its own";
+}
+
 TEST(Image, SizesMissingFilesAndSheets) {
     testsupport::FakeResources res;
     engine::Image natural(res, "data/a.png");
