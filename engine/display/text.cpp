@@ -191,13 +191,15 @@ Color Text::drawPlate(Painter& painter, const DrawState& state, Color color) con
     float x1 = alignOffset() + static_cast<float>(ink.x + ink.width) / d + padX;
     float y0 = static_cast<float>(ink.y) / d - padY;
     float y1 = static_cast<float>(ink.y + ink.height) / d + padY;
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        // Stops short of the glyphs of texts drawn before it (lines set close one under
-        // another), which it would otherwise cover.
-        Bounds box{m.a * x0 + m.tx, m.d * y0 + m.ty, m.a * x1 + m.tx, m.d * y1 + m.ty};
+    // Stops short of the glyphs of texts drawn before it (lines set close one under another),
+    // which it would otherwise cover. Reckoned on the stage, where their glyphs are measured
+    // (a screen mid-transition is drawn through a picture of its own).
+    const Matrix w = worldMatrix();
+    if (w.b == 0 && w.c == 0 && w.a > 0 && w.d > 0) {
+        Bounds box{w.a * x0 + w.tx, w.d * y0 + w.ty, w.a * x1 + w.tx, w.d * y1 + w.ty};
         trimToNeighbours(box, inkBounds());
-        x0 = (box.xMin - m.tx) / m.a, x1 = (box.xMax - m.tx) / m.a;
-        y0 = (box.yMin - m.ty) / m.d, y1 = (box.yMax - m.ty) / m.d;
+        x0 = (box.xMin - w.tx) / w.a, x1 = (box.xMax - w.tx) / w.a;
+        y0 = (box.yMin - w.ty) / w.d, y1 = (box.yMax - w.ty) / w.d;
     }
     const float radius = std::min({(y1 - y0) * sy / 2, (x1 - x0) * sx / 2, kMaxRadius});
     const float rx = radius / sx, ry = radius / sy;
