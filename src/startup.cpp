@@ -233,6 +233,7 @@ bool Startup::run(std::string& error) {
     game_.accessibility_ = std::make_unique<AccessibilityOptions>();
     game_.accessibility_->load(app_.files());
     app_.setReducedMotion(game_.accessibility_->reducedMotion);
+    app_.speech().setEnabled(game_.accessibility_->speak);
 
     // A save from a newer build must survive untouched, so the test runs before any write.
     game_.appGameName_ = KEY_AppGameName;
