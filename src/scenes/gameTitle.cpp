@@ -274,7 +274,7 @@ private:
             app_.timers().after(wait, [this](const engine::TimerEvent&) {
                 if (!app_.reducedMotion()) o_.person->setSequence("close");
                 app_.timers().after(kEyesClosedMs, [this](const engine::TimerEvent&) {
-                    o_.person->setSequence("open");
+                    if (o_.person->sequence() != "open") o_.person->setSequence("open");
                     eyeRestart_ = true;
                 });
             });
