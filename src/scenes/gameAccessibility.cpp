@@ -26,7 +26,8 @@ namespace {
 
 constexpr const char* kScene = sceneId::gameAccessibility;
 
-constexpr float kBoardY = 530, kBoardW = 600, kBoardH = 640;  // 210 to 850, under the bar
+constexpr float kBoardY = 530, kBoardW = 600;  // centred in the room under the bar
+constexpr float kBoardRim = 80;                // the frame and a margin, above and below
 constexpr float kRowPitch = 140, kRowW = 540, kRowH = 124;
 constexpr float kTextX = 70, kTextW = 380;  // the label and its line, left of the switch
 constexpr float kLabelDy = -30, kLabelSize = 40, kLabelH = 46;
@@ -90,9 +91,9 @@ private:
         clouds_ = titleBackdrop(v, res(), 200);
         back_ = &menuBar(v, res(), text("titulo"));
         onRelease(*back_, [this] { back(); });
-        auto& board =
-            v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
-        board.setPosition(320, kBoardY);
+        board_ = &v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW,
+                                       4 * kRowPitch + kBoardRim);
+        board_->setPosition(320, kBoardY);
         rowsLayer_ = &v.add<engine::Group>();
         buildRows();
     }
@@ -105,7 +106,9 @@ private:
         for (std::size_t i = 0; i < std::size(kOptions); ++i) {
             if (i != kSpeak || speakShown_) shown.push_back(i);
         }
-        const float first = kBoardY - kRowPitch * static_cast<float>(shown.size() - 1) / 2;
+        const auto n = static_cast<float>(shown.size());
+        board_->setSize(kBoardW, n * kRowPitch + kBoardRim);
+        const float first = kBoardY - kRowPitch * (n - 1) / 2;
         for (std::size_t k = 0; k < shown.size(); ++k)
             rows_.push_back(row(shown[k], first + kRowPitch * static_cast<float>(k)));
         for (Row& r : rows_) showState(r);
@@ -217,6 +220,7 @@ private:
 
     std::unique_ptr<Parallax> clouds_;
     engine::Image* back_ = nullptr;
+    engine::Image* board_ = nullptr;
     engine::Group* rowsLayer_ = nullptr;
     std::vector<Row> rows_;
     bool speakShown_ = false;
