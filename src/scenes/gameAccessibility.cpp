@@ -40,6 +40,7 @@ const engine::Color kTitleYellow = engine::Color::rgb255(244, 214, 78);
 const engine::Color kCream = engine::Color::rgb255(255, 255, 200);
 const engine::Color kOnGreen = engine::Color::rgb255(84, 168, 52);
 const engine::Color kOffWood = engine::Color::rgb255(70, 38, 14);
+const engine::Color kRowShade = engine::Color::rgb255(46, 22, 6, 150);
 
 struct Option {
     bool AccessibilityOptions::*field;
@@ -121,7 +122,9 @@ private:
         r.option = option;
         r.group = &rowsLayer_->add<engine::Group>();
         r.group->setPosition(0, y);
+        // The wood's recess, a shade deeper: the gold labels read at 4.5:1 on it.
         r.hit = &woodInset(*r.group, kRowW, kRowH);
+        r.hit->setFillColor(kRowShade);
         r.hit->setX(320);
 
         auto& labelBox = r.group->add<engine::Rect>(kTextW, kLabelH);
