@@ -212,7 +212,7 @@ private:
         const engine::FocusItem* focused = focusOrder().focused();
         const engine::DisplayObject* keep = focused ? focused->object : nullptr;
         buildRows();
-        if (keep == back_) focusOrder().focus(*back_);
+        if (keep && keep == back_) focusOrder().focus(*back_);
     }
 
     void back() {
