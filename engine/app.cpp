@@ -62,6 +62,18 @@ OnlineMode onlineMode(const AppOptions& options) {
     return *options.online ? OnlineMode::Online : OnlineMode::Offline;
 }
 
+// A player's window talks to speech-dispatcher; scripted and headless runs say nothing
+// unless QUENDO_SPEECH=trace asks for trace lines in place of a voice (off: never).
+std::unique_ptr<Speaker> makeSpeaker(Trace& trace, const AppOptions& options,
+                                     const std::string& client) {
+    const char* env = std::getenv("QUENDO_SPEECH");
+    const std::string mode = env ? env : "";
+    if (mode == "off") return nullptr;
+    if (mode == "trace") return makeTracedSpeaker(trace);
+    if (options.headless || !options.scriptPath.empty()) return nullptr;
+    return makeSpeechDispatcher(client);
+}
+
 }  // namespace
 
 class App::Backend {
@@ -155,6 +167,9 @@ App::App(AppConfig config, AppOptions options)
     mixer_ = makeMixer(trace_, options_.headless || !shown);
     alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
     accessibility_ = std::make_unique<Accessibility>(trace_, options_.accessibility);
+    speech_ = std::make_unique<Speech>(makeSpeaker(trace_, options_, config_.title));
+    accessibility_->setListener(
+        [this](const char* kind, const std::string& text) { speech_->hear(kind, text); });
     stage_.setContentArea(static_cast<float>(config_.contentWidth),
                           static_cast<float>(config_.contentHeight));
     scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
@@ -344,6 +359,8 @@ void App::runFrame() {
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
     focus_->update();
     draw();
+    // Speech opens nothing before the first picture is up.
+    if (frame_ == 0) speech_->prepare();
     if (layoutCheckDue_) traceLayout();
     if (options_.frameTimes) {
         // Wall time, and the processor time of the loop's thread: the frame's own cost

@@ -22,6 +22,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/net.h"
 #include "engine/platform/notifications.h"
+#include "engine/platform/speech.h"
 #include "engine/platform/tracking.h"
 #include "engine/platform/url.h"
 #include "engine/scene/focus.h"
@@ -105,6 +106,9 @@ public:
     TrackingPrompt& tracking() { return *tracking_; }
     // What a screen reader is told (the page's live regions; `a11y` trace lines).
     Accessibility& accessibility() { return *accessibility_; }
+    // The accessible layer's news said aloud, where the desktop has speech-dispatcher and the
+    // player asked for it; scripted runs with QUENDO_SPEECH=trace trace it instead.
+    Speech& speech() { return *speech_; }
     // The focus ring and the keys and gamepads that move it.
     FocusNavigator& focus() { return *focus_; }
     // Gamepads connected and taken (tests).
@@ -195,6 +199,7 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AlertManager> alerts_;
     std::unique_ptr<Accessibility> accessibility_;
+    std::unique_ptr<Speech> speech_;
     // Last: scenes are destroyed while every service still exists.
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<FocusNavigator> focus_;

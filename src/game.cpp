@@ -17,6 +17,7 @@
 #include "state/accessibilityOptions.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
+#include "ui/parallax.h"
 #include "ui/particleSystem.h"
 #include "ui/spinner.h"
 
@@ -28,17 +29,26 @@ void LetterboxBands::recolor(int topR, int topG, int topB, int downR, int downG,
 }
 
 Game::Game(engine::App& app, Platform platform, std::uint32_t seed)
-    : app_(app), platform_(platform), rng_(seed) {}
+    : app_(app), platform_(platform), rng_(seed) {
+    Parallax::StillWhen([&app] { return app.reducedMotion(); });
+}
 
-Game::~Game() = default;
+Game::~Game() {
+    Parallax::StillWhen({});
+}
 
 void Game::setAccessibility(const AccessibilityOptions& options) {
     const bool keep = options.keepFileAside || accessibility_->keepFileAside;
     *accessibility_ = options;
     accessibility_->keepFileAside = keep;
     accessibility_->save(app_.files());
-    app_.setReducedMotion(options.reducedMotion);
-    app_.setHighContrast(options.highContrast);
+    applyAccessibility();
+}
+
+void Game::applyAccessibility() {
+    app_.setReducedMotion(accessibility_->reducedMotion);
+    app_.setHighContrast(accessibility_->highContrast);
+    app_.speech().setEnabled(accessibility_->speak);
 }
 
 // --- Save state -----------------------------------------------------------------------

@@ -78,7 +78,7 @@ def level_record(code, **fields):
 
 class State:
     def __init__(self, name, scene=None, script="", save=None, fixture=None, extra=(),
-                 server=None, platform=None, frames_after=3, documents=None):
+                 server=None, platform=None, frames_after=3, documents=None, env=None):
         self.name = name
         self.scene = scene
         self.script = script
@@ -89,6 +89,7 @@ class State:
         self.platform = platform
         self.frames_after = frames_after
         self.documents = documents  # code -> {file name: text} laid out beside the save
+        self.env = env or {}        # variables the run adds to its environment
 
 
 # The player's own words: a list with a bad line or two, long enough for two pages.
@@ -98,6 +99,12 @@ TO_MY_WORDS = SETTLED + "key right\nwait 90\nkey right\nwait 90\n"  # past the t
 TWO_PLAYERS = "wait 40\ntap 320 760\nwait 60\n" + "key o\nkey v\nkey o\n"
 TO_HAND_OVER = TWO_PLAYERS + "tap 535 470\nwait 5\ntap 565 662\nwait 60\n"
 TO_DUEL = TO_HAND_OVER + "tap 320 760\nwait 60\n"
+
+# Switches on, Speak among them: a run with a speaker (QUENDO_SPEECH=trace) offers it.
+ACCESSIBILITY_ON = dict(
+    documents=lambda code: {"accessibility.json":
+                            '{"reducedMotion": true, "keyMarks": true, "speak": true}'},
+    env={"QUENDO_SPEECH": "trace"})
 
 PHONE = dict(platform="android", extra=("--ads", "loaded"))
 PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
@@ -202,6 +209,10 @@ STATES = [
     State("two-players-hand-over", "gameTwoPlayers", TO_HAND_OVER),
     State("two-players-match", "gameTwoPlayers", TO_DUEL + GUARD + "key o\n"),
     State("two-players-result", "gameTwoPlayers", TO_DUEL + GUARD + MISSES + TO_RESULT),
+    State("accessibility", "gameAccessibility", SETTLED),
+    State("accessibility-on", "gameAccessibility", SETTLED, **ACCESSIBILITY_ON),
+    State("accessibility-focus", "gameAccessibility",
+          SETTLED + "key down\nwait 2\nkey down\nwait 5\n", **ACCESSIBILITY_ON),
     State("banner", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON + "tap 320 770\nwait 120\n",
           fixture="small", server="banner", extra=("--online",),
           save=lambda c: player(c, **test_results.DUE_HOUSE_BANNER)),
@@ -251,7 +262,8 @@ def run_state(state, code, tail, servers):
         if state.server:
             extra += ["--server", servers[state.server].url]
         script = state.script + tail + "wait %d\n" % state.frames_after
-        return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra)
+        return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra,
+                       env=box.env(**state.env) if state.env else None)
     finally:
         box.cleanup()
 
