@@ -287,6 +287,7 @@ void App::readSystemMotion() {
 
 void App::traceMotion(bool was) {
     scenes_->setReducedMotion(reducedMotion());
+    resources().setReducedMotion(reducedMotion());
     if (options_.accessibility && reducedMotion() != was)
         trace_.write("reducedMotion", {{"on", reducedMotion()}});
 }

@@ -17,7 +17,6 @@
 #include "state/accessibilityOptions.h"
 #include "state/myWords.h"
 #include "state/twoPlayers.h"
-#include "ui/parallax.h"
 #include "ui/particleSystem.h"
 #include "ui/spinner.h"
 
@@ -29,13 +28,9 @@ void LetterboxBands::recolor(int topR, int topG, int topB, int downR, int downG,
 }
 
 Game::Game(engine::App& app, Platform platform, std::uint32_t seed)
-    : app_(app), platform_(platform), rng_(seed) {
-    Parallax::StillWhen([&app] { return app.reducedMotion(); });
-}
+    : app_(app), platform_(platform), rng_(seed) {}
 
-Game::~Game() {
-    Parallax::StillWhen({});
-}
+Game::~Game() = default;
 
 void Game::setAccessibility(const AccessibilityOptions& options) {
     const bool keep = options.keepFileAside || accessibility_->keepFileAside;

@@ -1,25 +1,14 @@
 #include "ui/parallax.h"
-
-#include <utility>
-
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/display/resources.h"
 
 namespace hangman {
 
 namespace {
 constexpr float kScreenW = 640;
 constexpr float kScreenH = 960;
-
-std::function<bool()>& stillWhen() {
-    static std::function<bool()> still;
-    return still;
-}
 }  // namespace
-
-void Parallax::StillWhen(std::function<bool()> still) {
-    stillWhen() = std::move(still);
-}
 
 Parallax::Parallax(engine::Group& group, engine::Resources& resources)
     : group_(group), resources_(resources) {}
@@ -45,7 +34,7 @@ void Parallax::SetPosition(float x, float y) {
 }
 
 void Parallax::Update() {
-    if (const auto& still = stillWhen(); still && still()) return;
+    if (resources_.reducedMotion()) return;
     // A copy leaving one end comes back at the other.
     const auto step = [this](float at, bool sized, float size, float screen) {
         const float pos = at + speed;

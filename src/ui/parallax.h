@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -20,12 +19,9 @@ public:
     void SetPosition(float x, float y);
     void SetSpeed(float pixelsPerFrame) { speed = pixelsPerFrame; }
     void Orientation(const std::string& dir) { direction = dir; }
-    // One frame of motion; the owner calls it once a frame. While StillWhen() says so
-    // (reduced motion) the band stays where it is.
+    // One frame of motion; the owner calls it once a frame. Under reduced motion the band
+    // stays where it is.
     void Update();
-
-    // What every band asks before it moves; set once by the game, empty: always move.
-    static void StillWhen(std::function<bool()> still);
 
     float speed = 0;
     std::string direction;
