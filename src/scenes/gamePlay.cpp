@@ -80,6 +80,7 @@ constexpr float kSettle = 0.08f;      // share of the sway a won figure loses ea
 constexpr double kWaveStepMs = 70;    // between one slot's hop and the next
 constexpr float kHop = 16;            // how high a slot of the solved word hops
 constexpr float kKeyRadius = 11;      // the key face's corners, for the focus ring
+constexpr float kSlotRadius = 9;      // a slot card's
 constexpr int kSpokenEvery = 10;      // the countdown is said at each ten seconds left
 
 class GamePlay : public Screen {
@@ -394,6 +395,7 @@ void GamePlay::buildKeyboard() {
 // Keys and pads play the board as fingers do: the slots while a hint waits for one, the
 // letter keys as a grid, then the buttons around them. A spent key is passed over.
 void GamePlay::buildFocus() {
+    const float slotScale = slotLayout(forms_.key).scale;
     for (int i = 0; i < static_cast<int>(ui_.slots.size()); ++i) {
         auto& item = focusable(*ui_.slots[static_cast<std::size_t>(i)].card,
                                Replace(say("quadrado"), "<@N>", std::to_string(i + 1)),
@@ -401,6 +403,7 @@ void GamePlay::buildFocus() {
         item.enabled = [this, i] {
             return rules_.mode() == InputMode::Letter && i < rules_.slots() && !rules_.revealed(i);
         };
+        item.radius = kSlotRadius * slotScale;
     }
     const auto& places = keyboardLayout();
     for (int i = 0; i < kKeyCount; ++i) {
@@ -899,7 +902,10 @@ void GamePlay::announceGuess(int key, GuessOutcome outcome) {
         said = left == 0 ? say("erro0") : left == 1 ? say("erro1") : say("erro");
         said = Replace(said, "<@N>", std::to_string(left));
     }
-    announce(Replace(said, "<@LETTER>", letter) + " " + spokenWord());
+    said = Replace(said, "<@LETTER>", letter);
+    // The last miss shows the whole word, which the result says next.
+    if (rules_.misses() < MatchRules::kMaxMisses) said += " " + spokenWord();
+    announce(said);
 }
 
 void GamePlay::announceResult() {
