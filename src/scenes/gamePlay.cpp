@@ -182,6 +182,7 @@ private:
     bool timedOut_ = false;
     engine::TimerId tickTimer_ = 0;
     WordForms forms_;
+    const engine::DisplayObject* focusBeforePanel_ = nullptr;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
     LeaveQuestion leaveQuestion_;
@@ -416,7 +417,10 @@ void GamePlay::buildFocus() {
         };
         item.radius = kKeyRadius;
     }
-    focusable(*ui_.help, say("ajuda"), [this] { toggleHelp(); });
+    // Under the open panel the help button is its close button's.
+    focusable(*ui_.help, say("ajuda"), [this] { toggleHelp(); }).enabled = [this] {
+        return rules_.mode() != InputMode::Box;
+    };
     if (!duel_) {
         const std::array<const char*, 3> names{"itemLetra", "itemPalavra", "itemTempo"};
         for (int i = 0; i < 3; ++i)
@@ -831,16 +835,19 @@ void GamePlay::toggleHelp() {
     if (!rules_.canToggleHelp()) return;
     game_.audioManager().PlaySound("itemClock");
     const engine::FocusItem* was = focusOrder().focused();
-    const bool fromClose = was && was->object == ui_.close;
     rules_.toggleHelp();
     refresh();
+    // The panel takes the focus on its close button and gives it back where it was.
     if (rules_.mode() == InputMode::Box) {
+        focusBeforePanel_ = was ? was->object : nullptr;
+        focusOrder().focus(*ui_.close);
         const auto& d = game_.data();
         announce(d.text(sceneId::gamePlay, "titulo") + ". " + d.text(sceneId::gamePlay, "letra") +
                  " " + d.text(sceneId::gamePlay, "palavra") + " " +
                  d.text(sceneId::gamePlay, "tempo"));
-    } else if (fromClose) {
-        focusOrder().focus(*ui_.help);
+    } else if (was && was->object == ui_.close) {
+        if (!focusBeforePanel_ || !focusOrder().focus(*focusBeforePanel_))
+            focusOrder().focus(*ui_.help);
     }
 }
 

@@ -94,7 +94,7 @@ class KeysAndPad(AccessTest):
         run = self.start("pad attach\n" + GUARD + "pad b\nwait 30\n")
         self.assertEqual(run.scenes()[:2], ["gamePlay", "gameCategory"])
 
-    def test_start_opens_and_closes_the_hints_which_hold_the_clock(self):
+    def test_start_opens_and_closes_the_hints(self):
         run = self.start("pad attach\n" + GUARD + "pad start\nwait 130\npad start\nwait 3\n"
                          "key a\nwait 2\n")
         self.assertEqual(len([s for s in run.of_type("sound") if s["id"] == "itemClock"]), 2)
@@ -102,8 +102,8 @@ class KeysAndPad(AccessTest):
         self.assertIn(("polite", "%s. %s %s %s" % (hints["titulo"], hints["letra"],
                                                    hints["palavra"], hints["tempo"])),
                       self.told(run))
-        # The keys wait behind the open panel; after it the focus is on the hints button.
-        self.assertIn("Hints", self.focus(run))
+        # The panel takes the focus on its close button and gives it back to the key.
+        self.assertEqual(self.focus(run), ["Q", "Close", "Q"])
         self.assertIn(("polite", "A is in the word. 5 letters: A, blank, blank, blank, blank"),
                       self.told(run))
 
