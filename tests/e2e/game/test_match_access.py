@@ -142,9 +142,11 @@ class KeysAndPad(AccessTest):
                 told = self.told(run)
                 self.assertEqual(told[-1], ("assertive",
                                             texts["perdeu"].replace("<@WORD>", "AB")))
+                blank = texts["vazio"]
+                self.assertEqual(told[-3][1], texts["erro1"].replace("<@LETTER>", "G") + " "
+                                 + texts["letras"].replace("<@N>", "2") + ": %s, %s" % (blank, blank))
                 # The last miss leaves the word to the result.
                 self.assertEqual(told[-2][1], texts["erro0"].replace("<@LETTER>", "H"))
-                blank = texts["vazio"]
                 self.assertEqual(told[1][1], texts["letras"].replace("<@N>", "2")
                                  + ": %s, %s" % (blank, blank))
 
