@@ -820,12 +820,13 @@ void GamePlay::pressKey(int key) {
 }
 
 void GamePlay::touchSlot(int slot) {
-    const bool wasHidden = slot < rules_.slots() && !rules_.revealed(slot);
+    const bool used = slot >= 0 && slot < rules_.slots();
+    const bool wasHidden = used && !rules_.revealed(slot);
     if (!rules_.pickSlot(slot)) return;
     refresh();
     // Back to the hint that asked for the slot.
     if (!duel_) focusOrder().focus(*ui_.items[0].button);
-    const std::string& letter = forms_.key[static_cast<std::size_t>(slot)];
+    const std::string letter = used ? forms_.key[static_cast<std::size_t>(slot)] : "";
     const bool shown = wasHidden && letter != " " && letter != "-";
     announce((shown ? Replace(say("acerto"), "<@LETTER>", letter) + " " : std::string()) +
              spokenWord());
