@@ -1,4 +1,5 @@
 #include "ui/parallax.h"
+
 #include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/resources.h"

@@ -106,6 +106,7 @@ ACCESSIBILITY_ON = dict(
                             '{"reducedMotion": true, "keyMarks": true, "speak": true}'},
     env={"QUENDO_SPEECH": "trace"})
 
+KEY_MARKS = lambda code: {"accessibility.json": '{"keyMarks": true}'}
 PHONE = dict(platform="android", extra=("--ads", "loaded"))
 PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
 
@@ -143,6 +144,9 @@ STATES = [
           "wait 30\n", fixture="small", save=lambda c: player(c, allTimer=2)),
     State("match-hint-word", "gamePlay", GUARD + "tap 448 248\nwait 30\ntap 572 460\n"
           "wait 60\n", fixture="long", save=lambda c: player(c, allWord=2)),
+    # Key marks on: a tick on the right key, crosses on the wrong ones.
+    State("match-key-marks", "gamePlay", GUARD + "key a\nkey c\nkey d\nwait 5\n",
+          fixture="small", documents=KEY_MARKS),
     State("match-leave", "gamePlay", GUARD + "key a\nwait 5\nkey back\nwait 20\n",
           fixture="small"),
     State("win", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON, fixture="small"),
