@@ -155,16 +155,19 @@ public:
         keepPagesNearView();
         game_.data().idCategory = pager_->GetPagerX();
 
+        setScreenName(text("titulo"));
         listenFrames([this](const engine::FrameEvent&) {
             stepClouds();
             stepPages();
             stepLives();
+            followFocus();
         });
         listenTouches([this](const engine::TouchEvent& e) {
             feedPager(e);
             return false;
         });
         listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
+        followFocus();
     }
 
     void destroy() override {
@@ -190,6 +193,7 @@ private:
         engine::Image* play = nullptr;
         engine::Image* padlock = nullptr;
         engine::Group* reset = nullptr;  // button and its caption
+        engine::Image* edit = nullptr;   // My words' editor
         ShadowedText complete;
         ShadowedText empty;  // My words without a word yet
     };
@@ -199,6 +203,9 @@ private:
         std::unique_ptr<Parallax> clouds;
         engine::Image* back = nullptr;
         engine::Image* livesIcon = nullptr;
+        engine::Image* keyIcon = nullptr;
+        engine::Image* stats = nullptr;
+        engine::Image* shop = nullptr;
         engine::Text* lifeText = nullptr;
         engine::Group* countdownBox = nullptr;
         engine::Text* countdown = nullptr;
@@ -249,6 +256,7 @@ private:
 
         auto& keyIcon = picture(v, res(), "gameCategoria/key.png", kKeyX, kBarY);
         onRelease(keyIcon, [this] { shopButton(); });
+        o_.keyIcon = &keyIcon;
         o_.keyText = shadowed(v, res(), std::to_string(d.cadeado), 0, kBarY, kCountSize,
                               engine::Color::white());
         for (engine::Text* t : {o_.keyText.text, o_.keyText.copy}) {
@@ -274,10 +282,12 @@ private:
         o_.arrowNext->setFilter(engine::Filter::contrast(1.01f));
         onRelease(*o_.arrowBack, [this] { arrow(-1); });
         onRelease(*o_.arrowNext, [this] { arrow(+1); });
-        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowBack, kBlinkFloor),
-                                   kBlinkMs);
-        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowNext, kBlinkFloor),
-                                   kBlinkMs);
+        if (!app_.reducedMotion()) {
+            game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowBack, kBlinkFloor),
+                                       kBlinkMs);
+            game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowNext, kBlinkFloor),
+                                       kBlinkMs);
+        }
         if (const int n = static_cast<int>(categories_.size()); n > kNumberedPages) {
             auto& strip = v.add<engine::RoundedRect>(static_cast<float>(n) * kMarksSpacing + 8,
                                                      kMarksStripH, kMarksStripH / 2);
@@ -293,6 +303,8 @@ private:
         onRelease(stats, [this] { statsButton(); });
         auto& shop = picture(v, res(), "interface/comprar_ico.png", kShopX, kButtonsY);
         onRelease(shop, [this] { shopButton(); });
+        o_.stats = &stats;
+        o_.shop = &shop;
 
         auto& levelBox = v.add<engine::Image>(res(), asset::hi("interface/numberBox.png"),
                                               kLevelBoxW, kLevelBoxH);
@@ -436,6 +448,7 @@ private:
         fitText(caption, edit, {14, 4});
         // Taken here, so the sign below does not start a match; the pager still
         // sees it.
+        p.edit = &edit;
         edit.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended) openEditor();
             return true;
@@ -496,6 +509,72 @@ private:
             it.o->setX(left + it.width / 2 - it.centre);
             left += it.width + kRowGap;
         }
+    }
+
+    // --- Focus
+
+    // What the focus order is made from: it is filled again when any of it changes.
+    struct FocusState {
+        int page = 0;
+        const engine::Group* group = nullptr;
+        bool closed = false, play = false, reset = false, empty = false;
+        int life = 0, keys = 0;
+        bool operator==(const FocusState&) const = default;
+    };
+
+    FocusState focusState() {
+        FocusState s;
+        s.page = pager_->GetPagerX();
+        s.life = game_.data().life;
+        s.keys = game_.data().cadeado;
+        if (s.page < 1 || s.page > static_cast<int>(o_.page.size())) return s;
+        const Page& p = page(s.page);
+        s.group = p.group;
+        if (!p.group) return s;
+        s.closed = p.padlock->visible();
+        s.play = p.play->visible();
+        s.reset = p.reset->visible();
+        s.empty = p.empty.text && p.empty.text->visible();
+        return s;
+    }
+
+    void followFocus() {
+        const FocusState now = focusState();
+        if (focusBuilt_ && now == focused_) return;
+        focusBuilt_ = true;
+        focused_ = now;
+        refillFocus(focusOrder(), [this](engine::FocusOrder& f) { fillFocus(f); });
+    }
+
+    // The page's own action first (what a tap on its sign does), then the screen in reading
+    // order. Left and Right stay the pager's.
+    void fillFocus(engine::FocusOrder& f) {
+        const auto& d = game_.data();
+        const FocusState& s = focused_;
+        if (s.group) {
+            Page& p = page(s.page);
+            const std::string name =
+                Captilization(categories_[static_cast<std::size_t>(s.page - 1)].name);
+            auto tapSign = [this] { sign(0); };
+            if (s.closed)
+                f.add(*p.padlock, spoken(d, "abrir", name));
+            else if (s.empty)
+                f.add(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
+            else if (s.play)
+                f.add(*p.play, spoken(d, "jogar", name), tapSign);
+            else if (s.reset)
+                f.add(*p.reset, name + ", " + text("botao"), tapSign);
+            else
+                f.add(*p.sign, spoken(d, "jogar", name), tapSign);
+            if (p.edit && !s.empty) f.add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
+        }
+        f.add(*o_.back, spoken(d, "voltar"));
+        f.add(*o_.livesIcon, spoken(d, "vidas", "", s.life));
+        f.add(*o_.keyIcon, spoken(d, "chaves", "", s.keys));
+        f.add(*o_.arrowBack, spoken(d, "categoriaAnterior"));
+        f.add(*o_.arrowNext, spoken(d, "categoriaSeguinte"));
+        f.add(*o_.stats, spoken(d, "estatisticas"));
+        f.add(*o_.shop, spoken(d, "loja"));
     }
 
     // --- Per frame
@@ -662,6 +741,8 @@ private:
         d.current().block[static_cast<std::size_t>(i - 1)] = false;
         o_.keyText.setText(std::to_string(d.cadeado));
         game_.SaveGameData();
+        announce(spoken(d, "desbloqueada",
+                        Captilization(categories_[static_cast<std::size_t>(i - 1)].name)));
         Page& p = page(i);
         if (!p.group) return;  // built from the state when it comes near
         p.padlock->setVisible(false);
@@ -748,6 +829,8 @@ private:
         if (auto* marks = checks(c))
             for (int& mark : *marks) mark = 0;
         game_.SaveGameData();
+        announce(spoken(game_.data(), "reiniciada",
+                        Captilization(categories_[static_cast<std::size_t>(c - 1)].name)));
         Page& p = page(c);
         if (!p.group) return;
         p.gauge->fix(0);
@@ -766,7 +849,9 @@ private:
             }
             return true;
         }
-        // The desktop keyboard: the arrows page, Enter taps the sign on screen.
+        // The desktop keyboard: the arrows page, Enter taps the sign on screen; once the
+        // focus ring is up, Enter presses what it is around.
+        if (e.name == "enter" && app_.focus().ringShown()) return false;
         if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
         if (e.phase == engine::KeyPhase::Down) {
             if (e.name == "left")
@@ -787,6 +872,8 @@ private:
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
     CategoryAlert pending_ = CategoryAlert::None;
+    FocusState focused_;
+    bool focusBuilt_ = false;
 };
 
 }  // namespace
