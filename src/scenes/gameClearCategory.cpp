@@ -49,6 +49,9 @@ public:
         ResultBoard::addLine(game_, view(), msg("2") + std::to_string(kPrize) + msg("3"), kLine2Y,
                              kTextSize);
 
+        setScreenName(msg("1"));
+        announce(msg("2") + std::to_string(kPrize) + msg("3"));
+        focusable(*o_.board.button, spoken(d, "continuar"), [this] { onContinue(); });
         o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");

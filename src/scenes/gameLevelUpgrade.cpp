@@ -47,6 +47,10 @@ public:
         ResultBoard::addLine(game_, view(), msg("3") + std::to_string(level.destino) + msg("4"),
                              kLine3Y, kLine3Size);
         game_.SaveGameData();
+        setScreenName(msg("1"));
+        announce(msg("2") + " " + msg("3") + std::to_string(level.destino) + msg("4"));
+        // Hidden until the board shows it, and passed over until then.
+        focusable(*o_.board.button, spoken(d, "continuar"), [this] { onContinue(); });
 
         o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);

@@ -153,6 +153,10 @@ private:
         auto& ok = view().add<engine::Image>(res, asset::hi("gameCategoria/Sim.png"));
         const float okRight = signRight + kButtonOutside, okBottom = signBottom + kButtonOutside;
         ok.setPosition(okRight - ok.width() / 2, okBottom - ok.height() / 2);
+        // The sign takes the tap; its button is what the eye goes to.
+        focusable(ok, "OK", [this] { leave(); });
+        setScreenName(d.text(kScene, "title"));
+        announce(message);
         Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont,
                kOkSize, kShadow);
 
