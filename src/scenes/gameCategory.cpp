@@ -163,6 +163,7 @@ public:
             followFocus();
         });
         listenTouches([this](const engine::TouchEvent& e) {
+            paging_ = false;
             feedPager(e);
             return false;
         });
@@ -541,6 +542,9 @@ private:
     void followFocus() {
         const FocusState now = focusState();
         if (focusBuilt_ && now == focused_) return;
+        // Paged by the arrows there is no ring to follow: the reader hears the new page.
+        if (focusBuilt_ && paging_ && now.page != focused_.page && now.group)
+            announce(Captilization(categories_[static_cast<std::size_t>(now.page - 1)].name));
         focusBuilt_ = true;
         focused_ = now;
         refillFocus(focusOrder(), [this](engine::FocusOrder& f) { fillFocus(f); });
@@ -551,30 +555,36 @@ private:
     void fillFocus(engine::FocusOrder& f) {
         const auto& d = game_.data();
         const FocusState& s = focused_;
+        // While the arrows page, the ring keeps out of the way, as before there was one.
+        auto live = [this] { return !paging_; };
+        auto add = [&](engine::DisplayObject& o, std::string label,
+                       std::function<void()> press = {}) {
+            f.add(o, std::move(label), std::move(press)).enabled = live;
+        };
         if (s.group) {
             Page& p = page(s.page);
             const std::string name =
                 Captilization(categories_[static_cast<std::size_t>(s.page - 1)].name);
             auto tapSign = [this] { sign(0); };
             if (s.closed)
-                f.add(*p.padlock, spoken(d, "abrir", name));
+                add(*p.padlock, spoken(d, "abrir", name));
             else if (s.empty)
-                f.add(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
+                add(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
             else if (s.play)
-                f.add(*p.play, spoken(d, "jogar", name), tapSign);
+                add(*p.play, spoken(d, "jogar", name), tapSign);
             else if (s.reset)
-                f.add(*p.reset, name + ", " + text("botao"), tapSign);
+                add(*p.reset, name + ", " + text("botao"), tapSign);
             else
-                f.add(*p.sign, spoken(d, "jogar", name), tapSign);
-            if (p.edit && !s.empty) f.add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
+                add(*p.sign, spoken(d, "jogar", name), tapSign);
+            if (p.edit && !s.empty) add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
         }
-        f.add(*o_.back, spoken(d, "voltar"));
-        f.add(*o_.livesIcon, spoken(d, "vidas", "", s.life));
-        f.add(*o_.keyIcon, spoken(d, "chaves", "", s.keys));
-        f.add(*o_.arrowBack, spoken(d, "categoriaAnterior"));
-        f.add(*o_.arrowNext, spoken(d, "categoriaSeguinte"));
-        f.add(*o_.stats, spoken(d, "estatisticas"));
-        f.add(*o_.shop, spoken(d, "loja"));
+        add(*o_.back, spoken(d, "voltar"));
+        add(*o_.livesIcon, spoken(d, "vidas", "", s.life));
+        add(*o_.keyIcon, spoken(d, "chaves", "", s.keys));
+        add(*o_.arrowBack, spoken(d, "categoriaAnterior"));
+        add(*o_.arrowNext, spoken(d, "categoriaSeguinte"));
+        add(*o_.stats, spoken(d, "estatisticas"));
+        add(*o_.shop, spoken(d, "loja"));
     }
 
     // --- Per frame
@@ -851,6 +861,11 @@ private:
         }
         // The desktop keyboard: the arrows page, Enter taps the sign on screen; once the
         // focus ring is up, Enter presses what it is around.
+        if (e.phase == engine::KeyPhase::Down) {
+            if (e.name == "left" || e.name == "right") paging_ = true;
+            if (e.name == "up" || e.name == "down" || e.name == "tab" || e.name == "space")
+                paging_ = false;
+        }
         if (e.name == "enter" && app_.focus().ringShown()) return false;
         if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
         if (e.phase == engine::KeyPhase::Down) {
@@ -874,6 +889,7 @@ private:
     CategoryAlert pending_ = CategoryAlert::None;
     FocusState focused_;
     bool focusBuilt_ = false;
+    bool paging_ = false;  // the last key was the pager's: no ring
 };
 
 }  // namespace

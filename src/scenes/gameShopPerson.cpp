@@ -92,6 +92,10 @@ private:
         const auto k = static_cast<std::size_t>(i - 1);
         return k < names.size() ? names[k] : std::string();
     }
+    // The name a screen reader gives the character, in the player's language.
+    std::string spokenName(int i) const {
+        return game_.data().text("a11yScreens", "personagem", std::to_string(i));
+    }
     std::string personFolderOf(int i) const {
         const auto& folders = game_.data().person.folder;
         const auto k = static_cast<std::size_t>(i - 1);
@@ -164,7 +168,7 @@ private:
             for (int i = 1; i <= kPersonCount; ++i) {
                 const Card& c = card(i);
                 f.add(*c.card,
-                      personName(i) + ", " +
+                      spokenName(i) + ", " +
                           (c.caption->visible() ? c.caption->text()
                                                 : spoken(d, "moedas", "", pricePersons(i))));
             }
@@ -189,7 +193,7 @@ private:
                 c.caption->setText(text("selecionado"));
                 game_.SelectPerson(i);
                 fillFocus();
-                announce(personName(i) + ", " + text("selecionado"));
+                announce(spokenName(i) + ", " + text("selecionado"));
                 break;
             }
             case PersonTap::Buy:
@@ -204,7 +208,7 @@ private:
                 o_.coins->setText(std::to_string(d.money));
                 game_.buyPerson(i);
                 fillFocus();
-                announce(spoken(d, "personagemComprado", personName(i)));
+                announce(spoken(d, "personagemComprado", spokenName(i)));
                 break;
             case PersonTap::Refuse:
                 game_.GA().SendEvent(kScene, "BUY", "PERSON", "NO MONEY - " + personFolderOf(i));

@@ -54,9 +54,13 @@ public:
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
         setScreenName(text("titulo", "1"));
         build();
-        // A reader hears the boards as a seeing player reads them, heading by heading.
-        announce(summary_);
         listenBack([this] { leave(); });
+    }
+
+    // A reader hears the boards as a seeing player reads them, heading by heading,
+    // once it has heard the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(summary_);
     }
 
     void destroy() override {

@@ -65,6 +65,12 @@ public:
         listenBack([this] { back(); });
     }
 
+    // What the board says, whose turn it is and how the round went, said once the reader has heard
+    // the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(said_);
+    }
+
     void destroy() override {
         clouds_.reset();
         game_.ClearSceneMemory(view());
@@ -117,8 +123,6 @@ private:
             if (plates_[p])
                 focusable(*plates_[p], spoken(game_.data(), "nome", playerName(game_, p)));
         focusable(backButton, spoken(game_.data(), "voltar"));
-        // What the board says, for a reader: whose turn it is and how the round went.
-        announce(said_);
     }
 
     // The two names with their points; in the lobby a tap on a name renames it.

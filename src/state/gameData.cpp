@@ -209,15 +209,33 @@ struct Names : Plain {
 };
 
 // The translation tables, one per language code.
+// The sections only a screen reader hears (named a11y...) are the content's alone: the file
+// keeps the tables as the builds before them wrote them, and a reload keeps the game's own.
+bool spokenOnly(const std::string& section) {
+    return section.starts_with("a11y");
+}
+
 struct Tables {
     static void load(const json& v, std::map<std::string, json>& out) {
         if (!v.is_object()) return;
-        for (const auto& [code, table] : v.items())
-            if (table.is_object()) out[code] = table;
+        for (const auto& [code, table] : v.items()) {
+            if (!table.is_object()) continue;
+            json merged = table;
+            if (auto had = out.find(code); had != out.end() && had->second.is_object())
+                for (const auto& [section, texts] : had->second.items())
+                    if (spokenOnly(section)) merged[section] = texts;
+            out[code] = std::move(merged);
+        }
     }
     static void save(json& out, const char* key, const std::map<std::string, json>& tables) {
         json all = json::object();
-        for (const auto& [code, table] : tables) all[code] = table;
+        for (const auto& [code, table] : tables) {
+            json kept = table;
+            if (kept.is_object())
+                for (auto it = kept.begin(); it != kept.end();)
+                    it = spokenOnly(it.key()) ? kept.erase(it) : std::next(it);
+            all[code] = std::move(kept);
+        }
         out[key] = std::move(all);
     }
 };
