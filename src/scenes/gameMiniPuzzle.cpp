@@ -280,10 +280,9 @@ void GameMiniPuzzle::buildKeyboard() {
     const auto& layout = keyboardLayout();
     for (std::size_t i = 0; i < caps.size(); ++i) {
         ui_.keys[i].face = caps[i].face;
-        // The keys first, as the letters are what the race is played with; a used key is
-        // passed over.
-        focusable(*caps[i].face, std::string(1, static_cast<char>(layout[i].letter - 'a' + 'A')))
-            .enabled = [this, i] { return rules_.canGuess(static_cast<int>(i)); };
+        // The keys first, as the letters are what the race is played with; a used key keeps
+        // its place and, as under a finger, does nothing.
+        focusable(*caps[i].face, std::string(1, static_cast<char>(layout[i].letter - 'a' + 'A')));
     }
 }
 
