@@ -431,3 +431,23 @@ TEST(ContentSummaryFile, OnlyAnHonestSummaryIsTaken) {
     EXPECT_EQ(hangman::maxWordsIn(4), 1u);  // [""]
     EXPECT_EQ(hangman::maxWordsIn(7), 2u);  // ["",""]
 }
+
+// The texts only a screen reader hears stay out of the file, which keeps its tables as
+// earlier builds wrote them, and a reload of the file (or of a hostile one) keeps the game's.
+TEST(GameDataJson, SpokenTextsStayOutOfTheFileAndSurviveAReload) {
+    Content content = smallContent();
+    for (auto& [code, table] : content.translations)
+        table["a11yScreens"] = {{"voltar", "Back " + code}};
+    GameData d = merged(json::object(), content);
+    const json written = hangman::toJson(d);
+    EXPECT_FALSE(written["translate"]["BR"].contains("a11yScreens"));
+    EXPECT_EQ(written["translate"]["BR"]["gameTitle"]["jogar"], "Play BR");
+
+    json file = written;
+    file["translate"]["US"]["a11yScreens"] = {{"voltar", "Not ours"}};
+    hangman::assignFromJson(d, file);
+    EXPECT_EQ(d.text("a11yScreens", "voltar"), "Back BR");
+    d.language = "US";
+    EXPECT_EQ(d.text("a11yScreens", "voltar"), "Back US");
+    EXPECT_EQ(d.text("gameTitle", "jogar"), "Play US");
+}
