@@ -547,7 +547,13 @@ private:
             announce(Captilization(categories_[static_cast<std::size_t>(now.page - 1)].name));
         focusBuilt_ = true;
         focused_ = now;
-        refillFocus(focusOrder(), [this](engine::FocusOrder& f) { fillFocus(f); });
+        // Where the ring was last frame: the page's action (a padlock just opened gives way
+        // to its play button) stays the focus, and so does any other button.
+        const engine::DisplayObject* was = app_.focus().target();
+        const bool onMain = was && was == main_;
+        focusOrder().clear();
+        fillFocus(focusOrder());
+        if (was && !onMain) focusOrder().focus(*was);
     }
 
     // The page's own action first (what a tap on its sign does), then the screen in reading
@@ -561,21 +567,27 @@ private:
                        std::function<void()> press = {}) {
             f.add(o, std::move(label), std::move(press)).enabled = live;
         };
+        auto addMain = [&](engine::DisplayObject& o, std::string label,
+                           std::function<void()> press = {}) {
+            main_ = &o;
+            add(o, std::move(label), std::move(press));
+        };
+        main_ = nullptr;
         if (s.group) {
             Page& p = page(s.page);
             const std::string name =
                 Captilization(categories_[static_cast<std::size_t>(s.page - 1)].name);
             auto tapSign = [this] { sign(0); };
             if (s.closed)
-                add(*p.padlock, spoken(d, "abrir", name));
+                addMain(*p.padlock, spoken(d, "abrir", name));
             else if (s.empty)
-                add(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
+                addMain(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
             else if (s.play)
-                add(*p.play, spoken(d, "jogar", name), tapSign);
+                addMain(*p.play, spoken(d, "jogar", name), tapSign);
             else if (s.reset)
-                add(*p.reset, name + ", " + text("botao"), tapSign);
+                addMain(*p.reset, name + ", " + text("botao"), tapSign);
             else
-                add(*p.sign, spoken(d, "jogar", name), tapSign);
+                addMain(*p.sign, spoken(d, "jogar", name), tapSign);
             if (p.edit && !s.empty) add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
         }
         add(*o_.back, spoken(d, "voltar"));
@@ -889,7 +901,8 @@ private:
     CategoryAlert pending_ = CategoryAlert::None;
     FocusState focused_;
     bool focusBuilt_ = false;
-    bool paging_ = false;  // the last key was the pager's: no ring
+    const engine::DisplayObject* main_ = nullptr;  // the page's action in the order
+    bool paging_ = false;                          // the last key was the pager's: no ring
 };
 
 }  // namespace

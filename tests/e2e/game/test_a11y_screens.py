@@ -207,6 +207,24 @@ class SettingsByKeys(harness.GameTest):
                 shutil.copy(os.path.join(shots, name + ".png"), SHOTS)
 
 
+class CategoryByKeys(harness.GameTest):
+    def test_the_arrows_page_without_a_ring_and_enter_opens_a_padlock(self):
+        self.box.write_save(player())
+        run = self.box.run("wait 40\nkey right\nwait 90\nkey down\nwait 3\nkey enter\nwait 30\n",
+                           start_scene="gameCategory", extra=["--accessibility"])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        t = harness.translation("US")
+        # Paged by the arrow the reader hears the page; Down brings the ring to the padlock,
+        # Enter opens it with a key and the ring stays on the page's play button.
+        self.assertEqual(told(run)[1:], [
+            ("focus", spoken(t, "jogar", NAME="Animals")), ("polite", "Fruits"),
+            ("focus", spoken(t, "abrir", NAME="Fruits")),
+            ("polite", spoken(t, "desbloqueada", NAME="Fruits")),
+            ("focus", spoken(t, "jogar", NAME="Fruits"))])
+        self.assertEqual(run.save()["cadeado"], 1)
+        self.assertEqual(run.scenes(), ["gameCategory"])
+
+
 def ring_pixels(image, cx, cy, reach=70):
     """Pixels of the ring's gold in a box around (cx, cy)."""
     _, _, pixel = image
