@@ -202,11 +202,13 @@ class OldSave(MyWordsTest):
         with open(os.path.join(self.box.documents, "GameData.json"), "rb") as f:
             written = f.read()
         # The record carries the shipped translation tables, which grew the new screens'
-        # texts; every other byte is the old build's.
+        # texts (all but those only a screen reader hears); every other byte is the old
+        # build's.
         self.assertEqual(without_tables(written), without_tables(expected))
         with open(os.path.join(harness.SOURCE, "data", "json", "translate", "US.json"),
                   encoding="utf-8") as f:
-            self.assertEqual(json.loads(written)["translate"]["US"], json.load(f))
+            shipped = {k: v for k, v in json.load(f).items() if not k.startswith("a11y")}
+            self.assertEqual(json.loads(written)["translate"]["US"], shipped)
         self.assertEqual(self.read_list(), "gato\nbola\n")
         self.assertIsNone(self.progress())
 
