@@ -549,11 +549,15 @@ private:
         focused_ = now;
         // Where the ring was last frame: the page's action (a padlock just opened gives way
         // to its play button) stays the focus, and so does any other button.
+        // A button of a page taken down is only compared, never touched.
         const engine::DisplayObject* was = app_.focus().target();
         const bool onMain = was && was == main_;
         focusOrder().clear();
         fillFocus(focusOrder());
-        if (was && !onMain) focusOrder().focus(*was);
+        const engine::DisplayObject* kept[] = {o_.back,      o_.livesIcon, o_.keyIcon, o_.arrowBack,
+                                               o_.arrowNext, o_.stats,     o_.shop,    pageEdit_};
+        if (!onMain && std::find(std::begin(kept), std::end(kept), was) != std::end(kept))
+            focusOrder().focus(*was);
     }
 
     // The page's own action first (what a tap on its sign does), then the screen in reading
@@ -572,7 +576,7 @@ private:
             main_ = &o;
             add(o, std::move(label), std::move(press));
         };
-        main_ = nullptr;
+        main_ = pageEdit_ = nullptr;
         if (s.group) {
             Page& p = page(s.page);
             const std::string name =
@@ -589,6 +593,7 @@ private:
             else
                 addMain(*p.sign, spoken(d, "jogar", name), tapSign);
             if (p.edit && !s.empty) add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
+            pageEdit_ = p.edit && !s.empty ? p.edit : nullptr;
         }
         add(*o_.back, spoken(d, "voltar"));
         add(*o_.livesIcon, spoken(d, "vidas", "", s.life));
@@ -902,7 +907,8 @@ private:
     FocusState focused_;
     bool focusBuilt_ = false;
     const engine::DisplayObject* main_ = nullptr;  // the page's action in the order
-    bool paging_ = false;                          // the last key was the pager's: no ring
+    const engine::DisplayObject* pageEdit_ = nullptr;
+    bool paging_ = false;  // the last key was the pager's: no ring
 };
 
 }  // namespace
