@@ -115,6 +115,15 @@ CASES = [
     Case("goToRating", "US", {"maxCountRating": 3}, lambda t: ["RATE", "LATER"], 1,
          lambda test, run, t: (test.assertEqual(run.save()["maxCountRating"], 4),
                                test.assertEqual(run.scenes()[-1], "gameTitle"))),
+    # No category chosen: the way on is the categories, as after a tap.
+    Case("gameLevelUpgrade", "BR", {}, lambda t: [spoken(t, "continuar")], 0,
+         lambda test, run, t: test.assertEqual(run.scenes()[-1], "gameCategory"), settle=70),
+    Case("gameShowNotification", "ES", {"money": 100}, lambda t: ["OK"], 0,
+         lambda test, run, t: (test.assertEqual(run.save()["money"], 600),
+                               test.assertIn(("polite", t["gameShowNotification"]["coins"] + "  500"),
+                                             run.told()),
+                               test.assertEqual(run.scenes()[-1], "gameTitle")),
+         extra=("--launch-notification", json.dumps({"action": "getCoins", "value": 500}))),
     Case("gameClearCategory", "US", {"money": 10, "idCategory": 1},
          lambda t: [spoken(t, "continuar")], 0,
          lambda test, run, t: (test.assertEqual(run.save()["money"], 210),
@@ -174,6 +183,8 @@ class FocusOrders(harness.GameTest):
             "gamePrivacityPolice": lambda: "INFORMATIVA SULLA PRIVACY",
             "goToRating": lambda: "RATE OUR GAME!",
             "gameClearCategory": lambda: t["gameClearCategory"]["mensagem"]["1"],
+            "gameLevelUpgrade": lambda: t["gameLevelUpgrade"]["mensagem"]["1"],
+            "gameShowNotification": lambda: t["gameShowNotification"]["title"],
         }[case.scene]()
 
 
