@@ -156,7 +156,7 @@ private:
         clueIndex_ = (clueIndex_ + direction + n) % n;
         game_.audioManager().PlaySound("key");
         showClue();
-        announce(text("dica") + ": " + clue_->text());
+        announce(spoken(game_.data(), "dica", clue_->text()));
     }
 
     void showClue() {

@@ -96,7 +96,7 @@ CASES = [
          lambda t: [t["gameTwoPlayers"]["segredo"].replace("<@NAME>", "Player 1"),
                     spoken(t, "dicaAnterior"), spoken(t, "dicaSeguinte")] + typing_keys(t, "OK") +
          [spoken(t, "voltar")], 2,
-         lambda test, run, t: test.assertIn(("polite", t["gameTwoPlayers"]["dica"] + ": Animals"),
+         lambda test, run, t: test.assertIn(("polite", spoken(t, "dica", NAME="Animals")),
                                             run.told())),
     Case("gameMiniPuzzleOpen", "US", {},
          lambda t: [t["gameMiniPuzzleOpen"]["playButton"], spoken(t, "voltar")], 0,
