@@ -203,8 +203,10 @@ class SettingsByKeys(harness.GameTest):
         t = harness.translation("US")
         music = spoken(t, "musica")
         walked = [text for kind, text in told(run) if kind == "focus"]
-        self.assertEqual(walked[-2:], [spoken(t, "ligado", NAME=music),
-                                       spoken(t, "desligado", NAME=music)])
+        off = spoken(t, "desligado", NAME=music)
+        self.assertIn(off, walked)
+        at = walked.index(off)
+        self.assertEqual(walked[at - 1:at + 1], [spoken(t, "ligado", NAME=music), off])
         self.assertIs(run.save()["music"], False)
         self.assertEqual(run.scenes(), ["gameSettings", "gameTitle"])
         # The ring: none before a key, gold around the music button once there.

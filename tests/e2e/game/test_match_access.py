@@ -69,7 +69,8 @@ class KeysAndPad(AccessTest):
         self.assertEqual(run.scenes()[-1], "gameClearCategory", "Enter continues")
         self.assertEqual(len([s for s in run.of_type("sound") if s["id"] == "key"]), 5)
         self.assertEqual(self.focus(run)[:7], ["Q", "A", "S", "Z", "X", "D", "E"])
-        self.assertEqual(self.told(run), [
+        # Up to the result's lines; the category-cleared board after it says its own.
+        self.assertEqual(self.told(run)[:9], [
             ("polite", "Category: Fruit"),
             ("polite", "5 letters: blank, blank, blank, blank, blank"),
             ("polite", "A is in the word. 5 letters: A, blank, blank, blank, blank"),
