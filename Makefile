@@ -109,6 +109,7 @@ check-content: build
 # Every screen in every state and language (and the busy ones in the high-contrast look):
 # out/screens/LANG/NAME.png and LANG.png sheets.
 screens: build
+	@WITH_SHEETS=1 scripts/install-deps
 	BUILD=$(BUILD) tools/screens --high-contrast
 
 # Rebuilds data/graphic and data/audio from the sources in art/.
