@@ -20,10 +20,21 @@
   layer.append(screen, focus, polite, assertive);
 
   // A live region speaks what changes in it: the same words twice are made new by clearing
-  // first and writing on the next turn.
+  // first and writing on the next turn. News that comes in the same turn (a screen's name,
+  // its word, its first focus) is written as one text, so none overwrites another unheard.
+  const pending = new Map();
   const say = (region, text) => {
+    if (pending.has(region)) {
+      pending.get(region).push(text);
+      return;
+    }
+    pending.set(region, [text]);
     region.textContent = "";
-    setTimeout(() => { region.textContent = text; }, 30);
+    setTimeout(() => {
+      const news = pending.get(region);
+      pending.delete(region);
+      region.textContent = news.reduce((all, t) => all + (/[.!?:;…]$/.test(all) ? " " : ". ") + t);
+    }, 30);
   };
   const publish = (kind, text) => {
     if (kind === "screen") {

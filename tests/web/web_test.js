@@ -828,6 +828,46 @@ test("a match runs in a window (and its frame rate)", async () => {
 // The accessible layer beside the canvas, as Chromium's accessibility tree shows it to a
 // screen reader: the screen's name in a heading and in the polite live region, an assertive
 // region for alerts. The browser's reduced-motion setting reaches the game.
+// What the live region holds in a match: the word as slots, then a guessed letter's result.
+test("a screen reader hears the word as slots, before and after a guessed letter", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  const files = fixtureFiles("/res");
+  files["/doc/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => { window.QH_AUTOMATION = a; }, {
+    noServiceWorker: true, files,
+    args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gamePlay", "--offline",
+           "--seed", "1", "--clock", String(EPOCH), "--frames", "100000"],
+  });
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhState === "running", null, { timeout: 60000 });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Accessibility.enable");
+    // The polite region's text as Chromium's accessibility tree has it, once it says `want`
+    // (news of the same moment, such as the first focus, comes with it).
+    const polite = async (want) => {
+      let said = [];
+      for (let tries = 0; tries < 100; tries++) {
+        const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+        const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+        const text = (n) => n.role && n.role.value === "StaticText" ? n.name.value
+          : (n.childIds || []).map((c) => byId.get(c)).filter(Boolean).map(text).join(" ");
+        said = nodes.filter((n) => !n.ignored && n.role && n.role.value === "status").map(text);
+        if (said.some((s) => s.includes(want))) return;
+        await page.waitForTimeout(100);
+      }
+      assert.fail(`the live region says ${JSON.stringify(said)}, not ${JSON.stringify(want)}`);
+    };
+    await polite("3 letras: vazio, vazio, vazio");
+    await frames(page, 30);  // past the keyboard's guard
+    await page.keyboard.press("o");
+    await polite("O está na palavra. 3 letras: O, vazio, O");
+  } finally {
+    await context.close();
+  }
+});
+
 test("a screen reader finds the screen's name beside the canvas", async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
                                              reducedMotion: "reduce" });
