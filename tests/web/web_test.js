@@ -383,8 +383,7 @@ test("a shortcut opens its screen once the policy is accepted", async () => {
                     encodeURIComponent("--trace /tmp/trace.jsonl --offline"));
     await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
     await frames(page, 5);
-    return page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl", { encoding: "utf8" })
-      .split("\n").filter((l) => l.includes('"type":"scene"')).map((l) => JSON.parse(l).name));
+    return (await traceLines(page)).filter((l) => l.type === "scene").map((l) => l.name);
   };
   try {
     // A first visit: the shortcut leads through the first-run screens as any start does.
@@ -526,6 +525,21 @@ const frames = (page, n) => page.evaluate((n) => new Promise((resolve) => {
   const tick = () => (--n > 0 ? requestAnimationFrame(tick) : resolve());
   requestAnimationFrame(tick);
 }), n);
+
+// The lines of a page's trace written with --trace /tmp/trace.jsonl, parsed.
+const traceLines = (page) => page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
+  { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l)));
+
+// What Chromium's accessibility tree shows a screen reader: the nodes, and the text of each
+// node of a role (its static texts, in order).
+async function axTree(cdp) {
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const text = (n) => (n.role && n.role.value === "StaticText" ? n.name.value
+    : (n.childIds || []).map((c) => byId.get(c)).filter(Boolean).map(text).join(" "));
+  const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r);
+  return { nodes, role, texts: (r) => role(r).map(text) };
+}
 
 // The first screen a new player sees, on the desktop binary (headless) as the reference.
 const SELECTOR_ARGS = ["--start-scene", "gameLanguageSelector", "--offline", "--seed", "3",
@@ -849,11 +863,7 @@ test("a screen reader hears the word as slots, before and after a guessed letter
     const polite = async (want) => {
       let said = [];
       for (let tries = 0; tries < 100; tries++) {
-        const { nodes } = await cdp.send("Accessibility.getFullAXTree");
-        const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-        const text = (n) => n.role && n.role.value === "StaticText" ? n.name.value
-          : (n.childIds || []).map((c) => byId.get(c)).filter(Boolean).map(text).join(" ");
-        said = nodes.filter((n) => !n.ignored && n.role && n.role.value === "status").map(text);
+        said = (await axTree(cdp)).texts("status");
         if (said.some((s) => s.includes(want))) return;
         await page.waitForTimeout(100);
       }
@@ -879,26 +889,21 @@ test("a screen reader finds the screen's name beside the canvas", async () => {
     await frames(page, 5);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Accessibility.enable");
-    let nodes = [];
+    let tree;
     for (let tries = 0; tries < 50; tries++) {
-      ({ nodes } = await cdp.send("Accessibility.getFullAXTree"));
-      if (nodes.some((n) => n.role && n.role.value === "status" && n.childIds && n.childIds.length)) break;
+      tree = await axTree(cdp);
+      if (tree.texts("status").some((t) => t)) break;
       await page.waitForTimeout(100);
     }
-    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-    const text = (n) => [n.name && n.name.value, ...(n.childIds || []).map((c) => byId.get(c))
-      .filter(Boolean).map(text)].filter(Boolean).join(" ");
-    const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r);
-    assert.ok(role("heading").some((n) => text(n).includes("gameSplash")),
-              "a heading names the screen: " + role("heading").map(text));
-    const status = role("status");
-    assert.ok(status.some((n) => text(n).includes("gameSplash")),
-              "the polite live region says it: " + status.map(text));
-    assert.ok(status.some((n) => (nodes.find((m) => m === n).properties || [])
+    const { role, texts } = tree;
+    assert.ok(texts("heading").some((t) => t.includes("gameSplash")),
+              "a heading names the screen: " + texts("heading"));
+    assert.ok(texts("status").some((t) => t.includes("gameSplash")),
+              "the polite live region says it: " + texts("status"));
+    assert.ok(role("status").some((n) => (n.properties || [])
       .some((p) => p.name === "live" && p.value.value === "polite")), "polite");
     assert.ok(role("alert").length >= 1, "an assertive region waits for alerts");
-    const trace = await page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
-      { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l)));
+    const trace = await traceLines(page);
     assert.deepStrictEqual(trace.filter((l) => l.type === "reducedMotion").map((l) => l.on), [true],
                            "the browser's reduced motion reaches the game");
   } finally {
@@ -930,9 +935,8 @@ test("a gamepad moves the focus", async () => {
     args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gameSettings",
            "--offline", "--seed", "1", "--accessibility", "--trace", "/tmp/trace.jsonl"],
   });
-  const focusLines = () => page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
-    { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l))
-    .filter((l) => l.type === "a11y" && l.kind === "focus").map((l) => l.text));
+  const focusLines = async () => (await traceLines(page))
+    .filter((l) => l.type === "a11y" && l.kind === "focus").map((l) => l.text);
   const press = async (button) => {
     await page.evaluate((b) => window.qhPadButton(b, true), button);
     await frames(page, 4);
@@ -968,9 +972,8 @@ test("a gamepad moves the focus", async () => {
 test("prefers-reduced-motion reaches a running game", async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
-  const motion = () => page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
-    { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l))
-    .filter((l) => l.type === "reducedMotion").map((l) => l.on));
+  const motion = async () => (await traceLines(page))
+    .filter((l) => l.type === "reducedMotion").map((l) => l.on);
   try {
     await page.goto(server.url + "index.html?args=" +
                     encodeURIComponent("--trace /tmp/trace.jsonl --accessibility --offline"));
