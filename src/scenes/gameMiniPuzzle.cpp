@@ -71,6 +71,7 @@ public:
     explicit GameMiniPuzzle(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override;
+    void show(engine::ScenePhase phase) override;
     void destroy() override;
 
 private:
@@ -112,6 +113,7 @@ private:
     void buildTop();
     void buildProgress();
     void buildKeyboard();
+    void fillFocus();
     void ensureSlots(int count);
 
     bool newWord();
@@ -123,6 +125,8 @@ private:
     void showRules();
     bool onKey(const engine::KeyEvent& e);
     void pressKey(int key);
+    std::string spokenWord() const;
+    void announceWord();
     void confirmLeave();
     void answerLeave(int button);
     void leaveAfterRun();
@@ -132,12 +136,14 @@ private:
     RaceRules rules_;
     SpecialKeys letters_;
     std::vector<CategoryInfo> categories_;
+    WordForms forms_;
     engine::TimerId tickTimer_ = 0;
     engine::TimerId blinkTimer_ = 0;
     bool blinking_ = false;
     bool blinkHidden_ = false;
     bool confirmOpen_ = false;
     bool runOver_ = false;
+    bool named_ = false;  // the reader has heard the screen's name
 };
 
 // --- Building -----------------------------------------------------------------------------
@@ -198,7 +204,7 @@ void GameMiniPuzzle::build() {
     ui_.marker->setVisible(false);
 
     buildKeyboard();
-    focusable(*ui_.back, spoken(game_.data(), "voltar"));
+    fillFocus();
     ui_.slotLooks =
         frameStrip(res, asset::hi("gamePlay/view.png"), 63, 82, {"trace", "null", "minus"});
     ensureSlots(kMatchSlots);
@@ -277,13 +283,23 @@ void GameMiniPuzzle::buildProgress() {
 void GameMiniPuzzle::buildKeyboard() {
     const auto caps =
         hangman::buildKeyboard(view(), app_.resources(), kInk, [this](int i) { pressKey(i); });
-    const auto& layout = keyboardLayout();
-    for (std::size_t i = 0; i < caps.size(); ++i) {
-        ui_.keys[i].face = caps[i].face;
-        // The keys first, as the letters are what the race is played with; a used key keeps
-        // its place and, as under a finger, does nothing.
-        focusable(*caps[i].face, std::string(1, static_cast<char>(layout[i].letter - 'a' + 'A')));
-    }
+    for (std::size_t i = 0; i < caps.size(); ++i) ui_.keys[i].face = caps[i].face;
+}
+
+// The keys first, as the letters are what the race is played with; a used key keeps its place
+// and, as under a finger, does nothing, so it says it is used.
+void GameMiniPuzzle::fillFocus() {
+    refillFocus(focusOrder(), [this](engine::FocusOrder& f) {
+        const auto& d = game_.data();
+        const auto& layout = keyboardLayout();
+        for (int i = 0; i < kKeyCount; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const std::string letter(1, static_cast<char>(layout[n].letter - 'a' + 'A'));
+            f.add(*ui_.keys[n].face,
+                  rules_.keyLook(i) == KeyLook::Nulo ? letter : spoken(d, "usada", letter));
+        }
+        f.add(*ui_.back, spoken(d, "voltar"));
+    });
 }
 
 // A longer word than the row holds gets more slots instead of a crash; the row shrinks.
@@ -322,9 +338,11 @@ bool GameMiniPuzzle::newWord() {
     const std::string& word =
         words[static_cast<std::size_t>(drawIndex(static_cast<int>(words.size()), game_.rng()))];
     game_.debugMessage("word", word);
-    const WordForms forms = makeWordForms(word, letters_);
-    rules_.startWord(forms.key);
-    layoutSlots(forms);
+    forms_ = makeWordForms(word, letters_);
+    rules_.startWord(forms_.key);
+    layoutSlots(forms_);
+    fillFocus();
+    if (named_) announceWord();
     tick();
     if (blinkTimer_) app_.timers().cancel(blinkTimer_);
     blinkTimer_ = 0;
@@ -407,6 +425,14 @@ void GameMiniPuzzle::onWordEnd(const RaceFrame& f) {
         },
         0);
     stopCountdown();
+    // A solved word was heard whole with its last letter; otherwise the reader is told it.
+    if (f.wordEnd != WordEnd::Solved) {
+        std::string word;
+        for (const auto& c : forms_.display) word += c;
+        announce(f.wordEnd == WordEnd::TimedOut
+                     ? Replace(boardVoice(d, "tempoEsgotado"), "<@WORD>", word)
+                     : spoken(d, "palavraEra", word));
+    }
     if (f.wordEnd == WordEnd::Solved) {
         audio.PlaySound("soundAcerto");
         game_.ShowParticle(ui_.coin->x(), ui_.coin->y());
@@ -508,8 +534,35 @@ bool GameMiniPuzzle::onKey(const engine::KeyEvent& e) {
 void GameMiniPuzzle::pressKey(int key) {
     if (leaving_ || confirmOpen_ || !rules_.canGuess(key)) return;
     game_.audioManager().PlaySound("key");
-    rules_.guess(key);
+    const GuessOutcome outcome = rules_.guess(key);
     showRules();
+    fillFocus();
+    std::string said = spokenGuess(game_.data(), key, outcome,
+                                   RaceRules::kMaxMisses - rules_.errado());
+    // The last miss ends the word, which is said whole then.
+    if (rules_.errado() < RaceRules::kMaxMisses) said += " " + spokenWord();
+    announce(said);
+}
+
+// --- What a reader hears --------------------------------------------------------------------
+
+std::string GameMiniPuzzle::spokenWord() const {
+    std::vector<bool> revealed;
+    for (int i = 0; i < rules_.slots(); ++i) revealed.push_back(rules_.revealed(i));
+    return spokenBoard(game_.data(), forms_.display, revealed);
+}
+
+// Each word as the match's: what it is about, then its slots.
+void GameMiniPuzzle::announceWord() {
+    const auto& d = game_.data();
+    announce(Replace(boardVoice(d, "categoria"), "<@NAME>", d.selected));
+    announce(spokenWord());
+}
+
+void GameMiniPuzzle::show(engine::ScenePhase phase) {
+    if (phase != engine::ScenePhase::Will || leaving_ || named_) return;
+    named_ = true;
+    announceWord();
 }
 
 void GameMiniPuzzle::confirmLeave() {

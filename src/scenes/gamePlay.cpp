@@ -888,29 +888,19 @@ void GamePlay::useItem(int item) {
 // --- What a reader hears --------------------------------------------------------------------
 
 std::string GamePlay::say(const char* key) const {
-    return game_.data().text(sceneId::gamePlay, "voz", key);
+    return boardVoice(game_.data(), key);
 }
 
 std::string GamePlay::spokenWord() const {
     std::vector<bool> revealed;
     for (int i = 0; i < rules_.slots(); ++i) revealed.push_back(rules_.revealed(i));
-    return spokenSlots(forms_.display, revealed,
-                       {say("letras"), say("letra"), say("vazio"), say("espaco"), say("hifen")});
+    return spokenBoard(game_.data(), forms_.display, revealed);
 }
 
 // "A is in the word. 5 letters: ..." or "Z is not in the word, 4 misses left. 5 letters: ..."
 void GamePlay::announceGuess(int key, GuessOutcome outcome) {
-    const std::string letter(
-        1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(key)].letter - 'a' + 'A'));
-    std::string said;
-    if (outcome == GuessOutcome::Hit) {
-        said = say("acerto");
-    } else {
-        const int left = std::max(0, MatchRules::kMaxMisses - rules_.misses());
-        said = left == 0 ? say("erro0") : left == 1 ? say("erro1") : say("erro");
-        said = Replace(said, "<@N>", std::to_string(left));
-    }
-    said = Replace(said, "<@LETTER>", letter);
+    std::string said =
+        spokenGuess(game_.data(), key, outcome, MatchRules::kMaxMisses - rules_.misses());
     // The last miss shows the whole word, which the result says next.
     if (rules_.misses() < MatchRules::kMaxMisses) said += " " + spokenWord();
     announce(said);

@@ -108,7 +108,9 @@ private:
             line(text("palavraEra"), 575, 32, kCream);
             auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1).white;
             w.setColor(kTitleYellow);
-            said_ += word_ + ". ";
+            // The news first, then the score it made.
+            said_ = aboutPlayer(game_, won_ ? "acertou" : "errou", guesser_) + " " +
+                    spoken(game_.data(), "palavraEra", word_) + " " + spokenScore(game_);
             button(text("proxima"), [this] { nextRound(); });
         } else {
             scorePlates(true);

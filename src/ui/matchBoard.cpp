@@ -1,9 +1,13 @@
 #include "ui/matchBoard.h"
 
+#include <algorithm>
+
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "rules/functions.h"
+#include "scenes/sceneIds.h"
+#include "state/gameData.h"
 #include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -113,6 +117,31 @@ std::string spokenSlots(const std::vector<std::string>& display, const std::vect
     const std::string count =
         letters == 1 ? words.letter : Replace(words.letters, "<@N>", std::to_string(letters));
     return count + ": " + list;
+}
+
+std::string boardVoice(const GameData& data, const char* key) {
+    return data.text(sceneId::gamePlay, "voz", key);
+}
+
+std::string spokenBoard(const GameData& data, const std::vector<std::string>& display,
+                        const std::vector<bool>& revealed) {
+    auto say = [&data](const char* key) { return boardVoice(data, key); };
+    return spokenSlots(display, revealed,
+                       {say("letras"), say("letra"), say("vazio"), say("espaco"), say("hifen")});
+}
+
+std::string spokenGuess(const GameData& data, int key, GuessOutcome outcome, int missesLeft) {
+    const std::string letter(
+        1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(key)].letter - 'a' + 'A'));
+    std::string said;
+    if (outcome == GuessOutcome::Hit) {
+        said = boardVoice(data, "acerto");
+    } else {
+        const int left = std::max(0, missesLeft);
+        said = boardVoice(data, left == 0 ? "erro0" : left == 1 ? "erro1" : "erro");
+        said = Replace(said, "<@N>", std::to_string(left));
+    }
+    return Replace(said, "<@LETTER>", letter);
 }
 
 SlotCard addSlotCard(engine::Group& view, engine::Resources& res,

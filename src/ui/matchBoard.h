@@ -19,6 +19,8 @@ class Text;
 
 namespace hangman {
 
+struct GameData;
+
 // A strip of equal frames side by side, named left to right.
 std::shared_ptr<const engine::ImageSheet> frameStrip(engine::Resources& res,
                                                      const std::string& path, int w, int h,
@@ -58,6 +60,14 @@ struct SlotWords {
 };
 std::string spokenSlots(const std::vector<std::string>& display, const std::vector<bool>& revealed,
                         const SlotWords& words);
+
+// The boards' voice, the match's texts ("voz" of the gamePlay section), shared by the race.
+std::string boardVoice(const GameData& data, const char* key);
+// The word row in that voice, for spokenSlots.
+std::string spokenBoard(const GameData& data, const std::vector<std::string>& display,
+                        const std::vector<bool>& revealed);
+// A guessed key's result: "A is in the word." or "Z is not in the word, 4 misses left."
+std::string spokenGuess(const GameData& data, int key, GuessOutcome outcome, int missesLeft);
 
 // One hidden slot of the word row, an empty card with its letter hidden.
 SlotCard addSlotCard(engine::Group& view, engine::Resources& res,

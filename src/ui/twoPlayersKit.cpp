@@ -41,4 +41,15 @@ std::string aboutPlayer(Game& game, const std::string& key, int player) {
     return Replace(text, "<@NAME>", playerName(game, player));
 }
 
+std::string spokenScore(Game& game) {
+    std::string said = game.data().text("a11yScreens", "placar");
+    for (int p = 0; p < 2; ++p) {
+        const std::string n = std::to_string(p + 1);
+        said = Replace(said, "<@NAME" + n + ">", playerName(game, p));
+        said = Replace(said, "<@N" + n + ">",
+                       std::to_string(game.twoPlayers().score[static_cast<std::size_t>(p)]));
+    }
+    return said;
+}
+
 }  // namespace hangman

@@ -31,4 +31,7 @@ std::string playerName(Game& game, int player);
 // Jogador 2", "al Jugador 2"), the sentence's form under "padrao" is taken.
 std::string aboutPlayer(Game& game, const std::string& key, int player);
 
+// The score as a screen reader hears it: "Score: Player 1 has 0, Player 2 has 1."
+std::string spokenScore(Game& game);
+
 }  // namespace hangman

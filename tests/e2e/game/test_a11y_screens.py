@@ -265,5 +265,109 @@ class ReducedMotion(harness.GameTest):
                 self.assertEqual(any(a(x, y) != b(x, y) for x, y in arrow), differ)
 
 
+# The race by keys and ears: one three-letter word, so each run knows what it hears.
+RACE = {
+    "US": {"words": [("Fruit", "fruit", ["fig"])], "hit": "i", "word": "FIG", "heard": [
+        "Category: Fruit",
+        "3 letters: blank, blank, blank",
+        "Z is not in the word, 5 misses left. 3 letters: blank, blank, blank",
+        "I is in the word. 3 letters: blank, I, blank",
+        "F is in the word. 3 letters: F, I, blank",
+        "G is in the word. 3 letters: F, I, G",
+        "Category: Fruit",
+        "3 letters: blank, blank, blank",
+        "Z is not in the word, 5 misses left. 3 letters: blank, blank, blank",
+        "Q is not in the word, 4 misses left. 3 letters: blank, blank, blank",
+        "W is not in the word, 3 misses left. 3 letters: blank, blank, blank",
+        "E is not in the word, 2 misses left. 3 letters: blank, blank, blank",
+        "R is not in the word, one miss left. 3 letters: blank, blank, blank",
+        "T is not in the word, no misses left.",
+        "The word was FIG."], "used": "%s, used"},
+    "BR": {"words": [("Frutas", "frutas", ["uva"])], "hit": "u", "word": "UVA", "heard": [
+        "Categoria: Frutas",
+        "3 letras: vazio, vazio, vazio",
+        "Z não está na palavra, restam 5 erros. 3 letras: vazio, vazio, vazio",
+        "U está na palavra. 3 letras: U, vazio, vazio",
+        "V está na palavra. 3 letras: U, V, vazio",
+        "A está na palavra. 3 letras: U, V, A",
+        "Categoria: Frutas",
+        "3 letras: vazio, vazio, vazio",
+        "Z não está na palavra, restam 5 erros. 3 letras: vazio, vazio, vazio",
+        "Q não está na palavra, restam 4 erros. 3 letras: vazio, vazio, vazio",
+        "W não está na palavra, restam 3 erros. 3 letras: vazio, vazio, vazio",
+        "E não está na palavra, restam 2 erros. 3 letras: vazio, vazio, vazio",
+        "R não está na palavra, resta um erro. 3 letras: vazio, vazio, vazio",
+        "T não está na palavra, não resta nenhum erro.",
+        "A palavra era UVA."], "used": "%s, usada"},
+}
+
+
+class RaceHeard(harness.GameTest):
+    def test_each_guess_says_its_result_and_a_used_key_says_it_is_used(self):
+        for code, case in RACE.items():
+            with self.subTest(code):
+                box = harness.Sandbox()
+                self.addCleanup(box.cleanup)
+                box.fixture_resources({code: case["words"]})
+                box.write_save(player(code))
+                hit = case["hit"].upper()
+                rest = [c for c in case["word"] if c != hit]
+                # Z typed; the ring walked from Q to the right letter, which Enter guesses; on
+                # to Z, used. The rest typed, the next word lost by misses.
+                to_hit, hit_to_z = KEYS.index(hit), KEYS.index("Z") - KEYS.index(hit)
+                script = ("wait 25\nkey z\nwait 2\nkey tab\nwait 2\n"
+                          + "key tab\nwait 2\n" * to_hit + "key enter\nwait 2\n"
+                          + "key tab\nwait 2\n" * hit_to_z
+                          + "".join("key %s\nwait 2\n" % c.lower() for c in rest)
+                          + "wait 165\n" + "".join("key %s\n" % c for c in "zqwert")
+                          + "wait 10\n")
+                run = box.run(script, start_scene="gameMiniPuzzle",
+                              extra=["--offline", "--accessibility"])
+                self.assertEqual(run.returncode, 0, run.stderr)
+                heard = told(run)
+                self.assertEqual([text for kind, text in heard if kind == "polite"],
+                                 case["heard"])
+                used = case["used"]
+                walked = [text for kind, text in heard if kind == "focus"]
+                # The key guessed by Enter is relabelled where it stands; a new word frees
+                # every key again, until Z is typed under the ring.
+                self.assertEqual(walked, KEYS[:to_hit + 1] + [used % hit] +
+                                 KEYS[to_hit + 1:KEYS.index("Z")] + [used % "Z", "Z", used % "Z"])
+
+
+class TwoPlayersResultHeard(harness.GameTest):
+    ROUNDS = {
+        "US": ["Player 2 found the word! The word was ZEBRA. "
+               "Score: Player 1 has 0, Player 2 has 1.",
+               "Player 1 did not find the word. The word was OVO. "
+               "Score: Player 1 has 0, Player 2 has 2."],
+        "BR": ["O Jogador 2 acertou a palavra! A palavra era ZEBRA. "
+               "Placar: Jogador 1 tem 0, Jogador 2 tem 1.",
+               "O Jogador 1 não acertou a palavra. A palavra era OVO. "
+               "Placar: Jogador 1 tem 0, Jogador 2 tem 2."],
+    }
+
+    def test_a_round_found_and_one_missed_say_the_result_then_the_score(self):
+        tap = "tap %d %d\nwait 60\n"
+        big, ok = tap % (320, 760), tap % (565, 662)
+        script = ("wait 30\n" + tap % (535, 770) + big + "".join("key %s\n" % c for c in "zebra")
+                  + ok + big + "wait 25\n" + "".join("key %s\n" % c for c in "zebra")
+                  + "wait 200\n" + big + "".join("key %s\n" % c for c in "ovo") + ok + big
+                  + "wait 25\n" + "".join("key %s\n" % c for c in "qwtyui") + "wait 220\n")
+        for code, expected in self.ROUNDS.items():
+            with self.subTest(code):
+                self.box.write_save(player(code))
+                run = self.box.run(script, start_scene="gameTitle",
+                                   extra=["--offline", "--accessibility"])
+                self.assertEqual(run.returncode, 0, run.stderr)
+                results = [t["frame"] for t in run.of_type("scene")
+                           if t["params"].get("stage") == "result"]
+                self.assertEqual(len(results), 2, run.scenes())
+                # What the reader is told as each result shows.
+                said = [[text for t in run.of_type("a11y") if t["frame"] == frame
+                         and t["kind"] == "polite" for text in [t["text"]]] for frame in results]
+                self.assertEqual(said, [[x] for x in expected])
+
+
 if __name__ == "__main__":
     harness.main()
