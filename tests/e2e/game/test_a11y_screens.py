@@ -282,7 +282,10 @@ RACE = {
         "E is not in the word, 2 misses left. 3 letters: blank, blank, blank",
         "R is not in the word, one miss left. 3 letters: blank, blank, blank",
         "T is not in the word, no misses left.",
-        "The word was FIG."], "used": "%s, used"},
+        "The word was FIG.",
+        "Category: Fruit",
+        "3 letters: blank, blank, blank",
+        "Time is up. The word was FIG."], "used": "%s, used"},
     "BR": {"words": [("Frutas", "frutas", ["uva"])], "hit": "u", "word": "UVA", "heard": [
         "Categoria: Frutas",
         "3 letras: vazio, vazio, vazio",
@@ -298,12 +301,15 @@ RACE = {
         "E não está na palavra, restam 2 erros. 3 letras: vazio, vazio, vazio",
         "R não está na palavra, resta um erro. 3 letras: vazio, vazio, vazio",
         "T não está na palavra, não resta nenhum erro.",
-        "A palavra era UVA."], "used": "%s, usada"},
+        "A palavra era UVA.",
+        "Categoria: Frutas",
+        "3 letras: vazio, vazio, vazio",
+        "O tempo acabou. A palavra era UVA."], "used": "%s, usada"},
 }
 
 
 class RaceHeard(harness.GameTest):
-    def test_each_guess_says_its_result_and_a_used_key_says_it_is_used(self):
+    def test_each_guess_and_word_end_is_said_and_a_used_key_says_it_is_used(self):
         for code, case in RACE.items():
             with self.subTest(code):
                 box = harness.Sandbox()
@@ -313,14 +319,15 @@ class RaceHeard(harness.GameTest):
                 hit = case["hit"].upper()
                 rest = [c for c in case["word"] if c != hit]
                 # Z typed; the ring walked from Q to the right letter, which Enter guesses; on
-                # to Z, used. The rest typed, the next word lost by misses.
+                # to Z, used. The rest typed; the next word lost by misses, the third by the
+                # clock.
                 to_hit, hit_to_z = KEYS.index(hit), KEYS.index("Z") - KEYS.index(hit)
                 script = ("wait 25\nkey z\nwait 2\nkey tab\nwait 2\n"
                           + "key tab\nwait 2\n" * to_hit + "key enter\nwait 2\n"
                           + "key tab\nwait 2\n" * hit_to_z
                           + "".join("key %s\nwait 2\n" % c.lower() for c in rest)
                           + "wait 165\n" + "".join("key %s\n" % c for c in "zqwert")
-                          + "wait 10\n")
+                          + "wait 165\nwait 3560\n")
                 run = box.run(script, start_scene="gameMiniPuzzle",
                               extra=["--offline", "--accessibility"])
                 self.assertEqual(run.returncode, 0, run.stderr)
@@ -330,9 +337,10 @@ class RaceHeard(harness.GameTest):
                 used = case["used"]
                 walked = [text for kind, text in heard if kind == "focus"]
                 # The key guessed by Enter is relabelled where it stands; a new word frees
-                # every key again, until Z is typed under the ring.
+                # every key again, Z typed under the ring is used once more.
                 self.assertEqual(walked, KEYS[:to_hit + 1] + [used % hit] +
-                                 KEYS[to_hit + 1:KEYS.index("Z")] + [used % "Z", "Z", used % "Z"])
+                                 KEYS[to_hit + 1:KEYS.index("Z")] +
+                                 [used % "Z", "Z", used % "Z", "Z"])
 
 
 class TwoPlayersResultHeard(harness.GameTest):
