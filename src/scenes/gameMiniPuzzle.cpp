@@ -537,8 +537,8 @@ void GameMiniPuzzle::pressKey(int key) {
     const GuessOutcome outcome = rules_.guess(key);
     showRules();
     fillFocus();
-    std::string said = spokenGuess(game_.data(), key, outcome,
-                                   RaceRules::kMaxMisses - rules_.errado());
+    std::string said =
+        spokenGuess(game_.data(), key, outcome, RaceRules::kMaxMisses - rules_.errado());
     // The last miss ends the word, which is said whole then.
     if (rules_.errado() < RaceRules::kMaxMisses) said += " " + spokenWord();
     announce(said);
