@@ -186,8 +186,9 @@ bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
     // triangles' whole pixels decide.
     const bool snaps = snapped && o.snapped;
     const bool scratchBox = kind == Kind::ScratchGeometry && snaps;
+    const bool byPicture = snaps || (byContent && o.byContent);
     if (kind != o.kind || flip != o.flip || native != o.native ||
-        (snaps ? picture != o.picture : revision != o.revision) || blend != o.blend ||
+        (byPicture ? picture != o.picture : revision != o.revision) || blend != o.blend ||
         scale != o.scale || clipped != o.clipped || vertexCount != o.vertexCount ||
         !sameColor(color, o.color) || (!scratchBox && !sameRect(src, o.src)) ||
         !sameFRect(dst, o.dst) || (clipped && !sameRect(clip, o.clip))) {
@@ -581,6 +582,8 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
         op.kind = DrawOp::Kind::Copy;
         op.native = native;
         op.state = bound.state;
+        op.picture = t.serial();
+        op.byContent = true;
         op.src = {bound.x + static_cast<int>(region.x), bound.y + static_cast<int>(region.y),
                   static_cast<int>(region.width), static_cast<int>(region.height)};
         op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
@@ -612,6 +615,7 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
                                                static_cast<int>(op.dst.h))) {
                 op.native = scaled->texture;
                 op.state = &scaled->state;
+                op.byContent = false;  // the scaled copy stands for the part it was made of
                 op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
                 op.wholeOnly = false;
             }
@@ -637,6 +641,7 @@ void SdlPainter::fillRect(const Matrix& world, float w, float h, Color color, Bl
         const Point p1 = toWindow(world.apply({w, h}));
         DrawOp op;
         op.kind = DrawOp::Kind::Fill;
+        op.byContent = true;
         op.color = sdlColor(color);
         op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                   std::abs(p1.y - p0.y)};
@@ -664,6 +669,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
     DrawOp op;
     op.kind = DrawOp::Kind::Geometry;
     op.blend = sdlBlend(blend);
+    op.byContent = true;
     // uv of the picture to uv of the native texture (an atlas page holds many pictures).
     float su = 1, sv = 1, ou = 0, ov = 0;
     if (texture) {
@@ -672,6 +678,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         if (!bound.native) return;
         op.native = bound.native;
         op.state = bound.state;
+        op.picture = t.serial();
         if (bound.width != t.width() || bound.height != t.height()) {
             su = static_cast<float>(t.width()) / bound.width;
             sv = static_cast<float>(t.height()) / bound.height;
@@ -871,6 +878,8 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     op.kind = DrawOp::Kind::ScratchGeometry;
     op.native = bound.native;
     op.state = bound.state;
+    op.picture = t.serial();
+    op.byContent = true;
     op.src = {left, top, w, h};
     op.blend = SDL_BLENDMODE_BLEND;
     op.bounds = {left, top, left + w, top + h};
