@@ -615,14 +615,19 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     if (static_cast<int>(tapsY_.first.size()) != dh) {
         makeTaps(ch, dh, tapsY_.first, tapsY_.second, tapsY_.weight);
     }
-    // The window pixels whose taps reach into src, with a pixel to spare.
-    const PixelRect all{x0, y0, x1, y1};
-    dst = PixelRect{x0 + static_cast<int>(std::floor(static_cast<double>(src.x0) * dw / cw)) - 2,
-                    y0 + static_cast<int>(std::floor(static_cast<double>(src.y0) * dh / ch)) - 2,
-                    x0 + static_cast<int>(std::ceil(static_cast<double>(src.x1) * dw / cw)) + 2,
-                    y0 + static_cast<int>(std::ceil(static_cast<double>(src.y1) * dh / ch)) + 2}
-              .intersect(all)
-              .intersect({0, 0, window->w, window->h});
+    // The window pixels whose taps reach into src: the taps only grow along a row, so they
+    // are a run from the first whose second tap reaches src to the last whose first is in it.
+    const auto reach = [](const Taps& taps, int from, int to) {
+        const auto begin =
+            std::lower_bound(taps.second.begin(), taps.second.end(), from) - taps.second.begin();
+        const auto end =
+            std::upper_bound(taps.first.begin(), taps.first.end(), to - 1) - taps.first.begin();
+        return std::make_pair(static_cast<int>(begin), static_cast<int>(end));
+    };
+    const auto [left, right] = reach(tapsX_, src.x0, src.x1);
+    const auto [top, bottom] = reach(tapsY_, src.y0, src.y1);
+    dst = PixelRect{x0 + left, y0 + top, x0 + right, y0 + bottom}.intersect(
+        {0, 0, window->w, window->h});
     if (dst.empty()) return;
     const std::uint32_t* in = composedCopy_.data();
     // Each row: the two source rows blended once per source column, then along the row.
