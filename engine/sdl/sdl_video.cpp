@@ -687,13 +687,51 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
         SDL_RenderPresent(renderer_);
         return;
     }
-    // The composed picture's changed parts, read back in the window's format.
+    // The composed picture's changed parts, read back in the window's format. A box drawn
+    // again often holds many pixels as they were (a flat part of a moved picture): past the
+    // first frame, only the bands of rows that differ, cut to the columns that do, are
+    // scaled and shown.
     composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
+    changed_.clear();
     for (const PixelRect& r : dirty.rects()) {
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_RenderReadPixels(renderer_, &area, surface->format->format,
-                             composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0,
-                             cw * 4);
+        std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0;
+        if (dirty.full()) {
+            SDL_RenderReadPixels(renderer_, &area, surface->format->format, kept, cw * 4);
+            changed_.push_back(r);
+            continue;
+        }
+        readBack_.resize(static_cast<std::size_t>(area.w) * area.h);
+        SDL_RenderReadPixels(renderer_, &area, surface->format->format, readBack_.data(),
+                             area.w * 4);
+        constexpr int kBand = 16;
+        for (int band = 0; band < area.h; band += kBand) {
+            int left = area.w, right = 0;
+            for (int y = band; y < std::min(area.h, band + kBand); ++y) {
+                const std::uint32_t* now = readBack_.data() + static_cast<std::size_t>(y) * area.w;
+                std::uint32_t* was = kept + static_cast<std::size_t>(y) * cw;
+                // Only what widens the band's span is looked for.
+                int x = 0;
+                while (x < left && now[x] == was[x]) ++x;
+                if (x < area.w) {
+                    left = std::min(left, x);
+                    int end = area.w;
+                    while (end > std::max(right, x) && now[end - 1] == was[end - 1]) --end;
+                    right = std::max(right, end);
+                }
+                std::copy(now, now + area.w, was);
+            }
+            if (left >= right) continue;
+            const PixelRect part{r.x0 + left, r.y0 + band, r.x0 + right,
+                                 r.y0 + std::min(area.h, band + kBand)};
+            // A band that reaches as far as the one above it goes on with it.
+            PixelRect* last = changed_.empty() ? nullptr : &changed_.back();
+            if (last && last->y1 == part.y0 && last->x0 == part.x0 && last->x1 == part.x1) {
+                last->y1 = part.y1;
+            } else {
+                changed_.push_back(part);
+            }
+        }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     const Letterbox& box = drawBox_;
@@ -725,7 +763,7 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
     SDL_RenderFlush(renderer_);
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     std::vector<SDL_Rect> shown;
-    for (const PixelRect& r : dirty.rects()) {
+    for (const PixelRect& r : changed_) {
         PixelRect dst;
         scaleComposed(surface, r, dst);
         if (!dst.empty()) shown.push_back({dst.x0, dst.y0, dst.x1 - dst.x0, dst.y1 - dst.y0});
