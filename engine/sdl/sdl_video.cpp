@@ -591,6 +591,38 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
     for (; i < n; ++i) out[i] = mix(a[i], b[i], w);
 }
 
+// The first pixel of [from, to) where two rows differ, or `to`: four at a time.
+int firstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int x = from;
+#ifdef __SSE2__
+    for (; x + 4 <= to; x += 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xffffu;
+        if (differ) return x + __builtin_ctz(differ) / 4;
+    }
+#endif
+    while (x < to && a[x] == b[x]) ++x;
+    return x;
+}
+
+// One past the last pixel of [from, to) where two rows differ, or `from`.
+int differenceEnd(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int end = to;
+#ifdef __SSE2__
+    for (; end - 4 >= from; end -= 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 4)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 4)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xffffu;
+        if (differ) return end - 4 + (31 - __builtin_clz(differ)) / 4 + 1;
+    }
+#endif
+    while (end > from && a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
 }  // namespace
 
 void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst) {
@@ -711,13 +743,10 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
                 const std::uint32_t* now = readBack_.data() + static_cast<std::size_t>(y) * area.w;
                 std::uint32_t* was = kept + static_cast<std::size_t>(y) * cw;
                 // Only what widens the band's span is looked for.
-                int x = 0;
-                while (x < left && now[x] == was[x]) ++x;
+                const int x = firstDifference(now, was, 0, left);
                 if (x < area.w) {
                     left = std::min(left, x);
-                    int end = area.w;
-                    while (end > std::max(right, x) && now[end - 1] == was[end - 1]) --end;
-                    right = std::max(right, end);
+                    right = std::max(right, differenceEnd(now, was, std::max(right, x), area.w));
                 }
                 std::copy(now, now + area.w, was);
             }
