@@ -106,9 +106,10 @@ test-asan: deps
 check-content: build
 	tools/check-content
 
-# Every screen in every state and language: out/screens/LANG/NAME.png and LANG.png sheets.
+# Every screen in every state and language (and the busy ones in the high-contrast look):
+# out/screens/LANG/NAME.png and LANG.png sheets.
 screens: build
-	BUILD=$(BUILD) tools/screens
+	BUILD=$(BUILD) tools/screens --high-contrast
 
 # Rebuilds data/graphic and data/audio from the sources in art/.
 assets:

@@ -14,6 +14,7 @@
 #include "engine/automation/script.h"
 #include "engine/display/image.h"
 #include "engine/display/layout_check.h"
+#include "engine/display/text.h"
 #include "engine/log.h"
 #include "engine/platform/browser.h"
 #include "engine/sdl/sdl_audio.h"
@@ -28,6 +29,8 @@ namespace {
 // With a script and no --frames, the run ends this many frames after the last command, so
 // the effects of that command are seen (and traced) before the quit.
 constexpr std::int64_t kFramesAfterScript = 10;
+// How often the page's prefers-reduced-motion is read again: twice a second.
+constexpr std::uint64_t kMotionPollFrames = 30;
 // While minimised the loop only waits for window events, this long at a time.
 constexpr int kSuspendedWaitMs = 100;
 
@@ -57,6 +60,18 @@ bool startFullscreen(const AppOptions& options, Files& files) {
 OnlineMode onlineMode(const AppOptions& options) {
     if (!options.online) return OnlineMode::Detect;
     return *options.online ? OnlineMode::Online : OnlineMode::Offline;
+}
+
+// A player's window talks to speech-dispatcher; scripted and headless runs say nothing
+// unless QUENDO_SPEECH=trace asks for trace lines in place of a voice (off: never).
+std::unique_ptr<Speaker> makeSpeaker(Trace& trace, const AppOptions& options,
+                                     const std::string& client) {
+    const char* env = std::getenv("QUENDO_SPEECH");
+    const std::string mode = env ? env : "";
+    if (mode == "off") return nullptr;
+    if (mode == "trace") return makeTracedSpeaker(trace);
+    if (options.headless || !options.scriptPath.empty()) return nullptr;
+    return makeSpeechDispatcher(client);
 }
 
 }  // namespace
@@ -152,6 +167,9 @@ App::App(AppConfig config, AppOptions options)
     mixer_ = makeMixer(trace_, options_.headless || !shown);
     alerts_ = std::make_unique<AlertManager>(stage_.overlay(), resources(), trace_);
     accessibility_ = std::make_unique<Accessibility>(trace_, options_.accessibility);
+    speech_ = std::make_unique<Speech>(makeSpeaker(trace_, options_, config_.title));
+    accessibility_->setListener(
+        [this](const char* kind, const std::string& text) { speech_->hear(kind, text); });
     stage_.setContentArea(static_cast<float>(config_.contentWidth),
                           static_cast<float>(config_.contentHeight));
     scenes_ = std::make_unique<SceneManager>(stage_.sceneLayer(), trace_);
@@ -240,6 +258,27 @@ void App::setReducedMotion(bool on) {
     traceMotion(was);
 }
 
+namespace {
+
+void markTexts(DisplayObject& o) {
+    if (o.isGroup()) {
+        auto& g = static_cast<Group&>(o);
+        for (int i = 0; i < g.numChildren(); ++i) markTexts(g.child(i));
+    } else if (dynamic_cast<Text*>(&o)) {
+        o.markChanged();
+    }
+}
+
+}  // namespace
+
+void App::setHighContrast(bool on) {
+    if (highContrast_ == on) return;
+    highContrast_ = on;
+    resources().setHighContrastText(on);
+    markTexts(stage_);  // every text is drawn anew, on its plate or without it
+    if (options_.accessibility) trace_.write("highContrast", {{"on", on}});
+}
+
 void App::readSystemMotion() {
     const bool was = reducedMotion();
     systemReducedMotion_ = browser::prefersReducedMotion();
@@ -247,6 +286,8 @@ void App::readSystemMotion() {
 }
 
 void App::traceMotion(bool was) {
+    scenes_->setReducedMotion(reducedMotion());
+    resources().setReducedMotion(reducedMotion());
     if (options_.accessibility && reducedMotion() != was)
         trace_.write("reducedMotion", {{"on", reducedMotion()}});
 }
@@ -301,6 +342,8 @@ void App::runFrame() {
     timers_.setNow(now);
     tweens_.setNow(now);
 
+    // The page's setting may change while the game runs (nothing else reports it).
+    if (frame_ % kMotionPollFrames == 0) readSystemMotion();
     if (script_) script_->runner.step(*script_);
     input_->deliver(stage_);
     timers_.update(now);
@@ -317,6 +360,8 @@ void App::runFrame() {
     scenes_->update(frame_ > 0 ? clock_.frameDeltaMs() : 0);
     focus_->update();
     draw();
+    // Speech opens nothing before the first picture is up.
+    if (frame_ == 0) speech_->prepare();
     if (layoutCheckDue_) traceLayout();
     if (options_.frameTimes) {
         // Wall time, and the processor time of the loop's thread: the frame's own cost

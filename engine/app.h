@@ -22,6 +22,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/net.h"
 #include "engine/platform/notifications.h"
+#include "engine/platform/speech.h"
 #include "engine/platform/tracking.h"
 #include "engine/platform/url.h"
 #include "engine/scene/focus.h"
@@ -105,6 +106,9 @@ public:
     TrackingPrompt& tracking() { return *tracking_; }
     // What a screen reader is told (the page's live regions; `a11y` trace lines).
     Accessibility& accessibility() { return *accessibility_; }
+    // The accessible layer's news said aloud, where the desktop has speech-dispatcher and the
+    // player asked for it; scripted runs with QUENDO_SPEECH=trace trace it instead.
+    Speech& speech() { return *speech_; }
     // The focus ring and the keys and gamepads that move it.
     FocusNavigator& focus() { return *focus_; }
     // Gamepads connected and taken (tests).
@@ -115,6 +119,9 @@ public:
     // asks for it. Nothing on the desktop reports it; the setting is the game's to keep.
     bool reducedMotion() const { return systemReducedMotion_ || reducedMotionSetting_; }
     void setReducedMotion(bool on);
+    // The high-contrast look of every text (see Text): the game's setting; off by default.
+    bool highContrast() const { return highContrast_; }
+    void setHighContrast(bool on);
 
     // Folder names after the defaults were applied (created when missing).
     const std::string& resourcesDir() const { return resourcesDir_; }
@@ -192,6 +199,7 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AlertManager> alerts_;
     std::unique_ptr<Accessibility> accessibility_;
+    std::unique_ptr<Speech> speech_;
     // Last: scenes are destroyed while every service still exists.
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<FocusNavigator> focus_;
@@ -220,6 +228,7 @@ private:
     double lastDrawMs_ = 0;
     bool systemReducedMotion_ = false;
     bool reducedMotionSetting_ = false;
+    bool highContrast_ = false;
 };
 
 }  // namespace engine

@@ -37,7 +37,13 @@ void Game::setAccessibility(const AccessibilityOptions& options) {
     *accessibility_ = options;
     accessibility_->keepFileAside = keep;
     accessibility_->save(app_.files());
-    app_.setReducedMotion(options.reducedMotion);
+    applyAccessibility();
+}
+
+void Game::applyAccessibility() {
+    app_.setReducedMotion(accessibility_->reducedMotion);
+    app_.setHighContrast(accessibility_->highContrast);
+    app_.speech().setEnabled(accessibility_->speak);
 }
 
 // --- Save state -----------------------------------------------------------------------

@@ -103,6 +103,8 @@ public:
     AccessibilityOptions& accessibility() { return *accessibility_; }
     // Keeps the options and applies what the engine does for them (reduced motion).
     void setAccessibility(const AccessibilityOptions& options);
+    // Hands the kept options to the engine: motion, text contrast, speech.
+    void applyAccessibility();
 
     // --- Special letters: built once a run by the splash, read back by each match.
     void buildSpecialLetterTable();

@@ -232,7 +232,7 @@ bool Startup::run(std::string& error) {
     game_.twoPlayers_->loadNames(app_.files());
     game_.accessibility_ = std::make_unique<AccessibilityOptions>();
     game_.accessibility_->load(app_.files());
-    app_.setReducedMotion(game_.accessibility_->reducedMotion);
+    game_.applyAccessibility();
 
     // A save from a newer build must survive untouched, so the test runs before any write.
     game_.appGameName_ = KEY_AppGameName;

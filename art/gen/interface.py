@@ -257,6 +257,17 @@ def slot_sheet():
     svg.save("hi/gamePlay/view.svg")
 
 
+def key_marks():
+    """Two 24 x 24 badges for a key's corner: 1 "certa" (a white tick on green), 2 "errada"
+    (a white cross on red). The shape tells them apart, the colour only helps."""
+    svg = Svg(48, 24)
+    svg.shape(circle(12, 12, 10.3), ("#2f9a3a", "#237a2c", "#7fdc7a"), sw=2.2, k=2.2, gloss=False)
+    svg.path(poly([(6.8, 12.4), (10.3, 15.9), (16.6, 8.1)], close=False), stroke="#ffffff", sw=3.2)
+    svg.shape(circle(36, 12, 10.3), ("#e0393e", "#b02a33", "#ff9a8a"), sw=2.2, k=2.2, gloss=False)
+    svg.path("M32 8L40 16M40 8L32 16", stroke="#ffffff", sw=3.2)
+    svg.save("hi/gamePlay/keyMarks.svg")
+
+
 # ---------------------------------------------------------------- gauges and dials
 
 def circle_time():
@@ -339,6 +350,7 @@ def main():
     pill_button("privacity/bt_blue.svg", 360, 90, ("#1f6fb8", "#17548f", "#5fa8e8"), lip=16)
     key_sheet()
     slot_sheet()
+    key_marks()
     circle_time()
     bar_horizontal()
     privacy_frame()

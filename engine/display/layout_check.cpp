@@ -55,6 +55,7 @@ struct Walk {
             return;
         }
         if (const auto* t = dynamic_cast<const Text*>(&o)) {
+            if (!t->shown()) return;  // a shadow the high-contrast look leaves out
             const Bounds ink = t->inkBounds();
             if (!ink.empty()) texts.push_back({t, ink, layer, order});
             return;

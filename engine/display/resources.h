@@ -49,8 +49,18 @@ public:
     float textDensity() const { return textDensity_; }
     void setTextDensity(float density) { textDensity_ = density; }
 
+    // The high-contrast look: every text stands on a solid plate of its own (see Text).
+    bool highContrastText() const { return highContrastText_; }
+    void setHighContrastText(bool on) { highContrastText_ = on; }
+
+    // Less motion asked for (App::reducedMotion): what moves on its own holds still.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+
 private:
     float textDensity_ = 1;
+    bool highContrastText_ = false;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace engine

@@ -38,6 +38,13 @@ public:
     // Where the glyphs are drawn, in stage coordinates; empty for an empty text.
     Bounds inkBounds() const;
 
+    // With the high-contrast look on (Resources::highContrastText) the text stands on a solid
+    // rounded plate, dark under a light text and light under a dark one, so it reads at 4.5:1
+    // or more whatever lies behind; a colour too middling for either is pushed away from its
+    // plate. A dark copy laid under a lighter twin (a shadow) is not drawn then: the twin's
+    // plate stands where it was. False for such a copy.
+    bool shown() const;
+
     // How many times a picture of the text has been rendered.
     int renderCount() const { return renderCount_; }
 
@@ -48,6 +55,11 @@ private:
     void ensureRendered() const;
     // Where a wrapped line block sits inside the wrap width.
     float alignOffset() const;
+    bool shadowCopy() const;
+    // Pulls the edges of a plate (stage units) back off the glyphs of earlier sibling texts.
+    void trimToNeighbours(Bounds& plate, const Bounds& ink) const;
+    // The high-contrast plate under the glyphs; returns the colour they are drawn in on it.
+    Color drawPlate(Painter& painter, const DrawState& state, Color color) const;
 
     Resources& resources_;
     std::string text_;

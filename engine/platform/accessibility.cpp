@@ -30,6 +30,7 @@ void Accessibility::announce(const std::string& text, Politeness politeness) {
 void Accessibility::publish(const char* kind, const std::string& text) {
     if (traced_) trace_.write("a11y", {{"kind", kind}, {"text", text}});
     browser::publishAccessible(kind, text);
+    if (listener_) listener_(kind, text);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
     const std::string& focusLabel() const { return focus_; }
     const std::string& lastAnnouncement() const { return last_; }
 
+    // Told every piece of news as it is published (kind as in the trace), e.g. the desktop's
+    // speech; empty: none.
+    using Listener = std::function<void(const char* kind, const std::string& text)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
 private:
     void publish(const char* kind, const std::string& text);
 
@@ -33,6 +39,7 @@ private:
     std::string screen_;
     std::string focus_;
     std::string last_;
+    Listener listener_;
 };
 
 }  // namespace engine

@@ -14,7 +14,10 @@ EM_JS(void, qh_publish_accessible, (const char* kind, const char* text), {
 
 EM_JS(int, qh_prefers_reduced_motion, (), {
     const g = globalThis;
-    return g.matchMedia && g.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    // One query kept: it follows the setting as it changes, and reading it costs nothing.
+    if (!g.qhMotionQuery && g.matchMedia)
+        g.qhMotionQuery = g.matchMedia("(prefers-reduced-motion: reduce)");
+    return g.qhMotionQuery && g.qhMotionQuery.matches ? 1 : 0;
 });
 
 namespace engine::browser {

@@ -186,6 +186,10 @@ void SceneManager::start(const Request& request) {
     currentName_ = request.name;
 
     transition_ = {true, request.effect, request.durationMs, 0};
+    if (reducedMotion_ && request.effect != "fade" && request.effect != "crossFade") {
+        transition_.effect = "crossFade";
+        transition_.durationMs = std::min(request.durationMs, kCalmDurationMs);
+    }
     current_->create(request.params);
     if (current_ && currentName_ == request.name && services_.accessibility)
         services_.accessibility->screen(current_->screenName());

@@ -114,6 +114,8 @@ class SceneManager {
 public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
     static constexpr double kDefaultDurationMs = 500;
+    // How long a moving effect's stand-in cross-fade lasts while motion is reduced.
+    static constexpr double kCalmDurationMs = 180;
 
     SceneManager(Group& layer, Trace& trace);
     ~SceneManager();
@@ -137,6 +139,9 @@ public:
     const std::string& currentName() const { return currentName_; }
     Scene* current() { return current_.get(); }
     bool inTransition() const { return transition_.active; }
+    // On: changes asked for after this with an effect that moves the screens (slides, zooms,
+    // turns, flips) cross-fade instead, in at most kCalmDurationMs; fades stay as asked.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
 
     // Called after every scene's destroy hook (the App cancels every timer and tween there).
     void setDestroyHook(std::function<void(const std::string& name)> hook);
@@ -189,6 +194,7 @@ private:
     std::function<void(const std::string&)> destroyHook_;
     Snapshotter snapshotter_;
     DisplayObject* leaving_ = nullptr;  // owned by layer_, under the current view
+    bool reducedMotion_ = false;
 };
 
 }  // namespace engine

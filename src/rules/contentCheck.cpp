@@ -139,6 +139,9 @@ const std::vector<std::string>& requiredTextKeys() {
               "dicaNota", "nomeTitulo", "nomeDica", "nomeLongo"});
         append(k, numbered("gameTwoPlayers/jogador", 1, 2));
         with("gameTwoPlayers/padrao", {"escolhe", "passar", "acertou", "errou"});
+        with(sceneId::gameAccessibility,
+             {"botao", "titulo", "movimento", "movimentoInfo", "contraste", "contrasteInfo",
+              "marcas", "marcasInfo", "fala", "falaInfo", "ligado", "desligado", "voltar"});
         return k;
     }();
     return keys;

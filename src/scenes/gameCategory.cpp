@@ -155,16 +155,20 @@ public:
         keepPagesNearView();
         game_.data().idCategory = pager_->GetPagerX();
 
+        setScreenName(text("titulo"));
         listenFrames([this](const engine::FrameEvent&) {
             stepClouds();
             stepPages();
             stepLives();
+            followFocus();
         });
         listenTouches([this](const engine::TouchEvent& e) {
+            paging_ = false;
             feedPager(e);
             return false;
         });
         listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
+        followFocus();
     }
 
     void destroy() override {
@@ -190,6 +194,7 @@ private:
         engine::Image* play = nullptr;
         engine::Image* padlock = nullptr;
         engine::Group* reset = nullptr;  // button and its caption
+        engine::Image* edit = nullptr;   // My words' editor
         ShadowedText complete;
         ShadowedText empty;  // My words without a word yet
     };
@@ -199,6 +204,9 @@ private:
         std::unique_ptr<Parallax> clouds;
         engine::Image* back = nullptr;
         engine::Image* livesIcon = nullptr;
+        engine::Image* keyIcon = nullptr;
+        engine::Image* stats = nullptr;
+        engine::Image* shop = nullptr;
         engine::Text* lifeText = nullptr;
         engine::Group* countdownBox = nullptr;
         engine::Text* countdown = nullptr;
@@ -249,6 +257,7 @@ private:
 
         auto& keyIcon = picture(v, res(), "gameCategoria/key.png", kKeyX, kBarY);
         onRelease(keyIcon, [this] { shopButton(); });
+        o_.keyIcon = &keyIcon;
         o_.keyText = shadowed(v, res(), std::to_string(d.cadeado), 0, kBarY, kCountSize,
                               engine::Color::white());
         for (engine::Text* t : {o_.keyText.text, o_.keyText.copy}) {
@@ -274,10 +283,12 @@ private:
         o_.arrowNext->setFilter(engine::Filter::contrast(1.01f));
         onRelease(*o_.arrowBack, [this] { arrow(-1); });
         onRelease(*o_.arrowNext, [this] { arrow(+1); });
-        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowBack, kBlinkFloor),
-                                   kBlinkMs);
-        game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowNext, kBlinkFloor),
-                                   kBlinkMs);
+        if (!app_.reducedMotion()) {
+            game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowBack, kBlinkFloor),
+                                       kBlinkMs);
+            game_.app().tweens().blink(std::make_unique<FlooredBlink>(*o_.arrowNext, kBlinkFloor),
+                                       kBlinkMs);
+        }
         if (const int n = static_cast<int>(categories_.size()); n > kNumberedPages) {
             auto& strip = v.add<engine::RoundedRect>(static_cast<float>(n) * kMarksSpacing + 8,
                                                      kMarksStripH, kMarksStripH / 2);
@@ -293,6 +304,8 @@ private:
         onRelease(stats, [this] { statsButton(); });
         auto& shop = picture(v, res(), "interface/comprar_ico.png", kShopX, kButtonsY);
         onRelease(shop, [this] { shopButton(); });
+        o_.stats = &stats;
+        o_.shop = &shop;
 
         auto& levelBox = v.add<engine::Image>(res(), asset::hi("interface/numberBox.png"),
                                               kLevelBoxW, kLevelBoxH);
@@ -436,6 +449,7 @@ private:
         fitText(caption, edit, {14, 4});
         // Taken here, so the sign below does not start a match; the pager still
         // sees it.
+        p.edit = &edit;
         edit.setTouchHandler([this](const engine::TouchEvent& e) {
             if (e.phase == engine::TouchPhase::Ended) openEditor();
             return true;
@@ -496,6 +510,98 @@ private:
             it.o->setX(left + it.width / 2 - it.centre);
             left += it.width + kRowGap;
         }
+    }
+
+    // --- Focus
+
+    // What the focus order is made from: it is filled again when any of it changes.
+    struct FocusState {
+        int page = 0;
+        const engine::Group* group = nullptr;
+        bool closed = false, play = false, reset = false, empty = false;
+        int life = 0, keys = 0;
+        bool operator==(const FocusState&) const = default;
+    };
+
+    FocusState focusState() {
+        FocusState s;
+        s.page = pager_->GetPagerX();
+        s.life = game_.data().life;
+        s.keys = game_.data().cadeado;
+        if (s.page < 1 || s.page > static_cast<int>(o_.page.size())) return s;
+        const Page& p = page(s.page);
+        s.group = p.group;
+        if (!p.group) return s;
+        s.closed = p.padlock->visible();
+        s.play = p.play->visible();
+        s.reset = p.reset->visible();
+        s.empty = p.empty.text && p.empty.text->visible();
+        return s;
+    }
+
+    void followFocus() {
+        const FocusState now = focusState();
+        if (focusBuilt_ && now == focused_) return;
+        // Paged by the arrows there is no ring to follow: the reader hears the new page.
+        if (focusBuilt_ && paging_ && now.page != focused_.page && now.group)
+            announce(Captilization(categories_[static_cast<std::size_t>(now.page - 1)].name));
+        focusBuilt_ = true;
+        focused_ = now;
+        // Where the ring was last frame: the page's action (a padlock just opened gives way
+        // to its play button) stays the focus, and so does any other button.
+        // A button of a page taken down is only compared, never touched.
+        const engine::DisplayObject* was = app_.focus().target();
+        const bool onMain = was && was == main_;
+        focusOrder().clear();
+        fillFocus(focusOrder());
+        const engine::DisplayObject* kept[] = {o_.back,      o_.livesIcon, o_.keyIcon, o_.arrowBack,
+                                               o_.arrowNext, o_.stats,     o_.shop,    pageEdit_};
+        if (!onMain && std::find(std::begin(kept), std::end(kept), was) != std::end(kept))
+            focusOrder().focus(*was);
+    }
+
+    // The page's own action first (what a tap on its sign does), then the screen in reading
+    // order. Left and Right stay the pager's.
+    void fillFocus(engine::FocusOrder& f) {
+        const auto& d = game_.data();
+        const FocusState& s = focused_;
+        // While the arrows page, the ring keeps out of the way, as before there was one.
+        auto live = [this] { return !paging_; };
+        auto add = [&](engine::DisplayObject& o, std::string label,
+                       std::function<void()> press = {}) {
+            f.add(o, std::move(label), std::move(press)).enabled = live;
+        };
+        auto addMain = [&](engine::DisplayObject& o, std::string label,
+                           std::function<void()> press = {}) {
+            main_ = &o;
+            add(o, std::move(label), std::move(press));
+        };
+        main_ = pageEdit_ = nullptr;
+        if (s.group) {
+            Page& p = page(s.page);
+            const std::string name =
+                Captilization(categories_[static_cast<std::size_t>(s.page - 1)].name);
+            auto tapSign = [this] { sign(0); };
+            if (s.closed)
+                addMain(*p.padlock, spoken(d, "abrir", name));
+            else if (s.empty)
+                addMain(*p.edit, name + ", " + d.text(sceneId::gameMyWords, "editar"));
+            else if (s.play)
+                addMain(*p.play, spoken(d, "jogar", name), tapSign);
+            else if (s.reset)
+                addMain(*p.reset, name + ", " + text("botao"), tapSign);
+            else
+                addMain(*p.sign, spoken(d, "jogar", name), tapSign);
+            if (p.edit && !s.empty) add(*p.edit, d.text(sceneId::gameMyWords, "editar"));
+            pageEdit_ = p.edit && !s.empty ? p.edit : nullptr;
+        }
+        add(*o_.back, spoken(d, "voltar"));
+        add(*o_.livesIcon, spoken(d, "vidas", "", s.life));
+        add(*o_.keyIcon, spoken(d, "chaves", "", s.keys));
+        add(*o_.arrowBack, spoken(d, "categoriaAnterior"));
+        add(*o_.arrowNext, spoken(d, "categoriaSeguinte"));
+        add(*o_.stats, spoken(d, "estatisticas"));
+        add(*o_.shop, spoken(d, "loja"));
     }
 
     // --- Per frame
@@ -662,6 +768,8 @@ private:
         d.current().block[static_cast<std::size_t>(i - 1)] = false;
         o_.keyText.setText(std::to_string(d.cadeado));
         game_.SaveGameData();
+        announce(spoken(d, "desbloqueada",
+                        Captilization(categories_[static_cast<std::size_t>(i - 1)].name)));
         Page& p = page(i);
         if (!p.group) return;  // built from the state when it comes near
         p.padlock->setVisible(false);
@@ -748,6 +856,8 @@ private:
         if (auto* marks = checks(c))
             for (int& mark : *marks) mark = 0;
         game_.SaveGameData();
+        announce(spoken(game_.data(), "reiniciada",
+                        Captilization(categories_[static_cast<std::size_t>(c - 1)].name)));
         Page& p = page(c);
         if (!p.group) return;
         p.gauge->fix(0);
@@ -766,7 +876,14 @@ private:
             }
             return true;
         }
-        // The desktop keyboard: the arrows page, Enter taps the sign on screen.
+        // The desktop keyboard: the arrows page, Enter taps the sign on screen; once the
+        // focus ring is up, Enter presses what it is around.
+        if (e.phase == engine::KeyPhase::Down) {
+            if (e.name == "left" || e.name == "right") paging_ = true;
+            if (e.name == "up" || e.name == "down" || e.name == "tab" || e.name == "space")
+                paging_ = false;
+        }
+        if (e.name == "enter" && app_.focus().ringShown()) return false;
         if (e.name != "left" && e.name != "right" && e.name != "enter") return false;
         if (e.phase == engine::KeyPhase::Down) {
             if (e.name == "left")
@@ -787,6 +904,11 @@ private:
     bool arrowSliding_ = false;
     double arrowTarget_ = 0;
     CategoryAlert pending_ = CategoryAlert::None;
+    FocusState focused_;
+    bool focusBuilt_ = false;
+    const engine::DisplayObject* main_ = nullptr;  // the page's action in the order
+    const engine::DisplayObject* pageEdit_ = nullptr;
+    bool paging_ = false;  // the last key was the pager's: no ring
 };
 
 }  // namespace

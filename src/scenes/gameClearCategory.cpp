@@ -49,6 +49,9 @@ public:
         ResultBoard::addLine(game_, view(), msg("2") + std::to_string(kPrize) + msg("3"), kLine2Y,
                              kTextSize);
 
+        setScreenName(msg("1"));
+        said_ = msg("2") + std::to_string(kPrize) + msg("3");
+        focusable(*o_.board.button, spoken(d, "continuar"), [this] { onContinue(); });
         o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
         game_.audioManager().PlaySound("applause");
@@ -58,6 +61,11 @@ public:
             ready_ = true;
             o_.board.button->setVisible(true);
         });
+    }
+
+    // Said once the reader has heard the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(said_);
     }
 
     void destroy() override { o_.board.close(game_, view()); }
@@ -85,6 +93,7 @@ private:
     Objects o_;
     std::string file_;
     bool ready_ = false;
+    std::string said_;
 };
 
 }  // namespace

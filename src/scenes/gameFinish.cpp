@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/app.h"
 #include "engine/display/image.h"
@@ -61,7 +63,7 @@ public:
         const bool known = marks && statistic;
 
         if (win_) {
-            game_.ShowParticle(kSparkleX, kSparkleY);
+            if (!app.reducedMotion()) game_.ShowParticle(kSparkleX, kSparkleY);
             game_.GA().SendEvent(kScene, "GameFinish", "Win");
             reward_ = matchReward(erro, timer);
             game_.GA().SendEvent(kScene, "GameFinish - Prize", std::to_string(reward_));
@@ -85,26 +87,41 @@ public:
         const std::string section = kScene;
         auto msg = [&](const char* n) { return d.text(section, "mensagem", n); };
         if (win_) {
-            ResultBoard::addLine(game_, view(), msg("1"), kLine1Y, kTextSize);
-            ResultBoard::addLine(game_, view(),
-                                 erro == 0 ? msg("2") : msg("3") + std::to_string(erro) + msg("4"),
-                                 kLine2Y, kTextSize);
-            ResultBoard::addLine(game_, view(), msg("5") + std::to_string(reward_) + msg("6"),
-                                 kLine3Y, kTextSize);
+            lines_ = {msg("1"), erro == 0 ? msg("2") : msg("3") + std::to_string(erro) + msg("4"),
+                      msg("5") + std::to_string(reward_) + msg("6")};
             game_.audioManager().PlayMusic("levelComplete.mp3", false);
             game_.audioManager().PlaySound("applause");
         } else {
-            ResultBoard::addLine(game_, view(), msg("7"), kLine1Y, kTextSize);
-            ResultBoard::addLine(game_, view(), msg("8"), kLine2Y, kTextSize);
-            ResultBoard::addLine(game_, view(), msg("9"), kLine3Y, kTextSize);
+            lines_ = {msg("7"), msg("8"), msg("9")};
         }
+        const std::array<float, 3> ys{kLine1Y, kLine2Y, kLine3Y};
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            ResultBoard::addLine(game_, view(), lines_[i], ys[i], kTextSize);
         o_.board.armButton([this] { onContinue(); });
+        // Taken by keys and pads once it shows.
+        focusable(*o_.board.button, d.text(section, "voz", "continuar"), [this] { onContinue(); });
+        setScreenName(d.text(section, "voz", "tela"));
 
         app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
             game_.audioManager().PlaySound(win_ ? "coin" : "buzz");
             o_.board.button->setVisible(true);
         });
         o_.board.listen(subscriptions(), [this] { onContinue(); });
+    }
+
+    // The board's lines, read out once the screen is named.
+    void show(engine::ScenePhase phase) override {
+        if (phase != engine::ScenePhase::Will || !o_.board.button) return;
+        std::string said;
+        for (const auto& line : lines_) {
+            if (line.empty()) continue;
+            // Lines read as sentences, so "2 of 6" ends as one.
+            if (!said.empty() && std::string_view(".!?").find(said.back()) == std::string::npos)
+                said += ".";
+            if (!said.empty()) said += " ";
+            said += line;
+        }
+        announce(said);
     }
 
     void destroy() override { o_.board.close(game_, view()); }
@@ -139,6 +156,7 @@ private:
     Objects o_;
     bool win_ = false;
     bool levelUp_ = false;
+    std::array<std::string, 3> lines_;
     int reward_ = 0;
 };
 

@@ -52,6 +52,8 @@ public:
         bg.setPosition(320, 480);
         bg.setFillColor(engine::Color::rgb255(kBrownR, kBrownG, kBrownB));
 
+        // No language is chosen yet: the screen is named in all of them.
+        setScreenName("Idioma / Language / Langue / Lingua");
         for (const Choice& c : kChoices) {
             auto& plate = v.add<engine::Image>(res, asset::hi("interface/topPlaca.png"));
             plate.setYScale(kPlateYScale);
@@ -61,6 +63,7 @@ public:
             Shadow(v, res, c.caption, c.captionX, c.y, kGameFont, kCaptionSize, 5);
             const std::string code = c.code;
             onPress(plate, [this, code] { choose(code); });
+            focusable(plate, c.caption);
         }
 
         // The first choice cannot be skipped: the back key does nothing here.

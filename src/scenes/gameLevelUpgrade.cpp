@@ -47,6 +47,10 @@ public:
         ResultBoard::addLine(game_, view(), msg("3") + std::to_string(level.destino) + msg("4"),
                              kLine3Y, kLine3Size);
         game_.SaveGameData();
+        setScreenName(msg("1"));
+        said_ = msg("2") + " " + msg("3") + std::to_string(level.destino) + msg("4");
+        // Hidden until the board shows it, and passed over until then.
+        focusable(*o_.board.button, spoken(d, "continuar"), [this] { onContinue(); });
 
         o_.board.armButton([this] { onContinue(); });
         game_.audioManager().PlayMusic("levelComplete.mp3", false);
@@ -56,6 +60,11 @@ public:
         app.timers().after(kButtonDelayMs, [this](const engine::TimerEvent&) {
             o_.board.button->setVisible(true);
         });
+    }
+
+    // Said once the reader has heard the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(said_);
     }
 
     void destroy() override { o_.board.close(game_, view()); }
@@ -78,6 +87,7 @@ private:
     };
 
     Objects o_;
+    std::string said_;
 };
 
 }  // namespace

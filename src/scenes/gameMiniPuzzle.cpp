@@ -92,6 +92,7 @@ private:
         engine::Image* shark = nullptr;
         engine::Text* money = nullptr;
         engine::Image* coin = nullptr;
+        engine::Image* back = nullptr;
         engine::Text* category = nullptr;
         engine::Text* categoryShadow = nullptr;
         engine::Rect* categoryBox = nullptr;
@@ -146,6 +147,7 @@ void GameMiniPuzzle::create(const nlohmann::json&) {
     game_.audioManager().PlayMusic(kMusic, true);
     categories_ = game_.categories().index();
     game_.bannerManager().Show("banner", "top");
+    setScreenName(game_.data().text(sceneId::gameMiniPuzzleOpen, "titulo"));
     letters_ = letterTableKeys(game_.LoadJson(asset::jsonFile("keySpecial.json")));
     build();
     if (!newWord()) {
@@ -196,6 +198,7 @@ void GameMiniPuzzle::build() {
     ui_.marker->setVisible(false);
 
     buildKeyboard();
+    focusable(*ui_.back, spoken(game_.data(), "voltar"));
     ui_.slotLooks =
         frameStrip(res, asset::hi("gamePlay/view.png"), 63, 82, {"trace", "null", "minus"});
     ensureSlots(kMatchSlots);
@@ -214,6 +217,7 @@ void GameMiniPuzzle::buildTop() {
     v.add<engine::Image>(res, asset::hi("gamePlay/top.png")).setPosition(320, 50);
     auto& back = v.add<engine::Image>(res, asset::hi("gamePlay/btBack.png"));
     back.setPosition(52, kBarY + 2);
+    ui_.back = &back;
     back.setTouchHandler([this, &back](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && back.hitTest({e.x, e.y})) confirmLeave();
         return true;
@@ -273,7 +277,13 @@ void GameMiniPuzzle::buildProgress() {
 void GameMiniPuzzle::buildKeyboard() {
     const auto caps =
         hangman::buildKeyboard(view(), app_.resources(), kInk, [this](int i) { pressKey(i); });
-    for (std::size_t i = 0; i < caps.size(); ++i) ui_.keys[i].face = caps[i].face;
+    const auto& layout = keyboardLayout();
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        ui_.keys[i].face = caps[i].face;
+        // The keys first, as the letters are what the race is played with; a used key keeps
+        // its place and, as under a finger, does nothing.
+        focusable(*caps[i].face, std::string(1, static_cast<char>(layout[i].letter - 'a' + 'A')));
+    }
 }
 
 // A longer word than the row holds gets more slots instead of a crash; the row shrinks.
@@ -362,10 +372,11 @@ void GameMiniPuzzle::stopCountdown() {
 
 void GameMiniPuzzle::onFrame() {
     ui_.sea->Update();
-    ui_.bubbles->Update();
+    // Bubbles rise on their own: still, for a player who asked for less motion.
+    if (!app_.reducedMotion()) ui_.bubbles->Update();
     const RaceFrame f = rules_.frame();
     auto& audio = game_.audioManager();
-    if (f.boostStep) ui_.bubbles->SpeedUp();
+    if (f.boostStep && !app_.reducedMotion()) ui_.bubbles->SpeedUp();
     if (f.bubblesSound) audio.PlaySound("bubbles");
     if (f.hitStarted) {
         game_.ShowParticle(rules_.subX() + 80, rules_.subY() + 50);  // the submarine's middle

@@ -69,6 +69,7 @@ public:
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.audioManager().StopMusic();
+        setScreenName(game_.data().text(kScene, "titulo"));
         build();
         game_.audioManager().PlayMusic(kMusic, true);
         payPrize();
@@ -152,6 +153,8 @@ private:
         // The button's body is its top 70 px, so the caption sits a little above centre.
         fitText(label(d.text(kScene, "playButton"), 320, kPlayY - 6, 44, engine::Color::black()),
                 play, {kPlayRimX, kPlayRimY});
+        focusable(play, d.text(kScene, "playButton"));
+        focusable(backButton, spoken(d, "voltar"));
     }
 
     void payPrize() {

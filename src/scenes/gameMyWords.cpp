@@ -51,11 +51,13 @@ public:
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.GA().SendScreen(kScene);
         code_ = game_.data().language;
+        setScreenName(text("titulo"));
         build();
         showImportNote();
         listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
         listenTyping(
-            subscriptions(), *entry_, [this] { leave(); }, [this](int d) { turn(d); });
+            subscriptions(), *entry_, [this] { leave(); }, [this](int d) { turn(d); },
+            [this] { return typingHere(); });
     }
 
     void destroy() override {
@@ -70,6 +72,7 @@ private:
         engine::Group* group = nullptr;
         engine::Text* word = nullptr;
         engine::RoundedRect* box = nullptr;
+        engine::Image* del = nullptr;
     };
 
     std::string refusal(WordFault f) const {
@@ -80,7 +83,8 @@ private:
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
-        onRelease(menuBar(v, res(), text("titulo")), [this] { leave(); });
+        back_ = &menuBar(v, res(), text("titulo"));
+        onRelease(*back_, [this] { leave(); });
 
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
@@ -91,6 +95,7 @@ private:
         o.placeholder = text("digite");
         o.okCaption = text("adicionar");
         o.tooLong = refusal(WordFault::TooLong);
+        o.speak = [this](const std::string& note) { announce(note); };
         entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
                                              o, [this](const std::string& w) { add(w); });
 
@@ -109,6 +114,7 @@ private:
             del.setScale(0.6f, 0.6f);
             del.setX(kDeleteX);
             onRelease(del, [this, r] { removeRow(r); });
+            row.del = &del;
             rows_.push_back(row);
         }
         emptyText_ =
@@ -156,6 +162,26 @@ private:
         pageText_->setText(Replace(Replace(text("pagina"), "<@PAGE>", std::to_string(page_ + 1)),
                                    "<@PAGES>", std::to_string(pages())) +
                            "   " + Replace(text("total"), "<@N>", std::to_string(words.size())));
+        fillFocus();
+    }
+
+    // The field first, the list's delete buttons and pager, the keys on screen, then back.
+    void fillFocus() {
+        refillFocus(focusOrder(), [this](engine::FocusOrder& f) {
+            const auto& d = game_.data();
+            entry_->addField(f, text("digite"));
+            for (Row& row : rows_)
+                f.add(*row.del, Replace(spoken(d, "apagar"), "<@WORD>", row.word->text()));
+            f.add(*prev_, spoken(d, "paginaAnterior"));
+            f.add(*next_, spoken(d, "paginaSeguinte"));
+            entry_->addKeys(f, {spoken(d, "hifen"), spoken(d, "espaco"), spoken(d, "apagarLetra")});
+            f.add(*back_, spoken(d, "voltar"));
+        });
+    }
+
+    // The field takes the arrows, Enter and Space unless the ring is on another button.
+    bool typingHere() {
+        return !app_.focus().ringShown() || app_.focus().target() == &entry_->field();
     }
 
     // The lines the import at start passed over, by number, so the file can be mended, and
@@ -219,6 +245,7 @@ private:
     std::unique_ptr<WordEntry> entry_;
     std::vector<Row> rows_;
     engine::Text* emptyText_ = nullptr;
+    engine::Image* back_ = nullptr;
     engine::Image* prev_ = nullptr;
     engine::Image* next_ = nullptr;
     engine::Text* pageText_ = nullptr;

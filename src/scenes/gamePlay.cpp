@@ -22,6 +22,7 @@
 #include "scenes/screen.h"
 #include "services/audioManager.h"
 #include "services/bannerManager.h"
+#include "state/accessibilityOptions.h"
 #include "state/twoPlayers.h"
 #include "ui/assetPaths.h"
 #include "ui/matchBoard.h"
@@ -78,6 +79,9 @@ constexpr float kFaceScale = 0.495f;  // a 200 px face over the frame's head at 
 constexpr float kSettle = 0.08f;      // share of the sway a won figure loses each frame
 constexpr double kWaveStepMs = 70;    // between one slot's hop and the next
 constexpr float kHop = 16;            // how high a slot of the solved word hops
+constexpr float kKeyRadius = 11;      // the key face's corners, for the focus ring
+constexpr float kSlotRadius = 9;      // a slot card's
+constexpr int kSpokenEvery = 10;      // the countdown is said at each ten seconds left
 
 class GamePlay : public Screen {
 public:
@@ -98,6 +102,7 @@ private:
     struct Key {
         engine::Sprite* face = nullptr;
         engine::Text* label = nullptr;
+        engine::Sprite* mark = nullptr;  // with the key marks option only
         KeyLook shown = KeyLook::Nulo;
     };
     struct Item {
@@ -124,6 +129,7 @@ private:
         engine::Rect* overlay = nullptr;
         std::vector<Slot> slots;
         engine::Group* panel = nullptr;
+        engine::Image* close = nullptr;
     };
 
     bool drawWord();
@@ -135,6 +141,9 @@ private:
     void buildSlots();
     void buildPanel();
     void layoutSlots(const WordForms& forms);
+    void buildFocus();
+
+    void show(engine::ScenePhase phase) override;
 
     void onFrame();
     void onLifeCheck();
@@ -155,6 +164,13 @@ private:
     void refresh();
     void syncCountdown();
 
+    // What a screen reader hears.
+    std::string say(const char* key) const;
+    std::string spokenWord() const;
+    void announceGuess(int key, GuessOutcome outcome);
+    void announceResult();
+    bool moveAlongRow(int direction);
+
     Objects ui_;
     MatchRules rules_;
     SpecialKeys specialKeys_;
@@ -165,6 +181,8 @@ private:
     bool beat_ = false;
     bool timedOut_ = false;
     engine::TimerId tickTimer_ = 0;
+    WordForms forms_;
+    const engine::DisplayObject* focusBeforePanel_ = nullptr;
     // The two-player round: no coins, lives, items or statistics; back asks first.
     bool duel_ = false;
     LeaveQuestion leaveQuestion_;
@@ -193,17 +211,34 @@ void GamePlay::create(const nlohmann::json& params) {
 
     tickTimer_ = app_.timers().after(kTickMs, [this](const engine::TimerEvent&) { tick(); });
 
-    const WordForms forms = makeWordForms(word_, specialKeys_);
+    forms_ = makeWordForms(word_, specialKeys_);
     game_.debugMessage("word", word_);
-    rules_.start(forms.key);
+    rules_.start(forms_.key);
     sway_ = 0;
     ui_.person->setRotation(0);
-    layoutSlots(forms);
+    layoutSlots(forms_);
     refresh();
+    buildFocus();
+    setScreenName(duel_ ? game_.data().text(sceneId::gameTwoPlayers, "titulo") : say("tela"));
 
     listenFrames([this](const engine::FrameEvent&) { onFrame(); });
     if (!duel_) listenFrames([this](const engine::FrameEvent&) { onLifeCheck(); });
     listenKeys([this](const engine::KeyEvent& e) { return onKey(e); });
+    // The help panel is the match's pause: it stops the clock. A duel has none.
+    if (!duel_) listenPause([this] { toggleHelp(); });
+}
+
+// The round as a reader hears it once the screen is named: what the word is about, then
+// its slots.
+void GamePlay::show(engine::ScenePhase phase) {
+    if (phase != engine::ScenePhase::Will || leaving_ || !ui_.person) return;
+    const auto& duel = game_.twoPlayers();
+    if (!duel_)
+        announce(
+            Replace(say("categoria"), "<@NAME>", game_.categories().name(game_.data().idCategory)));
+    else if (!duel.clue.empty())
+        announce(Replace(say("dica"), "<@NAME>", duel.clue));
+    announce(spokenWord());
 }
 
 bool GamePlay::drawWord() {
@@ -352,6 +387,50 @@ void GamePlay::buildKeyboard() {
         ui_.keys[i].face = caps[i].face;
         ui_.keys[i].label = caps[i].label;
     }
+    if (game_.accessibility().keyMarks) {
+        const auto marks = addKeyMarks(view(), app_.resources());
+        for (std::size_t i = 0; i < marks.size(); ++i) ui_.keys[i].mark = marks[i];
+    }
+}
+
+// Keys and pads play the board as fingers do: the slots while a hint waits for one, the
+// letter keys as a grid, then the buttons around them. A spent key is passed over.
+void GamePlay::buildFocus() {
+    const float slotScale = slotLayout(forms_.key).scale;
+    for (int i = 0; i < static_cast<int>(ui_.slots.size()); ++i) {
+        auto& item = focusable(*ui_.slots[static_cast<std::size_t>(i)].card,
+                               Replace(say("quadrado"), "<@N>", std::to_string(i + 1)),
+                               [this, i] { touchSlot(i); });
+        item.enabled = [this, i] {
+            return rules_.mode() == InputMode::Letter && i < rules_.slots() && !rules_.revealed(i);
+        };
+        item.radius = kSlotRadius * slotScale;
+    }
+    const auto& places = keyboardLayout();
+    for (int i = 0; i < kKeyCount; ++i) {
+        const char letter =
+            static_cast<char>(places[static_cast<std::size_t>(i)].letter - 'a' + 'A');
+        auto& item = focusable(*ui_.keys[static_cast<std::size_t>(i)].face, std::string(1, letter),
+                               [this, i] { pressKey(i); });
+        item.enabled = [this, i] {
+            return rules_.mode() == InputMode::Keyboard && rules_.keyLook(i) == KeyLook::Nulo;
+        };
+        item.radius = kKeyRadius;
+    }
+    // Under the open panel the help button is its close button's.
+    focusable(*ui_.help, say("ajuda"), [this] { toggleHelp(); }).enabled = [this] {
+        return rules_.mode() != InputMode::Box;
+    };
+    if (!duel_) {
+        const std::array<const char*, 3> names{"itemLetra", "itemPalavra", "itemTempo"};
+        for (int i = 0; i < 3; ++i)
+            focusable(*ui_.items[static_cast<std::size_t>(i)].button,
+                      say(names[static_cast<std::size_t>(i)]), [this, i] { useItem(i); });
+    }
+    focusable(*ui_.close, say("fechar"), [this] { toggleHelp(); }).enabled = [this] {
+        return rules_.mode() == InputMode::Box;
+    };
+    focusable(*ui_.back, say("voltar"), [this] { back(); });
 }
 
 void GamePlay::buildItems() {
@@ -437,6 +516,7 @@ void GamePlay::buildPanel() {
         text.setPosition(kTextLeft, y);
     }
     auto& close = p.add<engine::Image>(res, asset::hi("itens/closeButtonWhite.png"));
+    ui_.close = &close;
     close.setScale(0.8f, 0.8f);
     close.setPosition(kPanelX + kPanelHalfW - 19, kPanelY - kPanelHalfH + 18);  // on the corner
     close.setTouchHandler([this, &close](const engine::TouchEvent& e) {
@@ -470,10 +550,17 @@ void GamePlay::layoutSlots(const WordForms& forms) {
 // --- Frame --------------------------------------------------------------------------------
 
 void GamePlay::onFrame() {
-    ui_.cloudsFar->Update();
-    ui_.cloudsNear->Update();
+    const bool still = app_.reducedMotion();
+    if (!still) {
+        ui_.cloudsFar->Update();
+        ui_.cloudsNear->Update();
+    }
 
-    if (beat_ && rules_.won()) {
+    if (still) {
+        // The figure hangs straight and its shadow stays under it.
+        sway_ = 0;
+        ui_.shadow->setX(kHookX);
+    } else if (beat_ && rules_.won()) {
         // Relief: the figure stops swinging.
         const float before = sway_;
         sway_ -= sway_ * kSettle;
@@ -487,21 +574,29 @@ void GamePlay::onFrame() {
     placeFace();
 
     const float panelY = ui_.panel->y();
-    ui_.panel->setY(panelY + static_cast<float>(easy(rules_.panelTarget(), panelY, kPanelEase)));
+    if (still)
+        ui_.panel->setY(rules_.panelTarget());
+    else
+        ui_.panel->setY(panelY +
+                        static_cast<float>(easy(rules_.panelTarget(), panelY, kPanelEase)));
 
     if (rules_.frame()) {
         const double delay = rules_.closeDelayMs();
         app_.timers().after(delay, [this](const engine::TimerEvent&) { leaveToResult(); });
         startBeat();
+        announceResult();
     }
     refresh();
 }
 
 // The end of the match on the board itself: the dimmed board keeps the figure and the word
 // in the light; a won word turns green, hops and bursts, the figure is relieved; a lost one
-// shows the letters never found in red, and the figure's face says it.
+// shows the letters never found in red, and the figure's face says it. With reduced motion
+// the same beat stands still: the faces and letters fade in at their times, nothing hops,
+// bursts or rings.
 void GamePlay::startBeat() {
     beat_ = true;
+    const bool still = app_.reducedMotion();
     auto& tweens = app_.tweens();
     ui_.shadow->toFront();
     ui_.person->toFront();
@@ -511,10 +606,16 @@ void GamePlay::startBeat() {
         ui_.face = won ? ui_.faceWon : ui_.faceLost;
         ui_.face->toFront();
         ui_.face->setVisible(true);
-        ui_.face->setScale(0.01f, 0.01f);
         placeFace();
-        tweens.to(*ui_.face, {.xScale = kFaceScale, .yScale = kFaceScale}, 350,
-                  engine::Easing::OutBack, won ? 150 : 300);
+        if (still) {
+            ui_.face->setScale(kFaceScale, kFaceScale);
+            ui_.face->setAlpha(0);
+            tweens.to(*ui_.face, {.alpha = 1}, 350, engine::Easing::Linear, won ? 150 : 300);
+        } else {
+            ui_.face->setScale(0.01f, 0.01f);
+            tweens.to(*ui_.face, {.xScale = kFaceScale, .yScale = kFaceScale}, 350,
+                      engine::Easing::OutBack, won ? 150 : 300);
+        }
     }
     ui_.panel->toFront();  // a panel still gliding away stays over the figure
 
@@ -527,17 +628,23 @@ void GamePlay::startBeat() {
         rowY = std::min(rowY, s.group->y());
         if (s.letter->text() == " " || s.letter->text() == "-") continue;
         const double delay = (won ? kWaveStepMs : kWaveStepMs / 2) * i;
-        if (won) {
+        if (won && still) {
+            s.letter->setColor(kWonInk);
+        } else if (won) {
             s.letter->setColor(kWonInk);
             const float y = s.group->y();
             tweens.to(*s.group, {.y = y - kHop}, 160, engine::Easing::OutQuad, delay);
             tweens.to(*s.group, {.y = y}, 220, engine::Easing::OutBounce, delay + 160);
+        } else if (!s.found && still) {
+            s.letter->setColor(kMissedInk);
+            tweens.from(*s.letter, {.alpha = 0}, 300, engine::Easing::OutQuad, 200 + delay);
         } else if (!s.found) {
             s.letter->setColor(kMissedInk);
             tweens.from(*s.letter, {.alpha = 0, .xScale = 1.6f, .yScale = 1.6f}, 300,
                         engine::Easing::OutQuad, 200 + delay);
         }
     }
+    if (still) return;
     if (won) {
         burst((left + right) / 2, rowY - 20, 0);
         burst(left, rowY - 20, 250);
@@ -615,6 +722,9 @@ void GamePlay::tick() {
     if (rules_.tick().timedOut) timedOut_ = true;
     ui_.countdown->setText(std::to_string(rules_.remaining()));
     refresh();
+    const int left = rules_.remaining();
+    if (!timedOut_ && !rules_.finished() && left > 0 && left % kSpokenEvery == 0)
+        announce(Replace(say("segundos"), "<@N>", std::to_string(left)));
 }
 
 // Shows the rules' state: only what changed is touched, so nothing is re-rendered needlessly.
@@ -624,6 +734,7 @@ void GamePlay::refresh() {
         const KeyLook look = rules_.keyLook(i);
         if (look != k.shown) {
             k.face->setFrame(keyLookName(look));
+            if (k.mark) showKeyMark(*k.mark, look);
             k.shown = look;
         }
     }
@@ -677,25 +788,68 @@ bool GamePlay::onKey(const engine::KeyEvent& e) {
         if (e.phase == engine::KeyPhase::Up) pressKey(key);
         return true;
     }
+    // Left and right keep to the keyboard's row; the focus walks on past its ends.
+    if ((e.name == "left" || e.name == "right") && e.phase == engine::KeyPhase::Down &&
+        app_.focus().ringShown())
+        return moveAlongRow(e.name == "right" ? 1 : -1);
     return false;
 }
 
+bool GamePlay::moveAlongRow(int direction) {
+    const engine::FocusItem* item = focusOrder().focused();
+    if (!item) return false;
+    int key = -1;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (ui_.keys[static_cast<std::size_t>(i)].face == item->object) key = i;
+    if (key < 0) return false;
+    const auto& places = keyboardLayout();
+    const float row = places[static_cast<std::size_t>(key)].y;
+    for (int j = key + direction;
+         j >= 0 && j < kKeyCount && places[static_cast<std::size_t>(j)].y == row; j += direction)
+        if (focusOrder().focus(*ui_.keys[static_cast<std::size_t>(j)].face)) return true;
+    focusOrder().move(direction > 0 ? engine::FocusMove::Next : engine::FocusMove::Previous);
+    return true;
+}
+
 void GamePlay::pressKey(int key) {
-    if (rules_.guess(key) == GuessOutcome::Refused) return;
+    const GuessOutcome outcome = rules_.guess(key);
+    if (outcome == GuessOutcome::Refused) return;
     game_.audioManager().PlaySound("key");
     refresh();
+    announceGuess(key, outcome);
 }
 
 void GamePlay::touchSlot(int slot) {
+    const bool used = slot >= 0 && slot < rules_.slots();
+    const bool wasHidden = used && !rules_.revealed(slot);
     if (!rules_.pickSlot(slot)) return;
     refresh();
+    // Back to the hint that asked for the slot.
+    if (!duel_) focusOrder().focus(*ui_.items[0].button);
+    const std::string letter = used ? forms_.key[static_cast<std::size_t>(slot)] : "";
+    const bool shown = wasHidden && letter != " " && letter != "-";
+    announce((shown ? Replace(say("acerto"), "<@LETTER>", letter) + " " : std::string()) +
+             spokenWord());
 }
 
 void GamePlay::toggleHelp() {
     if (!rules_.canToggleHelp()) return;
     game_.audioManager().PlaySound("itemClock");
+    const engine::FocusItem* was = focusOrder().focused();
     rules_.toggleHelp();
     refresh();
+    // The panel takes the focus on its close button and gives it back where it was.
+    if (rules_.mode() == InputMode::Box) {
+        focusBeforePanel_ = was ? was->object : nullptr;
+        focusOrder().focus(*ui_.close);
+        const auto& d = game_.data();
+        announce(d.text(sceneId::gamePlay, "titulo") + ". " + d.text(sceneId::gamePlay, "letra") +
+                 " " + d.text(sceneId::gamePlay, "palavra") + " " +
+                 d.text(sceneId::gamePlay, "tempo"));
+    } else if (was && was->object == ui_.close) {
+        if (!focusBeforePanel_ || !focusOrder().focus(*focusBeforePanel_))
+            focusOrder().focus(*ui_.help);
+    }
 }
 
 void GamePlay::useItem(int item) {
@@ -704,7 +858,7 @@ void GamePlay::useItem(int item) {
     int& count = *counts[static_cast<std::size_t>(item)];
     if (!rules_.canUseItem(count)) return;
     auto* button = ui_.items[static_cast<std::size_t>(item)].button;
-    game_.ShowParticle(button->x(), button->y());
+    if (!app_.reducedMotion()) game_.ShowParticle(button->x(), button->y());
     game_.audioManager().PlaySound("useItem");
     --count;
     ui_.items[static_cast<std::size_t>(item)].count->setText(std::to_string(count));
@@ -720,6 +874,53 @@ void GamePlay::useItem(int item) {
             break;
     }
     refresh();
+    if (item == 0) {
+        // The slots take the focus while the hint waits for one.
+        for (int i = 0; i < rules_.slots(); ++i)
+            if (focusOrder().focus(*ui_.slots[static_cast<std::size_t>(i)].card)) break;
+        announce(say("escolha"));
+    } else if (item == 2) {
+        announce(
+            Replace(say("segundos"), "<@N>", std::to_string(rules_.limit() - rules_.elapsed())));
+    }
+}
+
+// --- What a reader hears --------------------------------------------------------------------
+
+std::string GamePlay::say(const char* key) const {
+    return game_.data().text(sceneId::gamePlay, "voz", key);
+}
+
+std::string GamePlay::spokenWord() const {
+    std::vector<bool> revealed;
+    for (int i = 0; i < rules_.slots(); ++i) revealed.push_back(rules_.revealed(i));
+    return spokenSlots(forms_.display, revealed,
+                       {say("letras"), say("letra"), say("vazio"), say("espaco"), say("hifen")});
+}
+
+// "A is in the word. 5 letters: ..." or "Z is not in the word, 4 misses left. 5 letters: ..."
+void GamePlay::announceGuess(int key, GuessOutcome outcome) {
+    const std::string letter(
+        1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(key)].letter - 'a' + 'A'));
+    std::string said;
+    if (outcome == GuessOutcome::Hit) {
+        said = say("acerto");
+    } else {
+        const int left = std::max(0, MatchRules::kMaxMisses - rules_.misses());
+        said = left == 0 ? say("erro0") : left == 1 ? say("erro1") : say("erro");
+        said = Replace(said, "<@N>", std::to_string(left));
+    }
+    said = Replace(said, "<@LETTER>", letter);
+    // The last miss shows the whole word, which the result says next.
+    if (rules_.misses() < MatchRules::kMaxMisses) said += " " + spokenWord();
+    announce(said);
+}
+
+void GamePlay::announceResult() {
+    std::string word;
+    for (const auto& c : forms_.display) word += c;
+    const char* key = rules_.won() ? "ganhou" : timedOut_ ? "tempoEsgotado" : "perdeu";
+    announce(Replace(say(key), "<@WORD>", word), engine::Politeness::Assertive);
 }
 
 void GamePlay::back() {

@@ -126,6 +126,10 @@ public:
         o_.caption->setPosition(kCenterX, kConfirmY - kCaptionLift);
         fitText(*o_.caption, *o_.confirm, {kCaptionRimX, kCaptionRimY});
         o_.caption->setVisible(false);
+        setScreenName(texts.titulo);
+        // Agreeing is what the screen is for; both buttons wait hidden until it is time.
+        focusable(*o_.confirm, texts.btConfirma);
+        focusable(*o_.back, spoken(d, "voltar"));
 
         auto& box = view().add<engine::Rect>(kBoxW, kBoxH);
         box.setPosition(kCenterX, kBoxY);

@@ -69,7 +69,9 @@ public:
     explicit GameSettings(Game& game) : Screen(game, kScene) {}
 
     void create(const nlohmann::json&) override {
+        setScreenName(text("titulo"));
         build();
+        fillFocus();
         listenBack([this] { back(); });
     }
 
@@ -91,6 +93,9 @@ private:
         Toggle sound;
         Toggle music;
         engine::Rect* tick = nullptr;
+        engine::Rect* box = nullptr;
+        engine::Image* person = nullptr;
+        engine::Image* back = nullptr;
     };
 
     // A black text over a yellow copy 3 px right and 5 px up.
@@ -143,6 +148,7 @@ private:
         person.setFilter(engine::Filter::contrast(kPersonContrast));
         twoTone(text("person"), 320, kPersonY, kCaptionSize);
         onPress(person, [this] { personShop(); });
+        o_.person = &person;
 
         auto& box = v.add<engine::Rect>(kBoxSize, kBoxSize);
         box.setPosition(kBoxX, kBoxY);
@@ -154,6 +160,7 @@ private:
         o_.tick->setFillColor(engine::Color::black());
         o_.tick->setVisible(!d.notificationIsActive);
         onRelease(box, [this] { switchNotifications(); });
+        o_.box = &box;
         auto& label = v.add<engine::Text>(
             res(), text("txtCancelNotification"),
             engine::TextStyle{kGameFont, kCaptionSize, engine::TextAlign::Left});
@@ -163,6 +170,29 @@ private:
 
         auto& back = picture(v, res(), "gamePlay/btBack.png", 320 + kBackDx, kHeaderY);
         onPress(back, [this] { this->back(); });
+        o_.back = &back;
+    }
+
+    // Reading order; the switches say their state, so the order is filled again on a change.
+    void fillFocus() {
+        refillFocus(focusOrder(), [this](engine::FocusOrder& f) {
+            const auto& d = game_.data();
+            f.add(*o_.back, spoken(d, "voltar"));
+            for (std::size_t i = 0; i < kPlates.size(); ++i) {
+                std::string label = kPlates[i].caption;
+                if (kPlates[i].code == d.language)
+                    label += ", " + d.text(sceneId::gameShopPerson, "selecionado");
+                f.add(*o_.plates[i], label);
+            }
+            auto channel = [&](const char* name, const nlohmann::json& on) {
+                return spoken(d, switchOn(on) ? "ligado" : "desligado", spoken(d, name));
+            };
+            f.add(*o_.sound.button, channel("som", d.sound));
+            f.add(*o_.music.button, channel("musica", d.music));
+            f.add(*o_.box, spoken(d, d.notificationIsActive ? "desmarcado" : "marcado",
+                                  text("txtCancelNotification")));
+            f.add(*o_.person, text("person"));
+        });
     }
 
     Toggle toggle(const std::string& path, float x, bool on) {
@@ -209,6 +239,7 @@ private:
         else
             game_.audioManager().EnableSound();
         game_.SaveGameData();
+        fillFocus();
     }
 
     void switchMusic() {
@@ -223,6 +254,7 @@ private:
         else
             game_.audioManager().EnableMusic();
         game_.SaveGameData();
+        fillFocus();
     }
 
     void switchNotifications() {
@@ -233,6 +265,7 @@ private:
             d.notificationIsActive = true;
             o_.tick->setVisible(false);
             game_.SaveGameData();
+            fillFocus();
             return;
         }
         showAlert("", text("txtCancelAlert"), {"OK", text("txtBtCancel")}, [this](int button) {
@@ -240,6 +273,7 @@ private:
             game_.data().notificationIsActive = false;
             o_.tick->setVisible(true);
             game_.SaveGameData();
+            fillFocus();
         });
     }
 

@@ -66,7 +66,9 @@ public:
 
     void create(const nlohmann::json&) override {
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        setScreenName(text("titulo"));
         build();
+        fillFocus();
         // Grant check first, so a video watched this frame shows in the life row below.
         listenFrames([this](const engine::FrameEvent&) {
             stepRewarded();
@@ -95,6 +97,8 @@ private:
         engine::Group* lifePrice = nullptr;  // row 5's description, coin and price
         engine::Group* countdownBox = nullptr;
         engine::Text* countdown = nullptr;
+        engine::Image* back = nullptr;
+        engine::Image* plaque = nullptr;
     };
 
     using Screen::text;
@@ -119,6 +123,7 @@ private:
 
         auto& backButton = menuBar(v, res());
         onPress(backButton, [this] { back(); });
+        o_.back = &backButton;
         picture(v, res(), "gamePlay/moeda.png", kCoinX, kBarY);
         o_.coins = &label(v, std::to_string(d.money), kCoinX + kCountGap, kBarY, kCountSize,
                           engine::TextAlign::Left, engine::Color::white());
@@ -135,6 +140,7 @@ private:
 
         auto& plaque = picture(v, res(), "interface/topPlaca.png", 320, kPlaqueY + 2);
         onPress(plaque, [this] { toCharacters(); });
+        o_.plaque = &plaque;
         Shadow(v, res(), text("customizar"), 320, kPlaqueY, kGameFont, 44, 1)
             .white.setColor(kTitleYellow);
     }
@@ -191,6 +197,25 @@ private:
     }
 
     void showStock(int r) { row(r).stock->setText(std::to_string(shopStock(game_.data(), r))); }
+
+    // Each row by its icon: what it gives, its price and the stock, as the row reads.
+    void fillFocus() {
+        refillFocus(focusOrder(), [this](engine::FocusOrder& f) {
+            auto& d = game_.data();
+            f.add(*o_.back, spoken(d, "voltar"));
+            for (int r = 1; r <= kShopRows; ++r) {
+                f.add(*row(r).icon, text("help", std::to_string(r)) + ", " +
+                                        spoken(d, "moedas", "", shopItem(r).prize) + ", " +
+                                        text("box") + " " + std::to_string(shopStock(d, r)));
+            }
+            f.add(*o_.plaque, text("customizar"));
+        });
+    }
+
+    void bought(int r) {
+        fillFocus();
+        announce(spoken(game_.data(), "comprado", "", shopStock(game_.data(), r)));
+    }
     void showCoins() { o_.coins->setText(std::to_string(game_.data().money)); }
     void sparkle(int r) { game_.ShowParticle(row(r).icon->x(), row(r).icon->y()); }
 
@@ -207,6 +232,7 @@ private:
                 showStock(r);
                 sparkle(r);
                 showCoins();
+                bought(r);
                 break;
             case ShopTap::LivesFull:
                 showAlert("", text("erroNumMaxVidas"), {text("bt_Ok")});
@@ -263,6 +289,7 @@ private:
         }
         ads.RewardedVideoReset();
         pendingVideo_ = 0;
+        bought(r);
     }
 
     // A life from a video moves the "lives full" reminder closer.
@@ -296,6 +323,7 @@ private:
         d.timerRecover = again.timerRecover;
         d.life = again.life;
         if (again.changed) game_.SaveGameData();
+        fillFocus();
     }
 
     // --- Leaving

@@ -56,7 +56,9 @@ public:
     void create(const nlohmann::json& params) override {
         returnScreen_ = ShopPersonParams::fromJson(params).returnScreen;
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
+        setScreenName(text("titulo"));
         build();
+        fillFocus();
         listenFrames([this](const engine::FrameEvent&) { o_.clouds->Update(); });
         listenBack([this] { back(); });
     }
@@ -79,6 +81,7 @@ private:
         std::unique_ptr<Parallax> clouds;
         engine::Text* coins = nullptr;
         std::array<Card, kPersonCount> cards;
+        engine::Image* back = nullptr;
     };
 
     Card& card(int i) { return o_.cards[static_cast<std::size_t>(i - 1)]; }
@@ -88,6 +91,10 @@ private:
         const auto& names = game_.data().person.name;
         const auto k = static_cast<std::size_t>(i - 1);
         return k < names.size() ? names[k] : std::string();
+    }
+    // The name a screen reader gives the character, in the player's language.
+    std::string spokenName(int i) const {
+        return game_.data().text("a11yScreens", "personagem", std::to_string(i));
     }
     std::string personFolderOf(int i) const {
         const auto& folders = game_.data().person.folder;
@@ -109,6 +116,7 @@ private:
 
         auto& backButton = menuBar(v, res());
         onPress(backButton, [this] { back(); });
+        o_.back = &backButton;
         picture(v, res(), "gamePlay/moeda.png", kCoinX, kBarY);
         o_.coins = &label(v, std::to_string(game_.data().money), kCoinX + kCountGap, kBarY,
                           kCountSize, engine::TextAlign::Left, engine::Color::white());
@@ -152,6 +160,21 @@ private:
         if (selected) c.card->setFilter(engine::Filter::contrast(kSelectedContrast));
     }
 
+    // The cards in reading order, each by its character's name and what its strip says.
+    void fillFocus() {
+        refillFocus(focusOrder(), [this](engine::FocusOrder& f) {
+            const auto& d = game_.data();
+            f.add(*o_.back, spoken(d, "voltar"));
+            for (int i = 1; i <= kPersonCount; ++i) {
+                const Card& c = card(i);
+                f.add(*c.card,
+                      spokenName(i) + ", " +
+                          (c.caption->visible() ? c.caption->text()
+                                                : spoken(d, "moedas", "", pricePersons(i))));
+            }
+        });
+    }
+
     void tapCard(int i) {
         if (leaving_) return;
         auto& d = game_.data();
@@ -169,6 +192,8 @@ private:
                 c.card->setFilter(engine::Filter::contrast(kChangedContrast));
                 c.caption->setText(text("selecionado"));
                 game_.SelectPerson(i);
+                fillFocus();
+                announce(spokenName(i) + ", " + text("selecionado"));
                 break;
             }
             case PersonTap::Buy:
@@ -182,6 +207,8 @@ private:
                 d.money -= pricePersons(i);
                 o_.coins->setText(std::to_string(d.money));
                 game_.buyPerson(i);
+                fillFocus();
+                announce(spoken(d, "personagemComprado", spokenName(i)));
                 break;
             case PersonTap::Refuse:
                 game_.GA().SendEvent(kScene, "BUY", "PERSON", "NO MONEY - " + personFolderOf(i));

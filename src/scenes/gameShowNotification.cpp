@@ -125,6 +125,11 @@ public:
         });
     }
 
+    // Said once the reader has heard the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(said_);
+    }
+
     void destroy() override {
         game_.ClearSceneMemory(view());
         game_.GA().SendEvent(kScene, "close", "");
@@ -153,6 +158,10 @@ private:
         auto& ok = view().add<engine::Image>(res, asset::hi("gameCategoria/Sim.png"));
         const float okRight = signRight + kButtonOutside, okBottom = signBottom + kButtonOutside;
         ok.setPosition(okRight - ok.width() / 2, okBottom - ok.height() / 2);
+        // The sign takes the tap; its button is what the eye goes to.
+        focusable(ok, "OK", [this] { leave(); });
+        setScreenName(d.text(kScene, "title"));
+        said_ = message;
         Shadow(view(), res, "ok", ok.x(), okBottom - ok.height() + kButtonBody / 2, kGameFont,
                kOkSize, kShadow);
 
@@ -190,6 +199,8 @@ private:
         leaving_ = true;
         game_.gotoScene(sceneId::gameTitle, leaveEffect(), kLeaveMs);
     }
+
+    std::string said_;
 };
 
 }  // namespace

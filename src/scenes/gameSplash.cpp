@@ -41,7 +41,9 @@ public:
         logo.setCoinFlip(flip);
         engine::TweenProps turn;
         turn.flipAngle = 360;
-        flipTween_ = game_.app().tweens().to(logo, turn, kFlipMs, engine::Easing::InOutSine);
+        // The logo stays still for a player who asked for less motion; the wait is the same.
+        if (!game_.app().reducedMotion())
+            flipTween_ = game_.app().tweens().to(logo, turn, kFlipMs, engine::Easing::InOutSine);
 
         auto& timers = game_.app().timers();
         timers.after(kStopMs, [this](const engine::TimerEvent&) {

@@ -52,8 +52,15 @@ public:
         game_.LoadGameData();
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
         game_.audioManager().PlayMusic("arcade_puzzler.mp3", true);
+        setScreenName(text("titulo", "1"));
         build();
         listenBack([this] { leave(); });
+    }
+
+    // A reader hears the boards as a seeing player reads them, heading by heading,
+    // once it has heard the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(summary_);
     }
 
     void destroy() override {
@@ -82,6 +89,7 @@ private:
         auto& room = view().add<engine::Rect>(kHeadingW, kHeadingH);
         room.setPosition(320, y);
         room.setVisible(false);
+        summary_ += s + ". ";
         const ShadowPair t = Shadow(view(), res(), s, 320, y, kGameFont, 38, 1);
         t.white.setColor(kHeadingCream);
         fitShadowed(t, room);
@@ -98,6 +106,8 @@ private:
         label(caption, x, top + 24, kCaptionSize, kDark);
         if (!caption2.empty()) label(caption2, x, top + 50, kCaptionSize, kDark);
         label(std::to_string(value), x, y + h / 2 - 38, kValueSize, kDark);
+        summary_ += caption + (caption2.empty() ? "" : " " + caption2) + ": " +
+                    std::to_string(value) + ". ";
     }
 
     void build() {
@@ -106,8 +116,10 @@ private:
 
         // The band is laid out like the category screen's but never advanced here.
         clouds_ = titleBackdrop(view(), res(), 50);
+        auto& back = menuBar(view(), res());
         onRelease(
-            menuBar(view(), res()), [this] { backButton(); }, false);
+            back, [this] { backButton(); }, false);
+        focusable(back, spoken(game_.data(), "voltar"));
         // The bar holds the coins here too, as on every screen the player comes from.
         {
             using namespace menuBarLayout;
@@ -157,6 +169,7 @@ private:
     }
 
     std::unique_ptr<Parallax> clouds_;
+    std::string summary_;
 };
 
 }  // namespace

@@ -37,6 +37,8 @@ constexpr int kPersonW = 303, kPersonH = 616;
 
 constexpr float kSwayStart = 0.02f;  // degrees a frame
 constexpr float kSwayMin = -2, kSwayMax = 7;
+// Where the figure rests when motion is kept down.
+constexpr float kSwayRest = (kSwayMin + kSwayMax) / 2;
 constexpr int kBlinkMinMs = 1000, kBlinkMaxMs = 10000;
 constexpr double kEyesClosedMs = 300;
 
@@ -54,9 +56,21 @@ constexpr float kButtonRimX = 16, kButtonRimY = 4;
 // both fit above the maker's line.
 constexpr float kExtraScaleY = 0.8f;
 constexpr float kTwoPlayersY = 762, kMyWordsY = 838;
+// The accessibility panel's button: the column is full, so it hangs in the sky between the
+// rope and the sun, clear of the swinging figure's head and of the version note.
+constexpr float kAccessX = 342, kAccessY = 300;
 constexpr float kTestRowX = 40, kTestGap = 30;
 // The browser build's note of a new version: under the sun, above the play button.
 constexpr float kUpdateX = 535, kUpdateY = 420, kUpdateW = 200, kUpdateH = 44;
+
+// The voice for a content language; the codes name countries.
+std::string speechLanguage(const std::string& code) {
+    if (code == "BR") return "pt-BR";
+    if (code == "US") return "en-US";
+    std::string tag;
+    for (const char c : code) tag += static_cast<char>(c - 'A' + 'a');
+    return tag;
+}
 
 class GameTitle : public Screen {
 public:
@@ -67,6 +81,8 @@ public:
         game_.GA().SendScreen(kScene);
         game_.audioManager().PlayMusic("titleScreen.mp3", true);
 
+        setScreenName(game_.appGameName());
+        app_.speech().setLanguage(speechLanguage(game_.data().language));
         build();
         if (game_.platform() == Platform::IOS) askTracking();
 
@@ -107,6 +123,7 @@ private:
         o_.person->setAnchor(kPersonPivotX, 0);
         o_.person->setPosition(kLogoX + kPersonDx, kLogoY + kPersonDy);
         o_.person->setSequence("open");
+        if (app_.reducedMotion()) o_.person->setRotation(kSwayRest);
 
         picture(view(), res(), "gameTitle/gameTitle.png", kLogoX, kLogoY);
 
@@ -129,21 +146,24 @@ private:
                        d.idCategory = game_.categories().myWordsCategory();
                        d.selectX = -(d.idCategory - 1) * 640.0;
                    });
+        mainButton(game_.data().text(sceneId::gameAccessibility, "botao"), kAccessY,
+                   "BTAccessibility", sceneId::gameAccessibility, kExtraScaleY, {}, kAccessX);
 
         buildTestButtons();
     }
 
     void mainButton(const std::string& caption, float y, std::string label, std::string next,
-                    float scaleY = 1, std::function<void()> before = {}) {
-        auto& b = picture(view(), res(), "itens/roundedButton.png", kButtonX, y);
+                    float scaleY = 1, std::function<void()> before = {}, float x = kButtonX) {
+        auto& b = picture(view(), res(), "itens/roundedButton.png", x, y);
         b.setScale(kButtonScale, scaleY);
         auto& t =
             view().add<engine::Text>(res(), caption, engine::TextStyle{kGameFont, kButtonTextSize});
         t.setColor(engine::Color::black());
-        t.setPosition(kButtonX, y + kButtonBodyDy * scaleY);
+        t.setPosition(x, y + kButtonBodyDy * scaleY);
         fitText(t, b, {kButtonRimX, kButtonRimY * scaleY});
         onPress(b, [this, label = std::move(label), next = std::move(next),
                     before = std::move(before)] { leave(label, next, before); });
+        focusable(b, caption);
     }
 
     void leave(const std::string& label, const std::string& next,
@@ -234,28 +254,36 @@ private:
             view().add<engine::Text>(res(), text("newVersion"), engine::TextStyle{kGameFont, 28});
         note.setPosition(kUpdateX, kUpdateY);
         fitText(note, box, {14, 4});
-        onRelease(box, [this] {
+        const auto apply = [this] {
             game_.audioManager().PlaySound("button");
             engine::browser::applyUpdate();
-        });
+        };
+        onRelease(box, apply);
+        focusable(box, text("newVersion"), apply);
     }
 
     void step() {
         o_.clouds->Update();
         announceUpdate();
 
+        // Still or not, the blink keeps its draws and timers: the word draws that follow
+        // share the generator.
         if (eyeRestart_) {
             eyeRestart_ = false;
             const int wait = RandomInt(game_.rng(), kBlinkMinMs, kBlinkMaxMs);
             app_.timers().after(wait, [this](const engine::TimerEvent&) {
-                o_.person->setSequence("close");
+                if (!app_.reducedMotion()) o_.person->setSequence("close");
                 app_.timers().after(kEyesClosedMs, [this](const engine::TimerEvent&) {
-                    o_.person->setSequence("open");
+                    if (o_.person->sequence() != "open") o_.person->setSequence("open");
                     eyeRestart_ = true;
                 });
             });
         }
 
+        if (app_.reducedMotion()) {
+            o_.person->setRotation(kSwayRest);
+            return;
+        }
         o_.person->rotate(sway_);
         if (o_.person->rotation() < kSwayMin || o_.person->rotation() > kSwayMax) sway_ = -sway_;
     }

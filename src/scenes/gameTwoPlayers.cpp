@@ -59,9 +59,16 @@ public:
                                {{"score", {s.score[0], s.score[1]}}, {"chooser", s.chooser}});
         }
         if (stage_ != "result") game_.audioManager().PlayMusic("titleScreen.mp3", true);
+        setScreenName(text("titulo"));
         build();
         listenFrames([this](const engine::FrameEvent&) { clouds_->Update(); });
         listenBack([this] { back(); });
+    }
+
+    // What the board says, whose turn it is and how the round went, said once the reader has heard
+    // the screen's name.
+    void show(engine::ScenePhase phase) override {
+        if (phase == engine::ScenePhase::Will) announce(said_);
     }
 
     void destroy() override {
@@ -76,13 +83,15 @@ private:
             res(), s, engine::TextStyle{kGameFont, size, engine::TextAlign::Center, wrap});
         t.setColor(color);
         t.setPosition(320, y);
+        said_ += s + " ";
         return t;
     }
 
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 200);
-        onRelease(menuBar(v, res(), text("titulo")), [this] { back(); });
+        auto& backButton = menuBar(v, res(), text("titulo"));
+        onRelease(backButton, [this] { back(); });
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
@@ -99,6 +108,7 @@ private:
             line(text("palavraEra"), 575, 32, kCream);
             auto& w = Shadow(v, res(), word_, 320, 640, kGameFont, 60, 1).white;
             w.setColor(kTitleYellow);
+            said_ += word_ + ". ";
             button(text("proxima"), [this] { nextRound(); });
         } else {
             scorePlates(true);
@@ -107,6 +117,12 @@ private:
             line(text("regras"), 650, 28, kCream);
             button(text("comecar"), [this] { nextRound(); });
         }
+        // The round's button first, then the names that can change and back.
+        focusable(*main_, mainCaption_);
+        for (int p = 0; p < 2; ++p)
+            if (plates_[p])
+                focusable(*plates_[p], spoken(game_.data(), "nome", playerName(game_, p)));
+        focusable(backButton, spoken(game_.data(), "voltar"));
     }
 
     // The two names with their points; in the lobby a tap on a name renames it.
@@ -127,7 +143,11 @@ private:
                                                     engine::TextStyle{kGameFont, 70});
             points.setColor(kDark);
             points.setPosition(x, kPlateY + 22);
-            if (renamable) onRelease(box, [this, p] { rename(p); });
+            said_ += playerName(game_, p) + ": " + std::to_string(s.score[p]) + ". ";
+            if (renamable) {
+                onRelease(box, [this, p] { rename(p); });
+                plates_[p] = &box;
+            }
         }
     }
 
@@ -138,6 +158,8 @@ private:
         t.setPosition(320, kButtonY - 5);  // the pill's body is its top 70 of 80 px
         fitText(t, b, {18, 6});
         onRelease(b, std::move(press));
+        main_ = &b;
+        mainCaption_ = caption;
     }
 
     void go(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
@@ -165,6 +187,10 @@ private:
     int guesser_ = 1;
     bool won_ = false;
     LeaveQuestion question_;
+    engine::Image* main_ = nullptr;
+    std::string mainCaption_;
+    engine::Image* plates_[2] = {nullptr, nullptr};
+    std::string said_;
 };
 
 }  // namespace

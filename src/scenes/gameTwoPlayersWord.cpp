@@ -56,7 +56,10 @@ public:
         std::function<void(int)> turn;
         if (naming_ < 0) turn = [this](int d) { turnClue(d); };
         listenTyping(
-            subscriptions(), *entry_, [this] { back(); }, std::move(turn));
+            subscriptions(), *entry_, [this] { back(); }, std::move(turn),
+            [this] {
+                return !app_.focus().ringShown() || app_.focus().target() == &entry_->field();
+            });
     }
 
     void destroy() override {
@@ -69,7 +72,8 @@ private:
     void build() {
         auto& v = view();
         clouds_ = titleBackdrop(v, res(), 50);
-        onRelease(menuBar(v, res(), text("titulo")), [this] { back(); });
+        auto& backButton = menuBar(v, res(), text("titulo"));
+        onRelease(backButton, [this] { back(); });
         auto& board =
             v.add<engine::Image>(res(), asset::hi("shop/placa_shopping.png"), kBoardW, kBoardH);
         board.setPosition(320, kBoardY);
@@ -97,9 +101,17 @@ private:
         o.okCaption = "OK";
         o.tooLong = game_.data().text(sceneId::gameMyWords, "erro", "longa");
         if (naming) o.tooLong = text("nomeLongo");
+        o.speak = [this](const std::string& note) { announce(note); };
         entry_ = std::make_unique<WordEntry>(v, res(), game_.audioManager(), game_.myWords().keys(),
                                              o, [this](const std::string& w) { enter(w); });
+        setScreenName(title);
+        const auto& d = game_.data();
+        const WordEntry::KeyNames keyNames{spoken(d, "hifen"), spoken(d, "espaco"),
+                                           spoken(d, "apagarLetra")};
         if (naming) {
+            entry_->addField(focusOrder(), title);
+            entry_->addKeys(focusOrder(), keyNames);
+            focusable(backButton, spoken(d, "voltar"));
             // OK on the name as it stands keeps it; an emptied field gives the default back.
             entry_->setText(s.names[static_cast<std::size_t>(naming_)]);
             auto& hint = v.add<engine::Text>(
@@ -124,6 +136,12 @@ private:
         next.setScale(0.75f, 0.75f);
         next.setRotation(180);
         onRelease(next, [this] { turnClue(1); });
+        // The field, the clue's arrows, the keys on screen, then back.
+        entry_->addField(focusOrder(), title);
+        focusable(prev, spoken(d, "dicaAnterior"));
+        focusable(next, spoken(d, "dicaSeguinte"));
+        entry_->addKeys(focusOrder(), keyNames);
+        focusable(backButton, spoken(d, "voltar"));
         auto& hint =
             v.add<engine::Text>(res(), text("dicaNota"),
                                 engine::TextStyle{kGameFont, 26, engine::TextAlign::Center, 500});
@@ -138,6 +156,7 @@ private:
         clueIndex_ = (clueIndex_ + direction + n) % n;
         game_.audioManager().PlaySound("key");
         showClue();
+        announce(spoken(game_.data(), "dica", clue_->text()));
     }
 
     void showClue() {

@@ -53,6 +53,7 @@ public:
         auto& app = game_.app();
         auto& res = app.resources();
         const RatingTexts texts = ratingTexts(game_.data().language);
+        setScreenName(texts.message);
         game_.bands().recolor(0, 143, 170, 143, 171, 61);
 
         auto& bg = titleBackground(view(), res);
@@ -100,6 +101,7 @@ private:
         auto& plate = picture(view(), res, "interface/topPlaca.png", kCenterX, y);
         plate.setScale(kPlateXScale, kPlateYScale);
         onRelease(plate, action);
+        focusable(plate, text);
         auto& caption = view().add<engine::Text>(
             res, text, engine::TextStyle{kGameFont, kButtonTextSize, engine::TextAlign::Center, 0});
         caption.setPosition(kCenterX, y);

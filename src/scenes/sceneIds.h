@@ -27,5 +27,6 @@ inline constexpr const char* showBannerZarn = "showBannerZarn";
 inline constexpr const char* gameMyWords = "gameMyWords";
 inline constexpr const char* gameTwoPlayers = "gameTwoPlayers";
 inline constexpr const char* gameTwoPlayersWord = "gameTwoPlayersWord";
+inline constexpr const char* gameAccessibility = "gameAccessibility";
 
 }  // namespace hangman::sceneId

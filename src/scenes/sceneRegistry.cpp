@@ -32,6 +32,7 @@ void registerScenes(engine::SceneManager& scenes, Game& game) {
         {sceneId::gameMyWords, makeGameMyWords},
         {sceneId::gameTwoPlayers, makeGameTwoPlayers},
         {sceneId::gameTwoPlayersWord, makeGameTwoPlayersWord},
+        {sceneId::gameAccessibility, makeGameAccessibility},
     };
     // No structured binding in the capture: clang before 16 cannot capture one.
     for (const auto& entry : table) {

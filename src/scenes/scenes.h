@@ -35,5 +35,6 @@ std::unique_ptr<engine::Scene> makeGameLanguageSelector(Game& game);
 std::unique_ptr<engine::Scene> makeGameMyWords(Game& game);
 std::unique_ptr<engine::Scene> makeGameTwoPlayers(Game& game);
 std::unique_ptr<engine::Scene> makeGameTwoPlayersWord(Game& game);
+std::unique_ptr<engine::Scene> makeGameAccessibility(Game& game);
 
 }  // namespace hangman

@@ -52,6 +52,7 @@ public:
             return;
         }
         game_.audioManager().StopMusic();
+        setScreenName(spoken(game_.data(), "anuncio"));
         auto& backdrop = view().add<engine::Rect>(640.0f, 960.0f);
         backdrop.setPosition(320, 480);
         backdrop.setFillColor(kBackdrop);
@@ -162,6 +163,11 @@ private:
             res, std::to_string(countdown_),
             engine::TextStyle{"", kCountSize, engine::TextAlign::Center, 0});
         o_.count->setPosition(kCloseX, kCloseY);
+        focusable(button, "Download");
+        // It closes only once the countdown is over, as a tap does.
+        focusable(*o_.close, spoken(game_.data(), "fechar")).enabled = [this] {
+            return countdown_ == 0;
+        };
     }
 
     void tick() {

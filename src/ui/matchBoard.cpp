@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "rules/functions.h"
 #include "ui/assetPaths.h"
 #include "ui/screenKit.h"
 #include "ui/shadowText.h"
@@ -12,6 +13,9 @@ namespace hangman {
 namespace {
 constexpr int kKeyFrameWidth = 63;  // one frame of the key sheet
 constexpr int kKeyFrameHeight = 82;
+constexpr int kMarkSize = 24;  // one badge of keyMarks.png
+// The badge's centre from the key's: over the face's top right corner, off the letter.
+constexpr float kMarkDx = 22, kMarkDy = -31;
 }  // namespace
 
 std::shared_ptr<const engine::ImageSheet> frameStrip(engine::Resources& res,
@@ -65,6 +69,50 @@ std::array<KeyCap, kKeyCount> buildKeyboard(engine::Group& view, engine::Resourc
         });
     }
     return keys;
+}
+
+std::array<engine::Sprite*, kKeyCount> addKeyMarks(engine::Group& view, engine::Resources& res) {
+    auto looks = frameStrip(res, asset::hi("gamePlay/keyMarks.png"), kMarkSize, kMarkSize,
+                            {"certa", "errada"});
+    const auto& places = keyboardLayout();
+    std::array<engine::Sprite*, kKeyCount> marks{};
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto& p = places[static_cast<std::size_t>(i)];
+        auto* mark = &view.add<engine::Sprite>(
+            looks, std::vector<engine::SpriteSequence>{{"all", {1, 2}, 0, 0}});
+        mark->setPosition(p.x + kMarkDx, p.y + kMarkDy);
+        mark->setVisible(false);
+        marks[static_cast<std::size_t>(i)] = mark;
+    }
+    return marks;
+}
+
+void showKeyMark(engine::Sprite& mark, KeyLook look) {
+    mark.setVisible(look != KeyLook::Nulo);
+    if (look != KeyLook::Nulo) mark.setFrame(look == KeyLook::Aceso ? "certa" : "errada");
+}
+
+std::string spokenSlots(const std::vector<std::string>& display, const std::vector<bool>& revealed,
+                        const SlotWords& words) {
+    int letters = 0;
+    std::string list;
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        const std::string& c = display[i];
+        std::string said;
+        if (c == " ") {
+            said = words.space;
+        } else if (c == "-") {
+            said = words.hyphen;
+        } else {
+            ++letters;
+            said = i < revealed.size() && revealed[i] ? c : words.blank;
+        }
+        if (!list.empty()) list += ", ";
+        list += said;
+    }
+    const std::string count =
+        letters == 1 ? words.letter : Replace(words.letters, "<@N>", std::to_string(letters));
+    return count + ": " + list;
 }
 
 SlotCard addSlotCard(engine::Group& view, engine::Resources& res,

@@ -43,6 +43,22 @@ struct SlotCard {
     engine::Text* letter = nullptr;
 };
 
+// The badges of the key marks option, one a key over its face and label, hidden: a tick
+// shows on a key whose letter is in the word, a cross on a wrong one (showKeyMark).
+std::array<engine::Sprite*, kKeyCount> addKeyMarks(engine::Group& view, engine::Resources& res);
+void showKeyMark(engine::Sprite& mark, KeyLook look);
+
+// What a screen reader hears of the word row: "5 letters: blank, A, blank, blank, E".
+struct SlotWords {
+    std::string letters;  // "<@N> letters"
+    std::string letter;   // one letter
+    std::string blank;
+    std::string space;
+    std::string hyphen;
+};
+std::string spokenSlots(const std::vector<std::string>& display, const std::vector<bool>& revealed,
+                        const SlotWords& words);
+
 // One hidden slot of the word row, an empty card with its letter hidden.
 SlotCard addSlotCard(engine::Group& view, engine::Resources& res,
                      const std::shared_ptr<const engine::ImageSheet>& looks, engine::Color ink);

@@ -2,6 +2,7 @@
 
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/display/resources.h"
 
 namespace hangman {
 
@@ -34,6 +35,7 @@ void Parallax::SetPosition(float x, float y) {
 }
 
 void Parallax::Update() {
+    if (resources_.reducedMotion()) return;
     // A copy leaving one end comes back at the other.
     const auto step = [this](float at, bool sized, float size, float screen) {
         const float pos = at + speed;

@@ -19,7 +19,8 @@ public:
     void SetPosition(float x, float y);
     void SetSpeed(float pixelsPerFrame) { speed = pixelsPerFrame; }
     void Orientation(const std::string& dir) { direction = dir; }
-    // One frame of motion; the owner calls it once a frame.
+    // One frame of motion; the owner calls it once a frame. Under reduced motion the band
+    // stays where it is.
     void Update();
 
     float speed = 0;

@@ -27,6 +27,7 @@ ResultBoard ResultBoard::build(Game& game, engine::Group& view, float cloudsY,
                                const std::string& face, const engine::Color* glowTint) {
     auto& res = game.app().resources();
     ResultBoard b;
+    b.app = &game.app();
     b.clouds = titleBackdrop(view, res, cloudsY);
     picture(view, res, "gameFinish/placa_final.png", kCenterX, kPlateY);
     if (glowTint) {
@@ -59,6 +60,7 @@ void ResultBoard::addLine(Game& game, engine::Group& view, const std::string& te
 }
 
 void ResultBoard::step() {
+    if (app && app->reducedMotion()) return;
     if (clouds) clouds->Update();
     if (glow) glow->rotate(kGlowTurn);
 }

@@ -8,6 +8,7 @@
 #include "ui/parallax.h"
 
 namespace engine {
+class App;
 class Subscriptions;
 class Group;
 class Image;
@@ -27,6 +28,7 @@ struct ResultBoard {
     engine::Image* glow = nullptr;
     engine::Image* face = nullptr;
     engine::Image* button = nullptr;
+    engine::App* app = nullptr;  // its reduced motion holds the clouds and the glow
 
     // The glow is left out when `glowTint` is null.
     static ResultBoard build(Game& game, engine::Group& view, float cloudsY,
@@ -34,7 +36,7 @@ struct ResultBoard {
     // One line of text on the plate, white over a black copy, shrunk to fit the planks.
     static void addLine(Game& game, engine::Group& view, const std::string& text, float y,
                         float size);
-    // One frame of the clouds and the glow.
+    // One frame of the clouds and the glow; none with reduced motion.
     void step();
     // Brings the continue button in front of the lines; a touch on it continues at once.
     void armButton(std::function<void()> onContinue);

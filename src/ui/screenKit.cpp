@@ -8,7 +8,9 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
+#include "engine/scene/focus.h"
 #include "rules/functions.h"
+#include "state/gameData.h"
 #include "ui/assetPaths.h"
 #include "ui/parallax.h"
 #include "ui/shadowText.h"
@@ -144,6 +146,20 @@ std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources&
                                         float y) {
     titleBackground(group, resources);
     return titleClouds(group, resources, y);
+}
+
+std::string spoken(const GameData& data, const std::string& key, const std::string& name,
+                   long long n) {
+    return Replace(Replace(data.text("a11yScreens", key), "<@NAME>", name), "<@N>",
+                   std::to_string(n));
+}
+
+void refillFocus(engine::FocusOrder& order, const std::function<void(engine::FocusOrder&)>& fill) {
+    const engine::FocusItem* had = order.focused();
+    const engine::DisplayObject* object = had ? had->object : nullptr;
+    order.clear();
+    fill(order);
+    if (object) order.focus(*object);
 }
 
 engine::Image& menuBar(engine::Group& group, engine::Resources& resources,

@@ -8,6 +8,7 @@
 #include "engine/input/events.h"
 
 namespace engine {
+class FocusOrder;
 class Group;
 class Image;
 class Input;
@@ -18,6 +19,7 @@ class Text;
 
 namespace hangman {
 
+struct GameData;
 struct ShadowPair;
 
 class Parallax;
@@ -79,6 +81,15 @@ engine::Image& titleBackground(engine::Group& group, engine::Resources& resource
 // The title screen's sky under its cloud band at height y.
 std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources& resources,
                                         float y);
+
+// A text the screens give a screen reader (their icon buttons' names, what they announce),
+// with <@NAME> and <@N> filled in.
+std::string spoken(const GameData& data, const std::string& key, const std::string& name = "",
+                   long long n = 0);
+
+// Builds a screen's focus order anew, its labels following what the screen shows now; the
+// focus stays on the button that had it while that one is still there.
+void refillFocus(engine::FocusOrder& order, const std::function<void(engine::FocusOrder&)>& fill);
 
 // The wooden bar across the top of the menu screens; returns its back button. A title, when
 // given, stands on the bar in gold, as the race's lobby has it, fitted between the back button

@@ -33,7 +33,8 @@ void Spinner::turn() {
     timer_ = app_.timers().after(kTurnMs, [this](const engine::TimerEvent&) {
         timer_ = 0;
         if (!picture_) return;
-        picture_->rotate(kTurnDegrees);
+        // Still for a player who asked for less motion; the words beside it say it loads.
+        if (!app_.reducedMotion()) picture_->rotate(kTurnDegrees);
         picture_->setVisible(true);
         turn();
     });

@@ -7,6 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/input/input.h"
+#include "engine/scene/focus.h"
 #include "engine/scene/subscriptions.h"
 #include "engine/text/utf8.h"
 #include "rules/contentCheck.h"
@@ -47,19 +48,23 @@ engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, f
 }
 
 void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
-                  std::function<void()> back, std::function<void(int)> turn) {
-    subscriptions.key(
-        [&entry, back = std::move(back), turn = std::move(turn)](const engine::KeyEvent& e) {
-            if (e.name == "back") {
-                if (e.phase == engine::KeyPhase::Up) back();
-                return true;
-            }
-            if (turn && (e.name == "left" || e.name == "right")) {
-                if (e.phase == engine::KeyPhase::Down) turn(e.name == "left" ? -1 : 1);
-                return true;
-            }
-            return entry.onKey(e);
-        });
+                  std::function<void()> back, std::function<void(int)> turn,
+                  std::function<bool()> fieldHasKeys) {
+    subscriptions.key([&entry, back = std::move(back), turn = std::move(turn),
+                       fieldHasKeys = std::move(fieldHasKeys)](const engine::KeyEvent& e) {
+        if (e.name == "back") {
+            if (e.phase == engine::KeyPhase::Up) back();
+            return true;
+        }
+        const bool moving =
+            e.name == "left" || e.name == "right" || e.name == "enter" || e.name == "space";
+        if (moving && fieldHasKeys && !fieldHasKeys()) return false;
+        if (turn && (e.name == "left" || e.name == "right")) {
+            if (e.phase == engine::KeyPhase::Down) turn(e.name == "left" ? -1 : 1);
+            return true;
+        }
+        return entry.onKey(e);
+    });
 }
 
 WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& audio,
@@ -82,21 +87,24 @@ WordEntry::WordEntry(engine::Group& view, engine::Resources& res, AudioManager& 
     note_ = &view.add<engine::Text>(res, "", noteStyle);
     note_->setPosition(320, noteY);
 
-    hangman::buildKeyboard(view, res, kInk, [this](int i) {
+    keyCaps_ = hangman::buildKeyboard(view, res, kInk, [this](int i) {
         type(std::string(1, static_cast<char>(keyboardLayout()[static_cast<std::size_t>(i)].letter -
                                               'a' + 'A')));
     });
     // Row above the keys: hyphen, space bar, erase, OK.
-    addWideKey(view, res, 110, 62, "-", kGameFont, 50, [this] { type("-"); });
-    addWideKey(view, res, 270, 240, "", kGameFont, 40, [this] { type(" "); });
-    addWideKey(view, res, 450, 100, "\xE2\x8C\xAB", "", 40, [this] { erase(); });  // ⌫
-    addWideKey(view, res, 565, 110, options_.okCaption, kGameFont, 40, [this] { enter(); });
+    wideKeys_[0] = &addWideKey(view, res, 110, 62, "-", kGameFont, 50, [this] { type("-"); });
+    wideKeys_[1] = &addWideKey(view, res, 270, 240, "", kGameFont, 40, [this] { type(" "); });
+    wideKeys_[2] =
+        &addWideKey(view, res, 450, 100, "\xE2\x8C\xAB", "", 40, [this] { erase(); });  // ⌫
+    wideKeys_[3] =
+        &addWideKey(view, res, 565, 110, options_.okCaption, kGameFont, 40, [this] { enter(); });
     show();
 }
 
-void WordEntry::addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
-                           const std::string& label, const std::string& font, float size,
-                           std::function<void()> press) {
+engine::DisplayObject& WordEntry::addWideKey(engine::Group& view, engine::Resources& res, float x,
+                                             float w, const std::string& label,
+                                             const std::string& font, float size,
+                                             std::function<void()> press) {
     auto& g = view.add<engine::Group>();
     g.setPosition(x, kExtraRowY);
     auto& lip = g.add<engine::RoundedRect>(w, kKeyH, 10);
@@ -117,6 +125,24 @@ void WordEntry::addWideKey(engine::Group& view, engine::Resources& res, float x,
         if (e.phase == engine::TouchPhase::Ended && lip.hitTest({e.x, e.y})) press();
         return true;
     });
+    return lip;
+}
+
+void WordEntry::addField(engine::FocusOrder& order, std::string label) {
+    order.add(*fieldBox_, std::move(label), [this] { enter(); });
+}
+
+void WordEntry::addKeys(engine::FocusOrder& order, const KeyNames& names) {
+    const std::string labels[] = {names.hyphen, names.space, names.erase, options_.okCaption};
+    for (std::size_t i = 0; i < wideKeys_.size(); ++i) order.add(*wideKeys_[i], labels[i]);
+    const auto& layout = keyboardLayout();
+    for (std::size_t i = 0; i < keyCaps_.size(); ++i)
+        order.add(*keyCaps_[i].face,
+                  std::string(1, static_cast<char>(layout[i].letter - 'a' + 'A')));
+}
+
+const engine::DisplayObject& WordEntry::field() const {
+    return *fieldBox_;
 }
 
 bool WordEntry::onKey(const engine::KeyEvent& e) {
@@ -186,6 +212,7 @@ void WordEntry::setNote(const std::string& note, bool refusal) {
     note_->setColor(refusal ? kNoteRed : kNoteCream);
     noteBox_->setVisible(!note.empty());
     if (note.empty()) return;
+    if (options_.speak) options_.speak(note);
     // The pill hugs a short note; a long one gets the field's width and a smaller size.
     note_->setFontSize(kNoteSize);
     noteShadow_->setFontSize(kNoteSize);

@@ -10,6 +10,8 @@
 #include "ui/matchBoard.h"
 
 namespace engine {
+class DisplayObject;
+class FocusOrder;
 class Subscriptions;
 class Group;
 class Input;
@@ -35,6 +37,13 @@ public:
         std::string placeholder;     // shown in grey while the field is empty
         std::string okCaption = "OK";
         std::string tooLong;  // the note when the field is full
+        // Told every note as it shows (the screen's announce), for a screen reader.
+        std::function<void(const std::string&)> speak;
+    };
+
+    // The names a screen reader gives the row above the letter keys.
+    struct KeyNames {
+        std::string hyphen, space, erase;
     };
 
     // onEnter gets the field's text when OK or Enter is pressed.
@@ -55,12 +64,18 @@ public:
     // The line under the field, on a dark pill: a refusal in red, anything else in cream.
     void setNote(const std::string& note, bool refusal);
 
+    // For the screen's focus order: the field (a press enters it), and the keys on screen,
+    // the row above the letters first, so a gamepad can type.
+    void addField(engine::FocusOrder& order, std::string label);
+    void addKeys(engine::FocusOrder& order, const KeyNames& names);
+    const engine::DisplayObject& field() const;
+
 private:
     void show();
     void fit();
-    void addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
-                    const std::string& label, const std::string& font, float size,
-                    std::function<void()> press);
+    engine::DisplayObject& addWideKey(engine::Group& view, engine::Resources& res, float x, float w,
+                                      const std::string& label, const std::string& font, float size,
+                                      std::function<void()> press);
 
     AudioManager& audio_;
     const SpecialKeys& keys_;
@@ -72,13 +87,17 @@ private:
     engine::RoundedRect* noteBox_ = nullptr;
     engine::Text* note_ = nullptr;
     engine::Text* noteShadow_ = nullptr;
+    std::array<KeyCap, kKeyCount> keyCaps_{};
+    std::array<engine::DisplayObject*, 4> wideKeys_{};  // hyphen, space, erase, OK
 };
 
 // The keys of a typing screen: back acts on release, Left and Right turn a page (-1, +1)
 // when `turn` is given, the rest goes to the field; for as long as the screen's
-// subscriptions last.
+// subscriptions last. While `fieldHasKeys` (when given) answers false, the arrows, Enter
+// and Space are left to the focus ring; letters and Backspace always type.
 void listenTyping(engine::Subscriptions& subscriptions, WordEntry& entry,
-                  std::function<void()> back, std::function<void(int)> turn = {});
+                  std::function<void()> back, std::function<void(int)> turn = {},
+                  std::function<bool()> fieldHasKeys = {});
 
 // A cream box with a dark brown edge, the look of the fields and the list rows.
 engine::RoundedRect& creamBox(engine::Group& group, float x, float y, float w, float h);

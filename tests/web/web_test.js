@@ -865,3 +865,85 @@ test("a screen reader finds the screen's name beside the canvas", async () => {
     await context.close();
   }
 });
+
+// A gamepad the browser reports plays the game: a stand-in for navigator.getGamepads (a
+// "standard" pad whose buttons the test presses) moves the focus over an alert's buttons,
+// as the page's accessible layer and the trace show.
+test("a gamepad moves the focus", async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
+  const page = await context.newPage();
+  const files = fixtureFiles("/res");
+  files["/doc/GameData.json"] = JSON.stringify(SAVE);
+  await page.addInitScript((a) => {
+    window.QH_AUTOMATION = a;
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                  timestamp: 1, axes: [0, 0, 0, 0], buttons };
+    // The page reads a pad's state only when its timestamp moves.
+    window.qhPadButton = (i, down) => {
+      buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 16;
+    };
+    Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => [pad] });
+  }, {
+    noServiceWorker: true, files,
+    args: ["--resources", "/res", "--documents", "/doc", "--start-scene", "gameSettings",
+           "--offline", "--seed", "1", "--accessibility", "--trace", "/tmp/trace.jsonl"],
+  });
+  const focusLines = () => page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
+    { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l))
+    .filter((l) => l.type === "a11y" && l.kind === "focus").map((l) => l.text));
+  const press = async (button) => {
+    await page.evaluate((b) => window.qhPadButton(b, true), button);
+    await frames(page, 4);
+    await page.evaluate((b) => window.qhPadButton(b, false), button);
+    await frames(page, 4);
+  };
+  try {
+    await page.goto(server.url + "index.html");
+    await page.waitForFunction(() => window.qhState === "running");
+    await frames(page, 40);  // past the screen's guard against early taps
+    await page.mouse.click(100, 755);  // notifications off: the screen asks first (OK, Cancel)
+    await frames(page, 10);
+    const opened = await focusLines();
+    assert.ok(opened.length >= 1, "the alert takes the focus: " + JSON.stringify(opened));
+    const first = await page.locator("#qh-a11y p").textContent();
+    assert.strictEqual(first, opened[opened.length - 1]);
+    // d-pad right: after a tap the first press shows the ring where the focus is, the next
+    // one moves it.
+    await press(15);
+    assert.deepStrictEqual(await focusLines(), opened);
+    await press(15);
+    const moved = await focusLines();
+    assert.strictEqual(moved.length, opened.length + 1, JSON.stringify(moved));
+    assert.notStrictEqual(moved[moved.length - 1], first);
+    assert.strictEqual(await page.locator("#qh-a11y p").textContent(), moved[moved.length - 1],
+                       "the accessible layer names the button the pad moved to");
+  } finally {
+    await context.close();
+  }
+});
+
+// The browser's reduced-motion setting is followed while the game runs, both ways.
+test("prefers-reduced-motion reaches a running game", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  const motion = () => page.evaluate(() => window.Module.FS.readFile("/tmp/trace.jsonl",
+    { encoding: "utf8" }).split("\n").filter((l) => l).map((l) => JSON.parse(l))
+    .filter((l) => l.type === "reducedMotion").map((l) => l.on));
+  try {
+    await page.goto(server.url + "index.html?args=" +
+                    encodeURIComponent("--trace /tmp/trace.jsonl --accessibility --offline"));
+    await page.waitForFunction(() => window.qhFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await frames(page, 5);
+    assert.deepStrictEqual(await motion(), [], "off while the page does not ask for it");
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await frames(page, 40);  // it is read again every 30 frames
+    assert.deepStrictEqual(await motion(), [true]);
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    await frames(page, 40);
+    assert.deepStrictEqual(await motion(), [true, false]);
+  } finally {
+    await context.close();
+  }
+});

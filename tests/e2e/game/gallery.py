@@ -78,7 +78,7 @@ def level_record(code, **fields):
 
 class State:
     def __init__(self, name, scene=None, script="", save=None, fixture=None, extra=(),
-                 server=None, platform=None, frames_after=3, documents=None):
+                 server=None, platform=None, frames_after=3, documents=None, env=None):
         self.name = name
         self.scene = scene
         self.script = script
@@ -89,6 +89,7 @@ class State:
         self.platform = platform
         self.frames_after = frames_after
         self.documents = documents  # code -> {file name: text} laid out beside the save
+        self.env = env or {}        # variables the run adds to its environment
 
 
 # The player's own words: a list with a bad line or two, long enough for two pages.
@@ -99,6 +100,13 @@ TWO_PLAYERS = "wait 40\ntap 320 760\nwait 60\n" + "key o\nkey v\nkey o\n"
 TO_HAND_OVER = TWO_PLAYERS + "tap 535 470\nwait 5\ntap 565 662\nwait 60\n"
 TO_DUEL = TO_HAND_OVER + "tap 320 760\nwait 60\n"
 
+# Switches on, Speak among them: a run with a speaker (QUENDO_SPEECH=trace) offers it.
+ACCESSIBILITY_ON = dict(
+    documents=lambda code: {"accessibility.json":
+                            '{"reducedMotion": true, "keyMarks": true, "speak": true}'},
+    env={"QUENDO_SPEECH": "trace"})
+
+KEY_MARKS = lambda code: {"accessibility.json": '{"keyMarks": true}'}
 PHONE = dict(platform="android", extra=("--ads", "loaded"))
 PHONE_EMPTY = dict(platform="android", extra=("--ads", "empty"))
 
@@ -136,6 +144,9 @@ STATES = [
           "wait 30\n", fixture="small", save=lambda c: player(c, allTimer=2)),
     State("match-hint-word", "gamePlay", GUARD + "tap 448 248\nwait 30\ntap 572 460\n"
           "wait 60\n", fixture="long", save=lambda c: player(c, allWord=2)),
+    # Key marks on: a tick on the right key, crosses on the wrong ones.
+    State("match-key-marks", "gamePlay", GUARD + "key a\nkey c\nkey d\nwait 5\n",
+          fixture="small", documents=KEY_MARKS),
     State("match-leave", "gamePlay", GUARD + "key a\nwait 5\nkey back\nwait 20\n",
           fixture="small"),
     State("win", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON, fixture="small"),
@@ -202,11 +213,33 @@ STATES = [
     State("two-players-hand-over", "gameTwoPlayers", TO_HAND_OVER),
     State("two-players-match", "gameTwoPlayers", TO_DUEL + GUARD + "key o\n"),
     State("two-players-result", "gameTwoPlayers", TO_DUEL + GUARD + MISSES + TO_RESULT),
+    State("accessibility", "gameAccessibility", SETTLED),
+    State("accessibility-on", "gameAccessibility", SETTLED, **ACCESSIBILITY_ON),
+    State("accessibility-focus", "gameAccessibility",
+          SETTLED + "key down\nwait 2\nkey down\nwait 5\n", **ACCESSIBILITY_ON),
     State("banner", "gamePlay", GUARD + WIN + TO_RESULT + TO_BUTTON + "tap 320 770\nwait 120\n",
           fixture="small", server="banner", extra=("--online",),
           save=lambda c: player(c, **test_results.DUE_HOUSE_BANNER)),
 ]
 
+
+def high_contrast(state):
+    """The state with the high-contrast look chosen (its options file beside the save)."""
+    def documents(code):
+        files = dict(state.documents(code) if state.documents else {})
+        files["accessibility.json"] = json.dumps({"highContrast": True})
+        return files
+    return State(state.name + "-hc", state.scene, state.script, save=state.save,
+                 fixture=state.fixture, extra=state.extra, server=state.server,
+                 platform=state.platform, frames_after=state.frames_after, documents=documents)
+
+
+# The busy screens (texts over the meadow, the sea, wood and pictures) with the
+# high-contrast look on: `tools/screens --high-contrast` adds them to the gallery.
+HIGH_CONTRAST_STATES = [high_contrast(s) for s in STATES if s.name in (
+    "title", "settings", "statistics", "category", "category-locked", "match", "match-hints",
+    "win", "loss", "level-up", "cleared", "shop", "characters", "lobby", "race-start",
+    "my-words-page", "my-words-editor", "two-players", "two-players-hand-over")]
 
 class PolicyServer(harness.LoopbackServer):
     """One local policy page server for a whole gallery run."""
@@ -233,7 +266,8 @@ def run_state(state, code, tail, servers):
         if state.server:
             extra += ["--server", servers[state.server].url]
         script = state.script + tail + "wait %d\n" % state.frames_after
-        return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra)
+        return box.run(script, start_scene=state.scene, platform=state.platform, extra=extra,
+                       env=box.env(**state.env) if state.env else None)
     finally:
         box.cleanup()
 

@@ -69,9 +69,10 @@ def contrast(a, b):
     return (max(a, b) + 0.05) / (min(a, b) + 0.05)
 
 
-def text_contrasts(line, pixel, width, height):
-    """[(index, ratio)] of the texts of a layout line that stand without a shadow copy: the
-    drawn glyphs against the median of a ring just outside them, both read off the picture."""
+def text_contrasts(line, pixel, width, height, shadowed_too=False):
+    """[(index, ratio)] of the texts of a layout line that stand without a shadow copy (every
+    text with shadowed_too): the drawn glyphs against the median of a ring just outside them,
+    both read off the picture."""
     texts, placed = line["texts"], line["placed"]
     out = []
     for i, (text, p) in enumerate(zip(texts, placed)):
@@ -80,7 +81,8 @@ def text_contrasts(line, pixel, width, height):
         def crosses(q):
             a0, b0, a1, b1 = q["ink"]
             return min(x1, a1) - max(x0, a0) > 1 and min(y1, b1) - max(y0, b0) > 1
-        if any(j != i and texts[j] == text and crosses(placed[j]) for j in range(len(texts))):
+        if not shadowed_too and any(j != i and texts[j] == text and crosses(placed[j])
+                                    for j in range(len(texts))):
             continue  # a shadowed text: the copy is what stands under it
         ring, ink = [], []
         for y in range(int(y0) - 4, int(y1) + 5):
@@ -128,7 +130,8 @@ ACCEPTED_CONTRAST = [
 
 class Layout(harness.GameTest):
     def test_every_screen_in_every_language(self):
-        runs = gallery.run_all(lambda state, code: "layout\n")
+        runs = gallery.run_all(lambda state, code: "layout\n",
+                               states=gallery.STATES + gallery.HIGH_CONTRAST_STATES)
         problems = []
         for (name, code), run in sorted(runs.items()):
             lines = run.of_type("layout")
@@ -154,11 +157,22 @@ class Layout(harness.GameTest):
             return "layout\nshot %s\n" % shots[state.name, code]
 
         states = [s for s in gallery.STATES if not s.name.startswith(UNDER_ALERT)]
-        runs = gallery.run_all(tail, states=states)
-        low = []
+        strict = set(s.name for s in gallery.HIGH_CONTRAST_STATES)
+        runs = gallery.run_all(tail, states=states + gallery.HIGH_CONTRAST_STATES)
+        low, lowest = [], {}
         for (name, code), run in sorted(runs.items()):
             width, height, pixel = test_front2.read_png(shots[name, code])
             line = run.of_type("layout")[0]
+            # The high-contrast look holds every text, shadowed or not, to 4.5:1 with no
+            # exception: that is what it is for.
+            if name in strict:
+                ratios = text_contrasts(line, pixel, width, height, shadowed_too=True)
+                self.assertTrue(ratios, "%s %s: no text measured" % (code, name))
+                for i, ratio in ratios:
+                    lowest[name] = min(lowest.get(name, 99), ratio)
+                    if ratio < 4.5:
+                        low.append("%s %s: %r %.2f:1" % (code, name, line["texts"][i], ratio))
+                continue
             if any(name.startswith(screen) for screen, _ in ACCEPTED_CONTRAST):
                 continue
             for i, ratio in text_contrasts(line, pixel, width, height):
@@ -166,6 +180,8 @@ class Layout(harness.GameTest):
                 if ratio >= 4.5 or (light and ratio >= PALETTE_LIGHT_ON_WOOD):
                     continue
                 low.append("%s %s: %r %.2f:1" % (code, name, line["texts"][i], ratio))
+        # A figure to report: the lowest ratio of each high-contrast state.
+        print("high contrast, lowest: " + ", ".join("%s %.1f" % kv for kv in sorted(lowest.items())))
         self.assertEqual(low, [], "\n" + "\n".join(low))
 
     def test_numbers_keep_their_units_on_the_line(self):

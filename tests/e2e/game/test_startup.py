@@ -3,6 +3,7 @@ import json
 import os
 
 import harness
+import test_front2
 
 SPLASH_AND_ROUTE = "wait 260\n"  # the splash routes 4 s after it is built
 
@@ -186,6 +187,32 @@ class StartScene(harness.GameTest):
         self.assertEqual(run.scenes()[0], "gameCategory")
         self.assertTrue(os.path.exists(os.path.join(self.box.documents, "SpecialKeys.json")))
 
+
+
+class AccessibilityAtStart(harness.GameTest):
+    def test_the_options_file_sets_the_look_before_the_first_screen(self):
+        shot = os.path.join(self.box.root, "title.png")
+        script = "wait 60\nlayout\nshot %s\n" % shot
+        beside = {}
+        for chosen in (False, True):
+            if chosen:
+                with open(os.path.join(self.box.documents, "accessibility.json"), "w") as f:
+                    json.dump({"highContrast": True, "reducedMotion": True}, f)
+            self.box.write_save(seasoned_save())
+            run = self.box.run(script, start_scene="gameTitle", extra=("--accessibility",))
+            with self.subTest(chosen=chosen):
+                self.assertEqual([l["on"] for l in run.of_type("highContrast")],
+                                 [True] if chosen else [])
+                self.assertEqual([l["on"] for l in run.of_type("reducedMotion")],
+                                 [True] if chosen else [])
+                line = run.of_type("layout")[0]
+                i = next(i for i, t in enumerate(line["texts"]) if t.startswith("Tolvane Works"))
+                x0, y0, x1, y1 = line["placed"][i]["ink"]
+                width, height, pixel = test_front2.read_png(shot)
+                beside[chosen] = pixel(int(x0) - 4, int((y0 + y1) / 2))[:3]
+        # The meadow beside the maker's line, then the dark plate under it.
+        self.assertGreater(beside[False][1], 120, beside)
+        self.assertLess(max(beside[True]), 60, beside)
 
 if __name__ == "__main__":
     harness.main()

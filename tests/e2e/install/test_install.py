@@ -258,6 +258,10 @@ class InstalledGame(unittest.TestCase):
                             (needed, depends[game[0]]))
         self.assertEqual({d.split()[0] for d in depends[data[0]]},
                          {"fonts-dejavu-core", "fonts-yanone-kaffeesatz"})
+        # Speak talks to speech-dispatcher where it is there; the game opens libspeechd itself.
+        suggests = subprocess.run(["dpkg-deb", "-f", game[0], "Suggests"], capture_output=True,
+                                  text=True, check=True).stdout.strip()
+        self.assertEqual(suggests, "speech-dispatcher")
         # Every name is a real package: this machine has each one installed.
         for deb, names in depends.items():
             for d in names:

@@ -12,6 +12,7 @@
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/particles/particle_emitter.h"
 
 namespace {
@@ -182,6 +183,67 @@ TEST_F(AppTest, ShotOfAnUndrawnFrameShowsThePicture) {
     EXPECT_EQ(px[0], 0);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
+}
+
+// The motion setting reaches scene changes: a slide of half a second plays as a cross-fade
+// of about 11 frames, the screen standing still.
+TEST_F(AppTest, ReducedMotionShortensMovingSceneChanges) {
+    const auto framesOf = [&](const char* effect) {
+        app_.scenes().gotoScene("s", effect, 500);
+        app_.runFrame();
+        int frames = 0;
+        for (; app_.scenes().inTransition() && frames < 100; ++frames) {
+            EXPECT_FLOAT_EQ(app_.scenes().current()->view().x(), 0) << effect;
+            app_.runFrame();
+        }
+        return frames;
+    };
+    app_.setReducedMotion(true);
+    EXPECT_NEAR(framesOf("slideLeft"), 11, 1);
+    EXPECT_NEAR(framesOf("fade"), 30, 1) << "a fade keeps its time";
+    app_.setReducedMotion(false);
+    EXPECT_NEAR(framesOf("crossFade"), 30, 1);
+}
+
+// The high-contrast switch redraws a still screen at once: the sky around a white text turns
+// to its dark plate, and back when it is turned off.
+TEST(AppHighContrast, TheSwitchRedrawsEveryTextOnItsPlate) {
+    engine::AppOptions o = headless();
+    o.resourcesDir = QUENDO_SOURCE_DIR;
+    engine::App app({}, o);
+    ASSERT_TRUE(app.start());
+    auto& sky = app.stage().sceneLayer().add<engine::Rect>(640, 960);
+    sky.setAnchor(0, 0);
+    sky.setFillColor(engine::Color::rgb255(120, 200, 255));
+    auto& text = app.stage().sceneLayer().add<engine::Text>(app.resources(), "Play",
+                                                            engine::TextStyle{"", 40});
+    text.setPosition(320, 480);
+    const engine::Bounds ink = text.inkBounds();
+    ASSERT_FALSE(ink.empty());
+    // Just left of the first glyph, inside the plate's rim.
+    const int x = static_cast<int>(ink.xMin) - 3, y = static_cast<int>((ink.yMin + ink.yMax) / 2);
+    app.runFrame();
+    app.runFrame();
+    const auto path = std::filesystem::temp_directory_path() / "engine_app_test/contrast.png";
+    const auto beside = [&] {
+        app.captureScreen(path.string());
+        app.runFrame();
+        SDL_Surface* shot = IMG_Load(path.string().c_str());
+        EXPECT_NE(shot, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* px = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const int blue = px[2];
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+        return blue;
+    };
+    EXPECT_EQ(beside(), 255) << "the sky";
+    const std::uint64_t drawn = app.framesDrawn();
+    app.setHighContrast(true);
+    EXPECT_LT(beside(), 40) << "the dark plate";
+    EXPECT_EQ(app.framesDrawn(), drawn + 1);
+    app.setHighContrast(false);
+    EXPECT_EQ(beside(), 255);
 }
 
 TEST(AppRun, FramesOptionQuitsWithStatusZero) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "display_fakes.h"
 #include "engine/display/group.h"
 #include "engine/display/image.h"
+#include "engine/display/layout_check.h"
 #include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/display/text.h"
@@ -204,6 +209,119 @@ TEST(Text, RendersOnlyWhenTextOrStyleChange) {
     EXPECT_FLOAT_EQ(text.height(), 30);
     EXPECT_EQ(text.renderCount(), 2) << "changes between two draws render once";
     EXPECT_FLOAT_EQ(painter.calls.back().color.g, 0) << "colour applied when drawn";
+}
+
+// Records triangles vertex by vertex and pictures with their colour.
+class PlatePainter : public enginetest::RecordingPainter {
+public:
+    using RecordingPainter::RecordingPainter;
+    void drawTriangles(const engine::Vertex* v, int count, const engine::Texture*,
+                       engine::BlendMode) override {
+        plates.emplace_back(v, v + count);
+    }
+    void drawTexture(const engine::Texture& t, const engine::TextureRegion& r,
+                     const engine::Matrix& world, float w, float h, engine::Color color,
+                     engine::BlendMode blend) override {
+        glyphs.push_back(color);
+        RecordingPainter::drawTexture(t, r, world, w, h, color, blend);
+    }
+    std::vector<std::vector<engine::Vertex>> plates;
+    std::vector<engine::Color> glyphs;
+};
+
+double ratio(const engine::Color& x, const engine::Color& y) {
+    auto lum = [](const engine::Color& c) {
+        auto ch = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+    };
+    const double a = lum(x), b = lum(y);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(Text, HighContrastStandsEachTextOnAPlateThatSetsItOff) {
+    const struct {
+        const char* what;
+        engine::Color color;
+        bool darkPlate;
+    } cases[] = {{"white", engine::Color::white(), true},
+                 {"light yellow", engine::Color::rgb255(255, 236, 140), true},
+                 {"brown", engine::Color::rgb255(111, 101, 73), false},
+                 {"black", engine::Color::black(), false},
+                 {"middling grey", engine::Color::rgb255(128, 128, 128), true},
+                 {"middling red", engine::Color::rgb255(230, 40, 40), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::FakeResources res;
+        PlatePainter painter(res);
+        engine::Group root;
+        auto& text = root.add<engine::Text>(res, "abcd", engine::TextStyle{"", 20});
+        text.setColor(c.color);
+        text.setPosition(320, 100);  // its box: (300, 90) to (340, 110)
+        root.drawSelf(painter, {root.localMatrix(), 0.5f});
+        EXPECT_TRUE(painter.plates.empty()) << "off: the text as it always was";
+        ASSERT_EQ(painter.glyphs.size(), 1u);
+
+        res.setHighContrastText(true);
+        painter.glyphs.clear();
+        root.drawSelf(painter, {root.localMatrix(), 0.5f});
+        ASSERT_EQ(painter.plates.size(), 1u);
+        ASSERT_EQ(painter.glyphs.size(), 1u) << "the plate first, then the glyphs on it";
+        engine::Bounds plate;
+        for (const engine::Vertex& v : painter.plates[0]) plate.add(v.position);
+        EXPECT_LE(plate.xMin, 300 - 5);
+        EXPECT_GE(plate.xMax, 340 + 5);
+        EXPECT_LE(plate.yMin, 90 - 5);
+        EXPECT_GE(plate.yMax, 110 + 5);
+        const engine::Color under = painter.plates[0][0].color;
+        EXPECT_EQ(under.r < 0.5f, c.darkPlate);
+        EXPECT_FLOAT_EQ(under.a, 0.5f) << "it fades with the text";
+        EXPECT_GE(ratio(painter.glyphs[0], under), 4.5);
+        EXPECT_FLOAT_EQ(painter.glyphs[0].a, 0.5f);
+    }
+}
+
+TEST(Text, HighContrastLeavesOutTheDarkCopyUnderALighterTwin) {
+    testsupport::FakeResources res;
+    PlatePainter painter(res);
+    engine::Group root;
+    auto& copy = root.add<engine::Text>(res, "Play", engine::TextStyle{"", 40});
+    copy.setColor(engine::Color::black());
+    copy.setPosition(323, 203);
+    auto& text = root.add<engine::Text>(res, "Play", engine::TextStyle{"", 40});
+    text.setPosition(320, 200);
+    auto& elsewhere = root.add<engine::Text>(res, "Play", engine::TextStyle{"", 40});
+    elsewhere.setColor(engine::Color::black());
+    elsewhere.setPosition(320, 600);  // the same word apart: a text of its own
+    EXPECT_TRUE(copy.shown());
+    res.setHighContrastText(true);
+    EXPECT_FALSE(copy.shown());
+    EXPECT_TRUE(text.shown());
+    EXPECT_TRUE(elsewhere.shown());
+    root.drawSelf(painter, {root.localMatrix(), 1});
+    EXPECT_EQ(painter.plates.size(), 2u);
+    ASSERT_EQ(painter.glyphs.size(), 2u);
+    EXPECT_TRUE(painter.glyphs[0].isWhite()) << "the copy draws nothing";
+    EXPECT_EQ(engine::checkLayout(root, 640, 960).texts.size(), 2u)
+        << "nor does the layout walk see it";
+}
+
+TEST(Text, HighContrastPlatesStopShortOfTheLineAbove) {
+    testsupport::FakeResources res;
+    res.setHighContrastText(true);
+    PlatePainter painter(res);
+    engine::Group root;
+    root.add<engine::Text>(res, "abcd", engine::TextStyle{"", 20}).setPosition(320, 100);
+    root.add<engine::Text>(res, "efgh", engine::TextStyle{"", 20}).setPosition(320, 125);
+    root.drawSelf(painter, {root.localMatrix(), 1});
+    ASSERT_EQ(painter.plates.size(), 2u);
+    engine::Bounds first, second;
+    for (const engine::Vertex& v : painter.plates[0]) first.add(v.position);
+    for (const engine::Vertex& v : painter.plates[1]) second.add(v.position);
+    EXPECT_GT(first.yMax, 115) << "the first may run under the second line, drawn after it";
+    EXPECT_GE(second.yMin, 110 - 0.01f) << "the second leaves the first line's glyphs (to 110)";
+    EXPECT_LE(second.yMin, 115) << "but still covers its own";
 }
 
 TEST(Image, SizesMissingFilesAndSheets) {

@@ -193,6 +193,48 @@ TEST_F(LeavingPictures, CrossFadesAndSlidesMoveBothScreensAtOnce) {
     }
 }
 
+// With motion reduced, whatever moves the screens becomes a short cross-fade in place;
+// fades keep their own time.
+TEST_F(LeavingPictures, ReducedMotionTurnsMovesIntoShortCrossFades) {
+    scenes_.setReducedMotion(true);
+    const struct {
+        const char* effect;
+        double endsAfterMs;
+    } cases[] = {{"slideLeft", 180}, {"fromBottom", 180}, {"zoomOutInFadeRotate", 180},
+                 {"flip", 180},      {"crossFade", 400},  {"fade", 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        scenes_.gotoScene(scenes_.currentName() == "a" ? "b" : "a", c.effect, 400);
+        scenes_.update(0);
+        ASSERT_NE(scenes_.leavingPicture(), nullptr);
+        const engine::Group& view = scenes_.current()->view();
+        const bool fade = std::string(c.effect) == "fade";
+        for (double ms = 0; ms < c.endsAfterMs - 1; ms += 10) {
+            ASSERT_TRUE(scenes_.inTransition()) << ms;
+            for (const engine::DisplayObject* o :
+                 {static_cast<const engine::DisplayObject*>(&view), scenes_.leavingPicture()}) {
+                EXPECT_FLOAT_EQ(o->x(), 0) << ms;
+                EXPECT_FLOAT_EQ(o->y(), 0) << ms;
+                EXPECT_FLOAT_EQ(o->xScale(), 1) << ms;
+                EXPECT_FLOAT_EQ(o->rotation(), 0) << ms;
+            }
+            if (!fade) {
+                EXPECT_FLOAT_EQ(leaving().alpha(), 1) << "the old screen stays whole under";
+                EXPECT_NEAR(view.alpha(), ms / c.endsAfterMs, 0.01) << ms;
+            }
+            scenes_.update(10);
+        }
+        scenes_.update(10);
+        EXPECT_FALSE(scenes_.inTransition());
+        EXPECT_EQ(scenes_.leavingPicture(), nullptr);
+    }
+    scenes_.setReducedMotion(false);
+    scenes_.gotoScene("b", "slideLeft", 400);
+    scenes_.update(0);
+    scenes_.update(200);
+    EXPECT_NEAR(scenes_.current()->view().x(), 320, 0.5f) << "moves again once it is off";
+}
+
 TEST_F(LeavingPictures, ARemovedScreenLeavesItsPictureOnlyForAChangeInTheSameFrame) {
     scenes_.removeScene("a");
     scenes_.gotoScene("b", "crossFade", 400);
