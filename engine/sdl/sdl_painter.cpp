@@ -839,7 +839,10 @@ void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
     op.outside = !op.bounds.empty() && (op.bounds.x0 < 0 || op.bounds.y0 < 0 ||
                                         op.bounds.x1 > target.x1 || op.bounds.y1 > target.y1);
     op.bounds = op.bounds.intersect(target);
-    if (op.bounds.empty() && !op.outside) return;  // lands nowhere
+    if (op.bounds.empty() && !op.outside) {
+        pendingCover_.clear();  // lands nowhere: its ink is not the next draw's
+        return;
+    }
     op.firstVertex = static_cast<std::uint32_t>(recording_->vertices.size());
     op.firstCover = static_cast<std::uint32_t>(recording_->cover.size());
     op.coverCount = 0;

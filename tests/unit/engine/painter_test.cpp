@@ -340,4 +340,56 @@ TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) 
     }
 }
 
+// A picture clipped away lands nowhere and is not noted; its ink boxes must not pass to the
+// next draw, whose own pixels would then be left out of the changed boxes.
+TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
+    // Ink in the top-left corner only: the picture's ink boxes are known.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+        for (int x = 0; x < 64; ++x) {
+            row[x] = SDL_MapRGBA(art->format, 250, 250, 250, x < 16 && y < 16 ? 255 : 0);
+        }
+    }
+    engine::SdlTexture picture(art, nullptr);
+    Canvas canvas(640, 960);
+    const auto frame = [&](float x, engine::DrawList* list) {
+        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                   &canvas.layers());
+        painter.record(list);
+        painter.fillRect(engine::Matrix::translate(0, 0), 640, 960,
+                         engine::Color::rgb255(30, 140, 60), engine::BlendMode::Normal);
+        painter.pushClip({0, 0, 100, 100});
+        painter.drawTexture(picture, {0, 0, 64, 64}, engine::Matrix::translate(300, 300), 64, 64,
+                            engine::Color::white(), engine::BlendMode::Normal);
+        painter.popClip();
+        // Tinted triangles of the same picture, as particles draw.
+        const engine::Color tint{1, 1, 1, 0.8f};
+        const engine::Vertex quad[6] = {
+            {{x, 500}, tint, {0, 0}}, {{x + 64, 500}, tint, {1, 0}}, {{x + 64, 564}, tint, {1, 1}},
+            {{x, 500}, tint, {0, 0}}, {{x + 64, 564}, tint, {1, 1}}, {{x, 564}, tint, {0, 1}}};
+        painter.drawTriangles(quad, 6, &picture, engine::BlendMode::Normal);
+    };
+    const auto pixels = [&] {
+        SDL_RenderFlush(canvas.renderer());
+        const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
+        return std::vector<Uint32>(p, p + 640 * 960);
+    };
+    engine::DrawList before, now;
+    frame(500, &before);
+    frame(500, nullptr);
+    frame(530, &now);
+    engine::DirtyRects dirty;
+    dirty.reset(640, 960);
+    engine::diffDrawLists(before, now, dirty);
+    {
+        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                   &canvas.layers());
+        for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
+    }
+    const std::vector<Uint32> redrawn = pixels();
+    frame(530, nullptr);
+    EXPECT_TRUE(redrawn == pixels()) << "the moved triangles are drawn again";
+}
+
 }  // namespace
