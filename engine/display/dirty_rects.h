@@ -24,7 +24,7 @@ struct PixelRect {
 class DirtyRects {
 public:
     // A pass over a box costs its pixels plus this much (clip, walk of the draw list).
-    static constexpr long long kPassCost = 48 * 48;
+    static constexpr long long kPassCost = 16 * 16;
     static constexpr int kMaxRects = 32;
     // Above this share of the screen a whole frame is cheaper than the pieces.
     static constexpr double kFullShare = 0.6;

@@ -186,8 +186,9 @@ bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
     // triangles' whole pixels decide.
     const bool snaps = snapped && o.snapped;
     const bool scratchBox = kind == Kind::ScratchGeometry && snaps;
+    const bool byPicture = snaps || (byContent && o.byContent);
     if (kind != o.kind || flip != o.flip || native != o.native ||
-        (snaps ? picture != o.picture : revision != o.revision) || blend != o.blend ||
+        (byPicture ? picture != o.picture : revision != o.revision) || blend != o.blend ||
         scale != o.scale || clipped != o.clipped || vertexCount != o.vertexCount ||
         !sameColor(color, o.color) || (!scratchBox && !sameRect(src, o.src)) ||
         !sameFRect(dst, o.dst) || (clipped && !sameRect(clip, o.clip))) {
@@ -217,6 +218,89 @@ bool DrawOp::samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
     }
     return true;
 }
+
+namespace {
+
+// The same picture copied texel for texel, in the same way, a few pixels from where it was.
+bool shiftedCopy(const DrawOp& was, const DrawOp& now) {
+    constexpr float kMaxShift = 8;
+    if (!was.exactCopy || !now.exactCopy || was.picture != now.picture ||
+        was.native != now.native || !sameRect(was.src, now.src) || now.texels == nullptr ||
+        was.blend != now.blend || was.scale != now.scale || !sameColor(was.color, now.color) ||
+        was.clipped != now.clipped || (now.clipped && !sameRect(was.clip, now.clip)) ||
+        was.outside || now.outside) {
+        return false;
+    }
+    const float dx = now.dst.x - was.dst.x, dy = now.dst.y - was.dst.y;
+    return std::abs(dx) <= kMaxShift && std::abs(dy) <= kMaxShift;
+}
+
+// Where (in the picture's pixels, from the spot it is copied to now) the picture differs
+// from itself moved by (dx, dy): only there does moving it that far change the screen.
+// Runs of 8-pixel tiles, merged as the dirty boxes are; kept for the pictures moved lately.
+const std::vector<PixelRect>& selfDifference(const DrawOp& op, int dx, int dy) {
+    struct Entry {
+        std::uint64_t picture;
+        SDL_Rect src;
+        int dx, dy;
+        std::vector<PixelRect> boxes;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry& e : cache) {
+        if (e.picture == op.picture && sameRect(e.src, op.src) && e.dx == dx && e.dy == dy) {
+            return e.boxes;
+        }
+    }
+    constexpr std::size_t kKept = 64;
+    if (cache.size() >= kKept) cache.erase(cache.begin());
+    Entry& entry = cache.emplace_back(Entry{op.picture, op.src, dx, dy, {}});
+
+    const int w = op.src.w, h = op.src.h;
+    const SDL_Surface* own = op.texels;
+    const int ox = op.src.x - op.texelX, oy = op.src.y - op.texelY;
+    const bool blended = op.blend != SDL_BLENDMODE_NONE;
+    // What a copy puts on a pixel: nothing outside the picture, and nothing where a
+    // blended picture is clear.
+    constexpr std::uint64_t kNothing = std::uint64_t{1} << 32;
+    const auto at = [&](int x, int y) -> std::uint64_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return kNothing;
+        const std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(own->pixels) +
+            static_cast<std::ptrdiff_t>(oy + y) * own->pitch +
+            static_cast<std::ptrdiff_t>(ox + x) * 4);
+        return blended && (p >> 24) == 0 ? kNothing : p;
+    };
+    constexpr int kTile = 8;
+    const int x0 = std::min(0, -dx), y0 = std::min(0, -dy);
+    const int x1 = std::max(w, w - dx), y1 = std::max(h, h - dy);
+    const int cols = (x1 - x0 + kTile - 1) / kTile, rows = (y1 - y0 + kTile - 1) / kTile;
+    std::vector<char> changed(static_cast<std::size_t>(cols) * rows, 0);
+    for (int y = y0; y < y1; ++y) {
+        char* tiles = changed.data() + static_cast<std::size_t>((y - y0) / kTile) * cols;
+        for (int x = x0; x < x1; ++x) {
+            if (at(x, y) != at(x + dx, y + dy)) tiles[(x - x0) / kTile] = 1;
+        }
+    }
+    DirtyRects merged;
+    merged.reset(x1 - x0, y1 - y0);
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < cols;) {
+            if (!changed[static_cast<std::size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < cols && changed[static_cast<std::size_t>(ty) * cols + tx]) ++tx;
+            merged.add({start * kTile, ty * kTile, tx * kTile, (ty + 1) * kTile});
+        }
+    }
+    for (const PixelRect& r : merged.rects()) {
+        entry.boxes.push_back({r.x0 + x0, r.y0 + y0, r.x1 + x0, r.y1 + y0});
+    }
+    return entry.boxes;
+}
+
+}  // namespace
 
 void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty) {
     struct KeyHash {
@@ -251,7 +335,19 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
         }
         const DrawOp& was = before.ops[it->second];
         matched[it->second] = true;
-        if (!op.samePicture(was, now.vertices, before.vertices)) {
+        if (shiftedCopy(was, op)) {
+            const int dx = static_cast<int>(op.dst.x - was.dst.x);
+            const int dy = static_cast<int>(op.dst.y - was.dst.y);
+            if (dx != 0 || dy != 0) {
+                const PixelRect both = op.bounds.unite(was.bounds);
+                const int left = static_cast<int>(op.dst.x), top = static_cast<int>(op.dst.y);
+                for (const PixelRect& r : selfDifference(op, dx, dy)) {
+                    dirty.add(PixelRect{r.x0 + left, r.y0 + top, r.x1 + left, r.y1 + top}.intersect(
+                        both));
+                }
+            }
+            if (it->second + 1 < latest) touchIn(op, now);
+        } else if (!op.samePicture(was, now.vertices, before.vertices)) {
             touchIn(was, before);
             touchIn(op, now);
         } else if (it->second + 1 < latest) {
@@ -581,6 +677,8 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
         op.kind = DrawOp::Kind::Copy;
         op.native = native;
         op.state = bound.state;
+        op.picture = t.serial();
+        op.byContent = true;
         op.src = {bound.x + static_cast<int>(region.x), bound.y + static_cast<int>(region.y),
                   static_cast<int>(region.width), static_cast<int>(region.height)};
         op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
@@ -612,9 +710,20 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
                                                static_cast<int>(op.dst.h))) {
                 op.native = scaled->texture;
                 op.state = &scaled->state;
+                op.byContent = false;  // the scaled copy stands for the part it was made of
                 op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
                 op.wholeOnly = false;
             }
+        }
+        SDL_Surface* own = t.surface();
+        op.exactCopy = software_ && op.byContent && op.flip == 0 && !op.wholeOnly &&
+                       op.dst.w == static_cast<float>(op.src.w) &&
+                       op.dst.h == static_cast<float>(op.src.h) && own &&
+                       own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own);
+        if (op.exactCopy) {
+            op.texels = own;
+            op.texelX = bound.x;
+            op.texelY = bound.y;
         }
         submit(op, nullptr, 0);
         return;
@@ -637,6 +746,7 @@ void SdlPainter::fillRect(const Matrix& world, float w, float h, Color color, Bl
         const Point p1 = toWindow(world.apply({w, h}));
         DrawOp op;
         op.kind = DrawOp::Kind::Fill;
+        op.byContent = true;
         op.color = sdlColor(color);
         op.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                   std::abs(p1.y - p0.y)};
@@ -664,6 +774,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
     DrawOp op;
     op.kind = DrawOp::Kind::Geometry;
     op.blend = sdlBlend(blend);
+    op.byContent = true;
     // uv of the picture to uv of the native texture (an atlas page holds many pictures).
     float su = 1, sv = 1, ou = 0, ov = 0;
     if (texture) {
@@ -672,6 +783,7 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
         if (!bound.native) return;
         op.native = bound.native;
         op.state = bound.state;
+        op.picture = t.serial();
         if (bound.width != t.width() || bound.height != t.height()) {
             su = static_cast<float>(t.width()) / bound.width;
             sv = static_cast<float>(t.height()) / bound.height;
@@ -727,7 +839,10 @@ void SdlPainter::submit(DrawOp& op, const SDL_Vertex* vertices, int count) {
     op.outside = !op.bounds.empty() && (op.bounds.x0 < 0 || op.bounds.y0 < 0 ||
                                         op.bounds.x1 > target.x1 || op.bounds.y1 > target.y1);
     op.bounds = op.bounds.intersect(target);
-    if (op.bounds.empty() && !op.outside) return;  // lands nowhere
+    if (op.bounds.empty() && !op.outside) {
+        pendingCover_.clear();  // lands nowhere: its ink is not the next draw's
+        return;
+    }
     op.firstVertex = static_cast<std::uint32_t>(recording_->vertices.size());
     op.firstCover = static_cast<std::uint32_t>(recording_->cover.size());
     op.coverCount = 0;
@@ -871,6 +986,8 @@ bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Tex
     op.kind = DrawOp::Kind::ScratchGeometry;
     op.native = bound.native;
     op.state = bound.state;
+    op.picture = t.serial();
+    op.byContent = true;
     op.src = {left, top, w, h};
     op.blend = SDL_BLENDMODE_BLEND;
     op.bounds = {left, top, left + w, top + h};

@@ -48,12 +48,21 @@ struct DrawOp {
     // Such ops are compared by the picture they copy, not by the object's revision, which a
     // turn by less than a pixel renews.
     bool snapped = false;
+    // Its pixels follow from the fields here and the picture alone (pictures never change):
+    // two such ops are compared by what they draw, not by the object's revision, which a
+    // move by less than a pixel or a change drawn nowhere renews.
+    bool byContent = false;
     int textureWidth = 0, textureHeight = 0;  // the native texture's, for the texels
     std::uint64_t picture = 0;                // SdlTexture::serial(); 0: plain colour
     // ScratchGeometry: the picture's own ARGB pixels, at (texelX, texelY) of the native
-    // texture, when the painter may copy its triangles itself.
+    // texture, when the painter may copy its triangles itself. Copy: the same, when it is
+    // exactCopy.
     SDL_Surface* texels = nullptr;
     int texelX = 0, texelY = 0;
+    // A copy SDL's software renderer makes texel for texel (unscaled, unflipped, on whole
+    // pixels): moved by a few pixels, it changes the screen only where the picture differs
+    // from itself moved as much.
+    bool exactCopy = false;
 
     bool samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                      const std::vector<SDL_Vertex>& theirs) const;

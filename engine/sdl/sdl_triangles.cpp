@@ -141,19 +141,22 @@ bool copyTriangle(const SnappedCorner corners[3], const TexelSource& source,
             // Inside, every weight is at least 0: the numerators are too, and the renderer's
             // truncation is a floor that steps exactly.
             const i64 nu = w0 * au + w1 * bu + cu, nv = w0 * av + w1 * bv + cv;
-            i64 tu = nu / area, ru = nu % area, tv = nv / area, rv = nv % area;
+            i64 ru = nu % area, rv = nv % area;
             std::uint32_t* out = target.pixels +
                                  static_cast<std::ptrdiff_t>(y - target.y0) * target.pitch +
                                  (box.x0 - target.x0);
-            const i64 origin = -source.x0 - i64{source.y0} * source.pitch;
+            const i64 pitch = source.pitch;
+            // The texel's index, stepped along the row: the whole steps at once, then each
+            // remainder's carry.
+            i64 at = (nv / area - source.y0) * pitch + (nu / area - source.x0);
+            const i64 wholeStep = duWhole + dvWhole * pitch;
             for (i64 k = first; k <= last; ++k) {
-                out[k] = source.pixels[origin + tv * source.pitch + tu];
-                tu += duWhole;
+                out[k] = source.pixels[at];
+                at += wholeStep;
                 ru += duPart;
-                if (ru >= area) ru -= area, ++tu;
-                tv += dvWhole;
+                if (ru >= area) ru -= area, ++at;
                 rv += dvPart;
-                if (rv >= area) rv -= area, ++tv;
+                if (rv >= area) rv -= area, at += pitch;
             }
         }
         for (int e = 0; e < 3; ++e) row[e] += stepY[e];

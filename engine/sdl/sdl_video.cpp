@@ -591,6 +591,38 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
     for (; i < n; ++i) out[i] = mix(a[i], b[i], w);
 }
 
+// The first pixel of [from, to) where two rows differ, or `to`: four at a time.
+int firstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int x = from;
+#ifdef __SSE2__
+    for (; x + 4 <= to; x += 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xffffu;
+        if (differ) return x + __builtin_ctz(differ) / 4;
+    }
+#endif
+    while (x < to && a[x] == b[x]) ++x;
+    return x;
+}
+
+// One past the last pixel of [from, to) where two rows differ, or `from`.
+int differenceEnd(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int end = to;
+#ifdef __SSE2__
+    for (; end - 4 >= from; end -= 4) {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 4)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 4)));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xffffu;
+        if (differ) return end - 4 + (31 - __builtin_clz(differ)) / 4 + 1;
+    }
+#endif
+    while (end > from && a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
 }  // namespace
 
 void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst) {
@@ -615,14 +647,19 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     if (static_cast<int>(tapsY_.first.size()) != dh) {
         makeTaps(ch, dh, tapsY_.first, tapsY_.second, tapsY_.weight);
     }
-    // The window pixels whose taps reach into src, with a pixel to spare.
-    const PixelRect all{x0, y0, x1, y1};
-    dst = PixelRect{x0 + static_cast<int>(std::floor(static_cast<double>(src.x0) * dw / cw)) - 2,
-                    y0 + static_cast<int>(std::floor(static_cast<double>(src.y0) * dh / ch)) - 2,
-                    x0 + static_cast<int>(std::ceil(static_cast<double>(src.x1) * dw / cw)) + 2,
-                    y0 + static_cast<int>(std::ceil(static_cast<double>(src.y1) * dh / ch)) + 2}
-              .intersect(all)
-              .intersect({0, 0, window->w, window->h});
+    // The window pixels whose taps reach into src: the taps only grow along a row, so they
+    // are a run from the first whose second tap reaches src to the last whose first is in it.
+    const auto reach = [](const Taps& taps, int from, int to) {
+        const auto begin =
+            std::lower_bound(taps.second.begin(), taps.second.end(), from) - taps.second.begin();
+        const auto end =
+            std::upper_bound(taps.first.begin(), taps.first.end(), to - 1) - taps.first.begin();
+        return std::make_pair(static_cast<int>(begin), static_cast<int>(end));
+    };
+    const auto [left, right] = reach(tapsX_, src.x0, src.x1);
+    const auto [top, bottom] = reach(tapsY_, src.y0, src.y1);
+    dst = PixelRect{x0 + left, y0 + top, x0 + right, y0 + bottom}.intersect(
+        {0, 0, window->w, window->h});
     if (dst.empty()) return;
     const std::uint32_t* in = composedCopy_.data();
     // Each row: the two source rows blended once per source column, then along the row.
@@ -682,13 +719,48 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
         SDL_RenderPresent(renderer_);
         return;
     }
-    // The composed picture's changed parts, read back in the window's format.
+    // The composed picture's changed parts, read back in the window's format. A box drawn
+    // again often holds many pixels as they were (a flat part of a moved picture): past the
+    // first frame, only the bands of rows that differ, cut to the columns that do, are
+    // scaled and shown.
     composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
+    changed_.clear();
     for (const PixelRect& r : dirty.rects()) {
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_RenderReadPixels(renderer_, &area, surface->format->format,
-                             composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0,
-                             cw * 4);
+        std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0;
+        if (dirty.full()) {
+            SDL_RenderReadPixels(renderer_, &area, surface->format->format, kept, cw * 4);
+            changed_.push_back(r);
+            continue;
+        }
+        readBack_.resize(static_cast<std::size_t>(area.w) * area.h);
+        SDL_RenderReadPixels(renderer_, &area, surface->format->format, readBack_.data(),
+                             area.w * 4);
+        constexpr int kBand = 16;
+        for (int band = 0; band < area.h; band += kBand) {
+            int left = area.w, right = 0;
+            for (int y = band; y < std::min(area.h, band + kBand); ++y) {
+                const std::uint32_t* now = readBack_.data() + static_cast<std::size_t>(y) * area.w;
+                std::uint32_t* was = kept + static_cast<std::size_t>(y) * cw;
+                // Only what widens the band's span is looked for.
+                const int x = firstDifference(now, was, 0, left);
+                if (x < area.w) {
+                    left = std::min(left, x);
+                    right = std::max(right, differenceEnd(now, was, std::max(right, x), area.w));
+                }
+                std::copy(now, now + area.w, was);
+            }
+            if (left >= right) continue;
+            const PixelRect part{r.x0 + left, r.y0 + band, r.x0 + right,
+                                 r.y0 + std::min(area.h, band + kBand)};
+            // A band that reaches as far as the one above it goes on with it.
+            PixelRect* last = changed_.empty() ? nullptr : &changed_.back();
+            if (last && last->y1 == part.y0 && last->x0 == part.x0 && last->x1 == part.x1) {
+                last->y1 = part.y1;
+            } else {
+                changed_.push_back(part);
+            }
+        }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     const Letterbox& box = drawBox_;
@@ -720,7 +792,7 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
     SDL_RenderFlush(renderer_);
     const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     std::vector<SDL_Rect> shown;
-    for (const PixelRect& r : dirty.rects()) {
+    for (const PixelRect& r : changed_) {
         PixelRect dst;
         scaleComposed(surface, r, dst);
         if (!dst.empty()) shown.push_back({dst.x0, dst.y0, dst.x1 - dst.x0, dst.y1 - dst.y0});

@@ -123,6 +123,8 @@ private:
     DirtyRects dirty_;
     long long lastDirtyPixels_ = 0;
     std::vector<std::uint32_t> composedCopy_;  // the composed picture, read back for scaling
+    std::vector<std::uint32_t> readBack_;      // a changed box as drawn now
+    std::vector<PixelRect> changed_;           // the parts of the boxes whose pixels differ
     struct Taps {
         std::vector<int> first, second, weight;
         // Per window pixel, the weights of its two taps repeated for the four channels,

@@ -37,7 +37,7 @@ TEST(DirtyRects, MergesWhatOverlapsOrLiesCloseAndKeepsFarBoxesApart) {
         std::vector<PixelRect> out;
     };
     const Case cases[] = {
-        {"overlapping", {{10, 10, 50, 50}, {40, 40, 90, 80}}, {{10, 10, 90, 80}}},
+        {"overlapping", {{10, 10, 50, 50}, {30, 20, 70, 60}}, {{10, 10, 70, 60}}},
         {"crossing thin bars stay two",
          {{0, 100, 640, 110}, {300, 0, 310, 960}},
          {{0, 100, 640, 110}, {300, 0, 310, 960}}},

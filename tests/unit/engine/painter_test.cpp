@@ -252,4 +252,144 @@ TEST(PainterScratch, ATurnThatMovesNoCornerAcrossAPixelIsNotRedrawn) {
     }
 }
 
+// A picture moved by a few whole pixels is drawn again only where it differs from itself
+// moved as much; what the screen shows must still be the picture at its new place, pixel
+// for pixel, wherever it moves, blended or opaque, clipped or not.
+TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) {
+    // Flat ink with a soft edge, a stripe, a gradient and clear holes: most pixels equal their
+    // neighbours, some do not.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 90; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+        for (int x = 0; x < 120; ++x) {
+            Uint8 a = 255, r = 250, g = 250, b = 250;
+            if (x < 6 || y < 6 || x >= 114 || y >= 84)
+                a = Uint8(40 * std::min({x, y, 119 - x, 89 - y}) + 20);
+            if (x >= 70 && x < 90 && y >= 20 && y < 40) a = 0;
+            if (x >= 40 && x < 44) r = 30, g = 60;
+            if (y >= 60) b = Uint8(y * 2);
+            row[x] = SDL_MapRGBA(art->format, r, g, b, a);
+        }
+    }
+    engine::SdlTexture picture(art, nullptr);
+    struct Move {
+        const char* what;
+        float dx, dy;
+        bool opaque;
+        bool clipped;
+        bool spares;  // most of the picture is left as it was
+    };
+    const Move moves[] = {{"one pixel left", -1, 0, false, false, true},
+                          {"one pixel down", 0, 1, false, false, true},
+                          {"across", 3, -2, false, false, false},
+                          {"the most", 8, 8, false, false, false},
+                          {"past the shift followed", 9, 0, false, false, false},
+                          {"by less than a pixel", 0.35f, 0.2f, false, false, false},
+                          {"opaque", 2, 1, true, false, false},
+                          {"clipped", -2, 1, false, true, false}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        picture.setOpaque(m.opaque);
+        Canvas canvas(640, 960);
+        // Noted in `list`, or drawn whole when null.
+        const auto frame = [&](float x, float y, engine::DrawList* list) {
+            engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                       &canvas.layers());
+            painter.record(list);
+            painter.fillRect(engine::Matrix::translate(0, 0), 640, 960,
+                             engine::Color::rgb255(30, 140, 60), engine::BlendMode::Normal);
+            if (m.clipped) painter.pushClip({150, 130, 230, 200});
+            painter.drawTexture(picture, {0, 0, 120, 90}, engine::Matrix::translate(x, y), 120, 90,
+                                engine::Color::white(), engine::BlendMode::Normal);
+            if (m.clipped) painter.popClip();
+        };
+        const auto pixels = [&] {
+            SDL_RenderFlush(canvas.renderer());
+            const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
+            return std::vector<Uint32>(p, p + 640 * 960);
+        };
+        engine::DrawList before, now;
+        float x = 140.0f, y = 120.0f;
+        frame(x, y, &before);
+        frame(x, y, nullptr);
+        long long drawn = 0, whole = 0;
+        for (int k = 0; k < 6; ++k) {
+            x += m.dx, y += m.dy;
+            now.clear();
+            frame(x, y, &now);
+            engine::DirtyRects dirty;
+            dirty.reset(640, 960);
+            engine::diffDrawLists(before, now, dirty);
+            // On what the screen showed: only the changed boxes drawn again.
+            {
+                engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                           &canvas.layers());
+                for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
+            }
+            const std::vector<Uint32> redrawn = pixels();
+            frame(x, y, nullptr);
+            EXPECT_TRUE(redrawn == pixels()) << "after move " << k;
+            drawn += dirty.area();
+            whole += now.ops.back().bounds.unite(before.ops.back().bounds).area();
+            // The next frame starts from the whole picture at this place.
+            std::swap(before, now);
+        }
+        if (m.spares) {
+            EXPECT_LT(drawn * 2, whole) << "the flat ink is left alone";
+        }
+    }
+}
+
+// A picture clipped away lands nowhere and is not noted; its ink boxes must not pass to the
+// next draw, whose own pixels would then be left out of the changed boxes.
+TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
+    // Ink in the top-left corner only: the picture's ink boxes are known.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+        for (int x = 0; x < 64; ++x) {
+            row[x] = SDL_MapRGBA(art->format, 250, 250, 250, x < 16 && y < 16 ? 255 : 0);
+        }
+    }
+    engine::SdlTexture picture(art, nullptr);
+    Canvas canvas(640, 960);
+    const auto frame = [&](float x, engine::DrawList* list) {
+        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                   &canvas.layers());
+        painter.record(list);
+        painter.fillRect(engine::Matrix::translate(0, 0), 640, 960,
+                         engine::Color::rgb255(30, 140, 60), engine::BlendMode::Normal);
+        painter.pushClip({0, 0, 100, 100});
+        painter.drawTexture(picture, {0, 0, 64, 64}, engine::Matrix::translate(300, 300), 64, 64,
+                            engine::Color::white(), engine::BlendMode::Normal);
+        painter.popClip();
+        // Tinted triangles of the same picture, as particles draw.
+        const engine::Color tint{1, 1, 1, 0.8f};
+        const engine::Vertex quad[6] = {
+            {{x, 500}, tint, {0, 0}}, {{x + 64, 500}, tint, {1, 0}}, {{x + 64, 564}, tint, {1, 1}},
+            {{x, 500}, tint, {0, 0}}, {{x + 64, 564}, tint, {1, 1}}, {{x, 564}, tint, {0, 1}}};
+        painter.drawTriangles(quad, 6, &picture, engine::BlendMode::Normal);
+    };
+    const auto pixels = [&] {
+        SDL_RenderFlush(canvas.renderer());
+        const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
+        return std::vector<Uint32>(p, p + 640 * 960);
+    };
+    engine::DrawList before, now;
+    frame(500, &before);
+    frame(500, nullptr);
+    frame(530, &now);
+    engine::DirtyRects dirty;
+    dirty.reset(640, 960);
+    engine::diffDrawLists(before, now, dirty);
+    {
+        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                   &canvas.layers());
+        for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
+    }
+    const std::vector<Uint32> redrawn = pixels();
+    frame(530, nullptr);
+    EXPECT_TRUE(redrawn == pixels()) << "the moved triangles are drawn again";
+}
+
 }  // namespace
