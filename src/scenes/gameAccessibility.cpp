@@ -127,10 +127,15 @@ private:
         r.hit->setFillColor(kRowShade);
         r.hit->setX(320);
 
-        auto& labelBox = r.group->add<engine::Rect>(kTextW, kLabelH);
-        labelBox.setAnchor(0, 0.5f);
-        labelBox.setPosition(kTextX, kLabelDy);
-        labelBox.setVisible(false);
+        // Unseen boxes that the texts are fitted into.
+        auto fitBox = [&r](float height, float anchorY, float y) -> engine::Rect& {
+            auto& box = r.group->add<engine::Rect>(kTextW, height);
+            box.setAnchor(0, anchorY);
+            box.setPosition(kTextX, y);
+            box.setVisible(false);
+            return box;
+        };
+        auto& labelBox = fitBox(kLabelH, 0.5f, kLabelDy);
         auto& label = r.group->add<engine::Text>(
             res(), text(o.label),
             engine::TextStyle{kGameFont, kLabelSize, engine::TextAlign::Left});
@@ -139,10 +144,7 @@ private:
         label.setPosition(kTextX, kLabelDy);
         fitText(label, labelBox);
 
-        auto& infoBox = r.group->add<engine::Rect>(kTextW, kInfoH);
-        infoBox.setAnchor(0, 0);
-        infoBox.setPosition(kTextX, kInfoDy);
-        infoBox.setVisible(false);
+        auto& infoBox = fitBox(kInfoH, 0, kInfoDy);
         auto& info = r.group->add<engine::Text>(
             res(), text(o.info),
             engine::TextStyle{kGameFont, kInfoSize, engine::TextAlign::Left, kTextW});
