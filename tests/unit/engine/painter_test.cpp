@@ -46,6 +46,16 @@ public:
         }
         SDL_RenderPresent(renderer_);
     }
+    // Draws again only the boxes in which `now` differs from `before`, over what is shown;
+    // returns those boxes.
+    engine::DirtyRects redrawChanged(const engine::DrawList& before, const engine::DrawList& now) {
+        engine::DirtyRects dirty;
+        dirty.reset(640, 960);
+        engine::diffDrawLists(before, now, dirty);
+        engine::SdlPainter painter(renderer_, resources_, box_, 0, &layers_);
+        for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
+        return dirty;
+    }
     // The pixel under a logical point.
     Rgb at(float x, float y) const {
         const engine::Point p = box_.logicalToWindow({x, y});
@@ -317,15 +327,8 @@ TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) 
             x += m.dx, y += m.dy;
             now.clear();
             frame(x, y, &now);
-            engine::DirtyRects dirty;
-            dirty.reset(640, 960);
-            engine::diffDrawLists(before, now, dirty);
             // On what the screen showed: only the changed boxes drawn again.
-            {
-                engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
-                                           &canvas.layers());
-                for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
-            }
+            const engine::DirtyRects dirty = canvas.redrawChanged(before, now);
             const std::vector<Uint32> redrawn = pixels();
             frame(x, y, nullptr);
             EXPECT_TRUE(redrawn == pixels()) << "after move " << k;
@@ -379,14 +382,7 @@ TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
     frame(500, &before);
     frame(500, nullptr);
     frame(530, &now);
-    engine::DirtyRects dirty;
-    dirty.reset(640, 960);
-    engine::diffDrawLists(before, now, dirty);
-    {
-        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
-                                   &canvas.layers());
-        for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
-    }
+    canvas.redrawChanged(before, now);
     const std::vector<Uint32> redrawn = pixels();
     frame(530, nullptr);
     EXPECT_TRUE(redrawn == pixels()) << "the moved triangles are drawn again";
