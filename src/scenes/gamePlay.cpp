@@ -50,6 +50,8 @@ constexpr float kHookY = kGallowsTop + 50 * kGallowsScale;
 constexpr float kShadowY = kGallowsTop + 396 - 20;  // on the top of the gallows' mound
 constexpr float kSwayStep = 0.02f;                  // degrees a frame
 constexpr float kSwayLow = -1, kSwayHigh = 10;
+// Ten frames' turn: the feet, 280 px under the hook, move a pixel.
+constexpr float kSwayDrawStep = 0.2f;
 
 // Right column: countdown, help, and the three items one under the other.
 constexpr float kClockX = 560, kClockY = 248;
@@ -570,7 +572,7 @@ void GamePlay::onFrame() {
         if (sway_ < kSwayLow || sway_ > kSwayHigh) swayStep_ = -swayStep_;
         ui_.shadow->translate(-7 * swayStep_, 0);
     }
-    ui_.person->setRotation(sway_);
+    ui_.person->setRotation(swayDrawn(sway_, kSwayDrawStep));
     placeFace();
 
     const float panelY = ui_.panel->y();
@@ -702,10 +704,11 @@ void GamePlay::burst(float x, float y, double delayMs) {
 // Keeps the beat's face on the head of the swinging frame.
 void GamePlay::placeFace() {
     if (!ui_.face) return;
-    const float r = sway_ * std::numbers::pi_v<float> / 180.f;
+    const float drawn = ui_.person->rotation();
+    const float r = drawn * std::numbers::pi_v<float> / 180.f;
     const float d = kHeadY * kGallowsScale;
     ui_.face->setPosition(kHookX - std::sin(r) * d, kHookY + std::cos(r) * d);
-    ui_.face->setRotation(sway_);
+    ui_.face->setRotation(drawn);
 }
 
 void GamePlay::onLifeCheck() {

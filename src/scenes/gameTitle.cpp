@@ -36,6 +36,8 @@ constexpr float kPersonPivotX = 0.388f;
 constexpr int kPersonW = 303, kPersonH = 616;
 
 constexpr float kSwayStart = 0.02f;  // degrees a frame
+// Five frames' turn: the feet, 640 px from the pivot, move a pixel.
+constexpr float kSwayDrawStep = 0.1f;
 constexpr float kSwayMin = -2, kSwayMax = 7;
 // Where the figure rests when motion is kept down.
 constexpr float kSwayRest = (kSwayMin + kSwayMax) / 2;
@@ -123,7 +125,8 @@ private:
         o_.person->setAnchor(kPersonPivotX, 0);
         o_.person->setPosition(kLogoX + kPersonDx, kLogoY + kPersonDy);
         o_.person->setSequence("open");
-        if (app_.reducedMotion()) o_.person->setRotation(kSwayRest);
+        if (app_.reducedMotion()) turn_ = kSwayRest;
+        o_.person->setRotation(swayDrawn(turn_, kSwayDrawStep));
 
         picture(view(), res(), "gameTitle/gameTitle.png", kLogoX, kLogoY);
 
@@ -281,11 +284,12 @@ private:
         }
 
         if (app_.reducedMotion()) {
-            o_.person->setRotation(kSwayRest);
-            return;
+            turn_ = kSwayRest;
+        } else {
+            turn_ += sway_;
+            if (turn_ < kSwayMin || turn_ > kSwayMax) sway_ = -sway_;
         }
-        o_.person->rotate(sway_);
-        if (o_.person->rotation() < kSwayMin || o_.person->rotation() > kSwayMax) sway_ = -sway_;
+        o_.person->setRotation(swayDrawn(turn_, kSwayDrawStep));
     }
 
     bool onKey(const engine::KeyEvent& e) {
@@ -298,6 +302,7 @@ private:
     bool eyeRestart_ = true;
     bool updateShown_ = false;
     float sway_ = kSwayStart;
+    float turn_ = 0;  // the figure's angle; it is drawn in whole steps
     bool testBanner_ = false;
 };
 

@@ -148,6 +148,10 @@ std::unique_ptr<Parallax> titleBackdrop(engine::Group& group, engine::Resources&
     return titleClouds(group, resources, y);
 }
 
+float swayDrawn(float degrees, float step) {
+    return std::round(degrees / step) * step;
+}
+
 std::string spoken(const GameData& data, const std::string& key, const std::string& name,
                    long long n) {
     return Replace(Replace(data.text("a11yScreens", key), "<@NAME>", name), "<@N>",

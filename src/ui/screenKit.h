@@ -41,6 +41,11 @@ void fitText(engine::Text& text, const engine::DisplayObject& box, FitInsets ins
 // fitText for a text made by Shadow(): its copy follows.
 void fitShadowed(const ShadowPair& text, const engine::DisplayObject& box, FitInsets insets = {});
 
+// The angle a swinging figure is drawn at: the nearest whole step of `step` degrees, a step
+// moving its far end by about a pixel. Its pixels show no finer turn, and the frames between
+// two steps then draw nothing.
+float swayDrawn(float degrees, float step);
+
 // The transition the screens leave with: the game's effect 1, a fade.
 const std::string& leaveEffect();
 
