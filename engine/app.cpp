@@ -319,17 +319,20 @@ int App::run() {
         if (clock_.suspended()) {
             // A phone app in the background: no frames, no time, only window events.
             backend_->video.waitEvent(kSuspendedWaitMs);
-            backend_->gamepads.poll(*input_, clock_.runningMs());
-            backend_->video.poll(*input_, events);
+            pollInput(events);
             continue;
         }
-        backend_->gamepads.poll(*input_, clock_.runningMs());
-        backend_->video.poll(*input_, events);
+        pollInput(events);
         runFrame();
         if (!options_.headless) backend_->pacer.waitForNextFrame();
     }
     if (trace_.failed()) exitStatus_ = 2;  // the last line (quit) may be the one lost
     return exitStatus_;
+}
+
+void App::pollInput(const VideoEvents& events) {
+    backend_->video.poll(*input_, events);
+    backend_->gamepads.poll(*input_, clock_.runningMs());
 }
 
 void App::runFrame() {
@@ -577,8 +580,7 @@ int App::runInBrowser() {
                     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
             }
             if (!app.quitting_) {
-                app.backend_->gamepads.poll(*app.input_, app.clock_.runningMs());
-                app.backend_->video.poll(*app.input_, turn.events);
+                app.pollInput(turn.events);
                 // The page's setting may change while the game runs.
                 if (app.frame_ % 30 == 0) app.readSystemMotion();
                 // A tab in the background: no frames and no time, as a minimised window.

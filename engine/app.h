@@ -164,6 +164,8 @@ private:
     class ScriptDriver;
 
     VideoEvents videoEvents();
+    // The window's events, then the pads' (the window's poll pumps SDL's queue for both).
+    void pollInput(const VideoEvents& events);
     // The browser build: the page runs the loop, one turn per animation frame.
     int runInBrowser();
     void frameLogic();

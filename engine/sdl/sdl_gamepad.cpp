@@ -100,7 +100,6 @@ void SdlGamepads::removed(int instanceId) {
 void SdlGamepads::poll(Input& input, double nowMs) {
     // The machine's pads from the second frame on: the window shows first.
     if (!started_ && !(machinePads_ && ++polls_ > 1 && start())) return;
-    SDL_PumpEvents();
     SDL_Event events[32];
     int n = 0;
     while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_JOYAXISMOTION,

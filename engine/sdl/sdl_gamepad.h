@@ -20,8 +20,8 @@ public:
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
-    // Once a frame before the window's events are read: takes the pads' events off SDL's
-    // queue and hands their buttons to `input`. Starts SDL's controller support the first
+    // Once a frame after SdlVideo::poll, which pumps SDL's queue: takes the pads' events off
+    // it and hands their buttons to `input`. Starts SDL's controller support the first
     // time (a window's first frame is not kept waiting for it).
     void poll(Input& input, double nowMs);
     int connected() const;

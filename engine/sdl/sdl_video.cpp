@@ -331,8 +331,16 @@ void SdlVideo::refreshLetterbox() {
 }
 
 void SdlVideo::poll(Input& input, const VideoEvents& events) {
+    // One pump a frame, each costing a round of the display's and the devices' checks: the
+    // pads' events stay queued for SdlGamepads::poll, which follows.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    const auto next = [&e] {
+        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_JOYAXISMOTION - 1) > 0 ||
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERSENSORUPDATE + 1,
+                              SDL_LASTEVENT) > 0;
+    };
+    while (next()) {
         switch (e.type) {
             case SDL_QUIT:
                 if (events.quit) events.quit();
