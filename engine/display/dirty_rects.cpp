@@ -55,6 +55,15 @@ void DirtyRects::add(const PixelRect& r) {
     checkShare();
 }
 
+void DirtyRects::replace(const std::vector<PixelRect>& rects) {
+    if (full_) return;
+    rects_.clear();
+    for (const PixelRect& r : rects) {
+        const PixelRect c = r.intersect(screen_);
+        if (!c.empty()) rects_.push_back(c);
+    }
+}
+
 void DirtyRects::checkShare() {
     if (static_cast<double>(area()) > kFullShare * static_cast<double>(screen_.area())) {
         full_ = true;

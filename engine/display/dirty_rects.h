@@ -35,6 +35,9 @@ public:
     // Every box that cuts r grows to hold all of it (a picture that must be drawn whole);
     // true when one did.
     bool growToCover(const PixelRect& r);
+    // The boxes become exactly these (clipped to the screen, not merged): parts found
+    // unchanged were cut out of them.
+    void replace(const std::vector<PixelRect>& rects);
     void markFull() { full_ = true; }
     bool full() const { return full_; }
     bool empty() const { return !full_ && rects_.empty(); }

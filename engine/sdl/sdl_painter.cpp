@@ -300,6 +300,152 @@ const std::vector<PixelRect>& selfDifference(const DrawOp& op, int dx, int dy) {
     return entry.boxes;
 }
 
+// The largest box of the op's part of its picture whose pixels are all opaque (in the
+// part's pixels); kept for the pictures looked at lately.
+PixelRect opaqueBox(const DrawOp& op) {
+    struct Entry {
+        std::uint64_t picture;
+        SDL_Rect src;
+        PixelRect box;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry& e : cache) {
+        if (e.picture == op.picture && sameRect(e.src, op.src)) return e.box;
+    }
+    constexpr std::size_t kKept = 128;
+    if (cache.size() >= kKept) cache.erase(cache.begin());
+    const int w = op.src.w, h = op.src.h;
+    const SDL_Surface* own = op.texels;
+    const int ox = op.src.x - op.texelX, oy = op.src.y - op.texelY;
+    // Per column, the opaque pixels standing on the row; the largest box over each row is
+    // found with a stack of rising columns.
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0);
+    std::vector<int> stack;
+    PixelRect best;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+                              static_cast<const Uint8*>(own->pixels) +
+                              static_cast<std::ptrdiff_t>(oy + y) * own->pitch) +
+                          ox;
+        for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) {
+                const int tall = height[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const PixelRect box{left, y + 1 - tall, x, y + 1};
+                if (box.area() > best.area()) best = box;
+            }
+            stack.push_back(x);
+        }
+    }
+    cache.push_back({op.picture, op.src, best});
+    return best;
+}
+
+// The target pixels the op sets whatever lay under them; empty when not known.
+PixelRect solidPart(const DrawOp& op) {
+    const SDL_FRect& d = op.dst;
+    PixelRect box;
+    if (op.kind == DrawOp::Kind::Fill) {
+        if (op.blend != SDL_BLENDMODE_NONE || std::floor(d.x) != d.x || std::floor(d.y) != d.y ||
+            std::floor(d.w) != d.w || std::floor(d.h) != d.h) {
+            return {};
+        }
+        box = {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
+               static_cast<int>(d.y + d.h)};
+    } else if (op.kind == DrawOp::Kind::Copy && op.exactCopy && op.texels) {
+        // Texel for texel, on the whole pixels the spot was truncated to.
+        const int left = static_cast<int>(d.x), top = static_cast<int>(d.y);
+        if (op.blend == SDL_BLENDMODE_NONE) {
+            box = {left, top, left + op.src.w, top + op.src.h};
+        } else if (op.blend == SDL_BLENDMODE_BLEND && op.color.a == 255) {
+            // Opaque texels replace what is under them, tinted or not.
+            const PixelRect b = opaqueBox(op);
+            box = {b.x0 + left, b.y0 + top, b.x1 + left, b.y1 + top};
+        } else {
+            return {};
+        }
+    } else {
+        return {};
+    }
+    if (op.clipped) box = box.intersect(toPixelRect(op.clip));
+    return box.intersect(op.bounds);
+}
+
+constexpr std::size_t kChanged = static_cast<std::size_t>(-1);
+
+// Whether the ops over `area` above now's op `at` are the same ops, in the same order, as
+// those over it above that op's twin in `before`.
+bool sameAbove(const DrawList& before, const DrawList& now, const std::vector<std::size_t>& twin,
+               std::size_t at, const PixelRect& area, std::vector<std::size_t>& scratch) {
+    scratch.clear();
+    for (std::size_t j = at + 1; j < now.ops.size(); ++j) {
+        if (!now.ops[j].bounds.intersects(area)) continue;
+        if (twin[j] == kChanged) return false;
+        scratch.push_back(twin[j]);
+    }
+    std::size_t next = 0;
+    for (std::size_t k = twin[at] + 1; k < before.ops.size(); ++k) {
+        if (!before.ops[k].bounds.intersects(area)) continue;
+        if (next == scratch.size() || scratch[next] != k) return false;
+        ++next;
+    }
+    return next == scratch.size();
+}
+
+// Cuts out of the dirty boxes what cannot have changed: pixels that an op left as it was
+// sets whatever lay under it, with the same ops above it in both frames (a cloud passing
+// behind a sign). `twin` holds, for each op of `now` left as it was, its index in `before`.
+void leaveOutUnchanged(const DrawList& before, const DrawList& now,
+                       const std::vector<std::size_t>& twin, DirtyRects& dirty) {
+    if (dirty.full() || dirty.empty()) return;
+    // Worked from the back: the boxes keep their order, which later merges follow.
+    std::vector<PixelRect> work(dirty.rects().rbegin(), dirty.rects().rend()), kept;
+    std::vector<std::size_t> scratch;
+    bool cut = false;
+    // A cut leaves up to four pieces, each looked at again: a few rounds at most.
+    std::size_t looks = 4 * work.size() + 16;
+    while (!work.empty()) {
+        const PixelRect r = work.back();
+        work.pop_back();
+        PixelRect hidden;
+        if (looks > 0) {
+            --looks;
+            // Down from the top to the first op that hides some of r.
+            for (std::size_t i = now.ops.size(); i-- > 0;) {
+                const DrawOp& op = now.ops[i];
+                if (!op.bounds.intersects(r)) continue;
+                if (twin[i] == kChanged) break;
+                const PixelRect solid = solidPart(op).intersect(r);
+                if (solid.empty()) continue;
+                if (sameAbove(before, now, twin, i, solid, scratch)) hidden = solid;
+                break;
+            }
+        }
+        if (hidden.empty()) {
+            kept.push_back(r);
+            continue;
+        }
+        // What of r lies outside: above, below, then left and right of the hidden part.
+        PixelRect pieces[4];
+        int n = 0;
+        if (r.y0 < hidden.y0) pieces[n++] = {r.x0, r.y0, r.x1, hidden.y0};
+        if (r.y1 > hidden.y1) pieces[n++] = {r.x0, hidden.y1, r.x1, r.y1};
+        if (r.x0 < hidden.x0) pieces[n++] = {r.x0, hidden.y0, hidden.x0, hidden.y1};
+        if (r.x1 > hidden.x1) pieces[n++] = {hidden.x1, hidden.y0, r.x1, hidden.y1};
+        // Each piece is one more pass over the draw list.
+        if (n > 1 && hidden.area() <= (n - 1) * DirtyRects::kPassCost) {
+            kept.push_back(r);
+            continue;
+        }
+        for (int k = n; k-- > 0;) work.push_back(pieces[k]);
+        cut = true;
+    }
+    if (cut) dirty.replace(kept);
+}
+
 }  // namespace
 
 void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty) {
@@ -314,6 +460,7 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
         old.emplace(std::make_pair(before.ops[i].serial, before.ops[i].ordinal), i);
     }
     std::vector<bool> matched(before.ops.size(), false);
+    std::vector<std::size_t> twin(now.ops.size(), kChanged);
     auto touchIn = [&](const DrawOp& op, const DrawList& list) {
         if (op.outside) dirty.markFull();
         if (op.coverCount == 0) {
@@ -326,7 +473,8 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
     };
 
     std::size_t latest = 0;  // the furthest old op met so far, plus one
-    for (const DrawOp& op : now.ops) {
+    for (std::size_t index = 0; index < now.ops.size(); ++index) {
+        const DrawOp& op = now.ops[index];
         if (dirty.full()) return;
         const auto it = old.find({op.serial, op.ordinal});
         if (it == old.end()) {
@@ -338,6 +486,8 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
         if (shiftedCopy(was, op)) {
             const int dx = static_cast<int>(op.dst.x - was.dst.x);
             const int dy = static_cast<int>(op.dst.y - was.dst.y);
+            const bool inOrder = it->second + 1 >= latest;
+            if (dx == 0 && dy == 0 && inOrder) twin[index] = it->second;
             if (dx != 0 || dy != 0) {
                 const PixelRect both = op.bounds.unite(was.bounds);
                 const int left = static_cast<int>(op.dst.x), top = static_cast<int>(op.dst.y);
@@ -346,18 +496,21 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
                         both));
                 }
             }
-            if (it->second + 1 < latest) touchIn(op, now);
+            if (!inOrder) touchIn(op, now);
         } else if (!op.samePicture(was, now.vertices, before.vertices)) {
             touchIn(was, before);
             touchIn(op, now);
         } else if (it->second + 1 < latest) {
             touchIn(op, now);  // drawn in another order: it may cover or be covered anew
+        } else {
+            twin[index] = it->second;
         }
         latest = std::max(latest, it->second + 1);
     }
     for (std::size_t i = 0; i < before.ops.size() && !dirty.full(); ++i) {
         if (!matched[i]) touchIn(before.ops[i], before);
     }
+    leaveOutUnchanged(before, now, twin, dirty);
 }
 
 SdlLayerPool::~SdlLayerPool() {

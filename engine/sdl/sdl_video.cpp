@@ -336,9 +336,9 @@ void SdlVideo::poll(Input& input, const VideoEvents& events) {
     SDL_PumpEvents();
     SDL_Event e;
     const auto next = [&e] {
-        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_JOYAXISMOTION - 1) > 0 ||
-               SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERSENSORUPDATE + 1,
-                              SDL_LASTEVENT) > 0;
+        constexpr Uint32 kPadsFirst = SDL_JOYAXISMOTION, kPadsLast = SDL_CONTROLLERSENSORUPDATE;
+        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, kPadsFirst - 1) > 0 ||
+               SDL_PeepEvents(&e, 1, SDL_GETEVENT, kPadsLast + 1, SDL_LASTEVENT) > 0;
     };
     while (next()) {
         switch (e.type) {

@@ -388,4 +388,88 @@ TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
     EXPECT_TRUE(redrawn == pixels()) << "the moved triangles are drawn again";
 }
 
+// A picture passing behind one that stays where it is and is opaque there (a cloud behind a
+// sign) changes nothing the sign hides: that part is left out of the changed boxes, and the
+// screen still shows, pixel for pixel, what a whole draw shows.
+TEST(PainterDiff, WhatAnUnchangedOpaquePictureHidesIsNotDrawnAgain) {
+    const auto make = [](int w, int h, auto colour) {
+        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+            for (int x = 0; x < w; ++x) row[x] = colour(art->format, x, y);
+        }
+        return art;
+    };
+    // A sign with a soft rim: opaque only inside it.
+    engine::SdlTexture sign(make(100, 60,
+                                 [](const SDL_PixelFormat* f, int x, int y) {
+                                     const int rim = std::min({x, y, 99 - x, 59 - y});
+                                     return SDL_MapRGBA(f, 150, 90, 40,
+                                                        Uint8(rim >= 4 ? 255 : 60 * rim));
+                                 }),
+                            nullptr);
+    // A cloud whose every column differs from the next.
+    engine::SdlTexture cloud(make(80, 40,
+                                  [](const SDL_PixelFormat* f, int x, int y) {
+                                      return SDL_MapRGBA(f, Uint8(200 + x % 7 * 8), Uint8(230 - y),
+                                                         250, Uint8(x < 3 || x > 76 ? 90 : 255));
+                                  }),
+                             nullptr);
+    struct Case {
+        const char* what;
+        float signStep;  // the sign's move a frame
+        float signAlpha;
+        bool veil;  // a clear veil drawn over the sign, the same every frame
+        bool hides;
+    };
+    const Case cases[] = {{"behind the sign", 0, 1, false, true},
+                          {"under a veil that stays", 0, 1, true, true},
+                          {"the sign moving too", 1, 1, false, false},
+                          {"a sign that lets it show through", 0, 0.7f, false, false}};
+    const engine::PixelRect inside{154, 104, 246, 156};  // the sign's opaque part
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(640, 960);
+        const auto frame = [&](float cloudX, float signX, engine::DrawList* list) {
+            engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                       &canvas.layers());
+            painter.record(list);
+            painter.fillRect(engine::Matrix::translate(0, 0), 640, 960,
+                             engine::Color::rgb255(30, 140, 200), engine::BlendMode::Normal);
+            painter.drawTexture(cloud, {0, 0, 80, 40}, engine::Matrix::translate(cloudX, 110), 80,
+                                40, engine::Color::white(), engine::BlendMode::Normal);
+            painter.drawTexture(sign, {0, 0, 100, 60}, engine::Matrix::translate(signX, 100), 100,
+                                60, engine::Color{1, 1, 1, c.signAlpha}, engine::BlendMode::Normal);
+            if (c.veil) {
+                painter.fillRect(engine::Matrix::translate(140, 90), 120, 80,
+                                 engine::Color{1, 1, 1, 0.3f}, engine::BlendMode::Normal);
+            }
+        };
+        const auto pixels = [&] {
+            SDL_RenderFlush(canvas.renderer());
+            const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
+            return std::vector<Uint32>(p, p + 640 * 960);
+        };
+        engine::DrawList before, now;
+        float cloudX = 250, signX = 150;
+        frame(cloudX, signX, &before);
+        frame(cloudX, signX, nullptr);
+        bool drewInside = false;
+        // Across the sign from its right edge out past its left one.
+        for (int k = 0; k < 12; ++k) {
+            cloudX -= 15, signX += c.signStep;
+            now.clear();
+            frame(cloudX, signX, &now);
+            const engine::DirtyRects dirty = canvas.redrawChanged(before, now);
+            const std::vector<Uint32> redrawn = pixels();
+            frame(cloudX, signX, nullptr);
+            EXPECT_TRUE(redrawn == pixels()) << "after move " << k;
+            for (const engine::PixelRect& r : dirty.rects()) drewInside |= r.intersects(inside);
+            std::swap(before, now);
+        }
+        EXPECT_EQ(drewInside, !c.hides);
+    }
+}
+
 }  // namespace
