@@ -300,33 +300,19 @@ const std::vector<PixelRect>& selfDifference(const DrawOp& op, int dx, int dy) {
     return entry.boxes;
 }
 
-// The largest box of the op's part of its picture whose pixels are all opaque (in the
-// part's pixels); kept for the pictures looked at lately.
-PixelRect opaqueBox(const DrawOp& op) {
-    struct Entry {
-        std::uint64_t picture;
-        SDL_Rect src;
-        PixelRect box;
-    };
-    static std::vector<Entry> cache;
-    for (const Entry& e : cache) {
-        if (e.picture == op.picture && sameRect(e.src, op.src)) return e.box;
-    }
-    constexpr std::size_t kKept = 128;
-    if (cache.size() >= kKept) cache.erase(cache.begin());
-    const int w = op.src.w, h = op.src.h;
-    const SDL_Surface* own = op.texels;
-    const int ox = op.src.x - op.texelX, oy = op.src.y - op.texelY;
-    // Per column, the opaque pixels standing on the row; the largest box over each row is
-    // found with a stack of rising columns.
+// The largest box of (x0, y0, w, h) of an ARGB surface whose pixels are all opaque, in that
+// part's pixels: per column the opaque pixels standing on each row, and over the row the
+// largest box found with a stack of rising columns.
+PixelRect largestOpaqueBox(const SDL_Surface* surface, int x0, int y0, int w, int h) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || w <= 0) return {};
     std::vector<int> height(static_cast<std::size_t>(w) + 1, 0);
     std::vector<int> stack;
     PixelRect best;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
-                              static_cast<const Uint8*>(own->pixels) +
-                              static_cast<std::ptrdiff_t>(oy + y) * own->pitch) +
-                          ox;
+                              static_cast<const Uint8*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(y0 + y) * surface->pitch) +
+                          x0;
         for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= w; ++x) {
@@ -340,8 +326,26 @@ PixelRect opaqueBox(const DrawOp& op) {
             stack.push_back(x);
         }
     }
-    cache.push_back({op.picture, op.src, best});
     return best;
+}
+
+// largestOpaqueBox of the op's part of its picture, kept for the pictures looked at lately.
+PixelRect opaqueBox(const DrawOp& op) {
+    struct Entry {
+        std::uint64_t picture;
+        SDL_Rect src;
+        PixelRect box;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry& e : cache) {
+        if (e.picture == op.picture && sameRect(e.src, op.src)) return e.box;
+    }
+    constexpr std::size_t kKept = 128;
+    if (cache.size() >= kKept) cache.erase(cache.begin());
+    const PixelRect box =
+        largestOpaqueBox(op.texels, op.src.x - op.texelX, op.src.y - op.texelY, op.src.w, op.src.h);
+    cache.push_back({op.picture, op.src, box});
+    return box;
 }
 
 // The target pixels the op sets whatever lay under them; empty when not known.
@@ -355,14 +359,15 @@ PixelRect solidPart(const DrawOp& op) {
         }
         box = {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
                static_cast<int>(d.y + d.h)};
-    } else if (op.kind == DrawOp::Kind::Copy && op.exactCopy && op.texels) {
+    } else if (op.kind == DrawOp::Kind::Copy &&
+               ((op.exactCopy && op.texels) || !op.opaqueSrc.empty())) {
         // Texel for texel, on the whole pixels the spot was truncated to.
         const int left = static_cast<int>(d.x), top = static_cast<int>(d.y);
         if (op.blend == SDL_BLENDMODE_NONE) {
             box = {left, top, left + op.src.w, top + op.src.h};
         } else if (op.blend == SDL_BLENDMODE_BLEND && op.color.a == 255) {
             // Opaque texels replace what is under them, tinted or not.
-            const PixelRect b = opaqueBox(op);
+            const PixelRect b = op.opaqueSrc.empty() ? opaqueBox(op) : op.opaqueSrc;
             box = {b.x0 + left, b.y0 + top, b.x1 + left, b.y1 + top};
         } else {
             return {};
@@ -595,10 +600,12 @@ SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlText
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, made);
+    const PixelRect opaque = largestOpaqueBox(made, 0, 0, width, height);
     SDL_FreeSurface(made);
     if (!texture) return nullptr;
     auto entry = std::make_unique<Scaled>();
     entry->texture = texture;
+    entry->opaque = opaque;
     scaledBytes_ += static_cast<std::size_t>(width) * height * 4;
     scaled_.push_back({picture.serial(), part, width, height, frame_, std::move(entry)});
     return scaled_.back().scaled.get();
@@ -866,6 +873,7 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
                 op.byContent = false;  // the scaled copy stands for the part it was made of
                 op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
                 op.wholeOnly = false;
+                op.opaqueSrc = scaled->opaque;
             }
         }
         SDL_Surface* own = t.surface();

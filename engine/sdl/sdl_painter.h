@@ -63,6 +63,9 @@ struct DrawOp {
     // pixels): moved by a few pixels, it changes the screen only where the picture differs
     // from itself moved as much.
     bool exactCopy = false;
+    // Copy: a box of `src` whose pixels are all opaque, when known without the texels (a
+    // picture scaled once and kept).
+    PixelRect opaqueSrc;
 
     bool samePicture(const DrawOp& o, const std::vector<SDL_Vertex>& mine,
                      const std::vector<SDL_Vertex>& theirs) const;
@@ -111,6 +114,7 @@ public:
     struct Scaled {
         SDL_Texture* texture = nullptr;
         NativeState state;
+        PixelRect opaque;  // its largest box of opaque pixels
     };
     Scaled* scaled(SDL_Renderer* renderer, const SdlTexture& picture, const SDL_Rect& part,
                    int width, int height);
