@@ -23,6 +23,27 @@ int circleSteps(float r) {
     return std::clamp(static_cast<int>(r), 16, 96);
 }
 
+// cos and sin of the angles start + i * span / steps for i below `count`, as the outlines
+// take them: drawn every frame, the same few circles and corners need them worked out once.
+const std::vector<Point>& turns(double start, double span, int steps, int count) {
+    struct Key {
+        double start, span;
+        int steps, count;
+        bool operator==(const Key&) const = default;
+    };
+    static std::vector<std::pair<Key, std::vector<Point>>> kept;
+    const Key key{start, span, steps, count};
+    for (const auto& [k, points] : kept) {
+        if (k == key) return points;
+    }
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+        const double a = start + (steps ? i * span / steps : 0);
+        points.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
+    }
+    return kept.emplace_back(key, std::move(points)).second;
+}
+
 // Outline of a rounded box from (x, y), corners turned in `steps` segments each. A border
 // passes the same steps for its two edges, so their points pair up.
 std::vector<Point> roundedOutline(float x, float y, float w, float h, float r, int steps = -1) {
@@ -33,10 +54,8 @@ std::vector<Point> roundedOutline(float x, float y, float w, float h, float r, i
         {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
     for (int corner = 0; corner < 4; ++corner) {
         const double start = (corner * 90.0 - 90.0) * std::numbers::pi / 180.0;
-        for (int i = 0; i <= steps; ++i) {
-            const double a = start + (steps ? i * (std::numbers::pi / 2) / steps : 0);
-            points.push_back({centres[corner].x + r * static_cast<float>(std::cos(a)),
-                              centres[corner].y + r * static_cast<float>(std::sin(a))});
+        for (const Point& t : turns(start, std::numbers::pi / 2, steps, steps + 1)) {
+            points.push_back({centres[corner].x + r * t.x, centres[corner].y + r * t.y});
         }
     }
     return points;
@@ -45,10 +64,8 @@ std::vector<Point> roundedOutline(float x, float y, float w, float h, float r, i
 std::vector<Point> circleOutline(float cx, float cy, float r, int steps = -1) {
     std::vector<Point> points;
     if (steps < 0) steps = circleSteps(r);
-    for (int i = 0; i < steps; ++i) {
-        const double a = i * 2 * std::numbers::pi / steps;
-        points.push_back(
-            {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+    for (const Point& t : turns(0, 2 * std::numbers::pi, steps, steps)) {
+        points.push_back({cx + r * t.x, cy + r * t.y});
     }
     return points;
 }
