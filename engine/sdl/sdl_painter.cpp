@@ -329,22 +329,29 @@ PixelRect largestOpaqueBox(const SDL_Surface* surface, int x0, int y0, int w, in
     return best;
 }
 
-// largestOpaqueBox of the op's part of its picture, kept for the pictures looked at lately.
+// largestOpaqueBox of the op's part of its picture, kept: the texts and pieces of a screen are
+// looked at again every frame something passes by them.
 PixelRect opaqueBox(const DrawOp& op) {
-    struct Entry {
-        std::uint64_t picture;
-        SDL_Rect src;
-        PixelRect box;
+    struct KeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const {
+            return std::hash<std::uint64_t>()(k.first * 1315423911u + k.second);
+        }
     };
-    static std::vector<Entry> cache;
-    for (const Entry& e : cache) {
-        if (e.picture == op.picture && sameRect(e.src, op.src)) return e.box;
-    }
-    constexpr std::size_t kKept = 128;
-    if (cache.size() >= kKept) cache.erase(cache.begin());
+    static std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, PixelRect, KeyHash> kept;
+    const auto part = [](const SDL_Rect& r) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) << 48 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 32 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.w)) << 16 |
+               static_cast<std::uint16_t>(r.h);
+    };
+    const std::pair<std::uint64_t, std::uint64_t> key{op.picture, part(op.src)};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    // Pictures come and go with the screens: a long run starts afresh now and then.
+    constexpr std::size_t kKept = 4096;
+    if (kept.size() >= kKept) kept.clear();
     const PixelRect box =
         largestOpaqueBox(op.texels, op.src.x - op.texelX, op.src.y - op.texelY, op.src.w, op.src.h);
-    cache.push_back({op.picture, op.src, box});
+    kept.emplace(key, box);
     return box;
 }
 
