@@ -56,6 +56,12 @@ public:
         for (const engine::PixelRect& r : dirty.rects()) painter.replay(now, r);
         return dirty;
     }
+    // Every pixel drawn so far (the canvas is 640 x 960).
+    std::vector<Uint32> pixels() {
+        SDL_RenderFlush(renderer_);
+        const auto* p = static_cast<const Uint32*>(surface_->pixels);
+        return std::vector<Uint32>(p, p + static_cast<std::ptrdiff_t>(surface_->w) * surface_->h);
+    }
     // The pixel under a logical point.
     Rgb at(float x, float y) const {
         const engine::Point p = box_.logicalToWindow({x, y});
@@ -81,6 +87,17 @@ engine::Rect& rect(engine::Group& g, float x, float y, float w, float h, engine:
     r.setPosition(x, y);
     r.setFillColor(c);
     return r;
+}
+
+// A w x h picture whose pixel (x, y) is colour(format, x, y).
+template <class Colour>
+SDL_Surface* art(int w, int h, Colour colour) {
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(made->pixels) + y * made->pitch);
+        for (int x = 0; x < w; ++x) row[x] = colour(made->format, x, y);
+    }
+    return made;
 }
 
 void expectNear(const Rgb& got, const Rgb& want, int tolerance, const char* what) {
@@ -150,16 +167,12 @@ TEST(PainterScratch, TurnedPictureMatchesThePlainTriangles) {
     for (const int windowWidth : {640, 612, 500}) {
         SCOPED_TRACE(windowWidth);
         Canvas canvas(windowWidth, windowWidth * 3 / 2);
-        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < 96; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
-            for (int x = 0; x < 64; ++x) {
-                row[x] = SDL_MapRGBA(art->format, Uint8(x * 4), Uint8(y * 2), 200,
-                                     Uint8(x < 8 ? 0 : 60 + y * 2));
-            }
-        }
-        engine::SdlTexture picture(art, nullptr);  // owns the surface
+        engine::SdlTexture picture(art(64, 96,
+                                       [](const SDL_PixelFormat* f, int x, int y) {
+                                           return SDL_MapRGBA(f, Uint8(x * 4), Uint8(y * 2), 200,
+                                                              Uint8(x < 8 ? 0 : 60 + y * 2));
+                                       }),
+                                   nullptr);  // owns the surface
         const float turn = 0.3f, c = std::cos(turn), s = std::sin(turn);
         auto corner = [&](float u, float v) {
             const float x = u * 300 - 150, y = v * 450 - 225;
@@ -202,15 +215,12 @@ TEST(PainterScratch, TurnedPictureMatchesThePlainTriangles) {
 // SDL's software renderer puts triangles on whole pixels: a picture turned too little to move
 // a corner across one is left as it is, and it must then look the same, pixel for pixel.
 TEST(PainterScratch, ATurnThatMovesNoCornerAcrossAPixelIsNotRedrawn) {
-    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 96; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
-        for (int x = 0; x < 64; ++x) {
-            row[x] = SDL_MapRGBA(art->format, Uint8(x * 4), Uint8(y * 2), Uint8(x ^ y),
-                                 Uint8(x < 8 ? 0 : 255));
-        }
-    }
-    engine::SdlTexture picture(art, nullptr);
+    engine::SdlTexture picture(art(64, 96,
+                                   [](const SDL_PixelFormat* f, int x, int y) {
+                                       return SDL_MapRGBA(f, Uint8(x * 4), Uint8(y * 2),
+                                                          Uint8(x ^ y), Uint8(x < 8 ? 0 : 255));
+                                   }),
+                               nullptr);
     for (const bool scratch : {false, true}) {
         SCOPED_TRACE(scratch ? "through the scratch picture" : "plain triangles");
         Canvas canvas(640, 960);
@@ -268,20 +278,17 @@ TEST(PainterScratch, ATurnThatMovesNoCornerAcrossAPixelIsNotRedrawn) {
 TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) {
     // Flat ink with a soft edge, a stripe, a gradient and clear holes: most pixels equal their
     // neighbours, some do not.
-    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 90; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
-        for (int x = 0; x < 120; ++x) {
-            Uint8 a = 255, r = 250, g = 250, b = 250;
-            if (x < 6 || y < 6 || x >= 114 || y >= 84)
-                a = Uint8(40 * std::min({x, y, 119 - x, 89 - y}) + 20);
-            if (x >= 70 && x < 90 && y >= 20 && y < 40) a = 0;
-            if (x >= 40 && x < 44) r = 30, g = 60;
-            if (y >= 60) b = Uint8(y * 2);
-            row[x] = SDL_MapRGBA(art->format, r, g, b, a);
-        }
-    }
-    engine::SdlTexture picture(art, nullptr);
+    engine::SdlTexture picture(art(120, 90,
+                                   [](const SDL_PixelFormat* f, int x, int y) {
+                                       Uint8 a = 255, r = 250, g = 250, b = 250;
+                                       if (x < 6 || y < 6 || x >= 114 || y >= 84)
+                                           a = Uint8(40 * std::min({x, y, 119 - x, 89 - y}) + 20);
+                                       if (x >= 70 && x < 90 && y >= 20 && y < 40) a = 0;
+                                       if (x >= 40 && x < 44) r = 30, g = 60;
+                                       if (y >= 60) b = Uint8(y * 2);
+                                       return SDL_MapRGBA(f, r, g, b, a);
+                                   }),
+                               nullptr);
     struct Move {
         const char* what;
         float dx, dy;
@@ -313,11 +320,6 @@ TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) 
                                 engine::Color::white(), engine::BlendMode::Normal);
             if (m.clipped) painter.popClip();
         };
-        const auto pixels = [&] {
-            SDL_RenderFlush(canvas.renderer());
-            const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
-            return std::vector<Uint32>(p, p + 640 * 960);
-        };
         engine::DrawList before, now;
         float x = 140.0f, y = 120.0f;
         frame(x, y, &before);
@@ -329,9 +331,9 @@ TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) 
             frame(x, y, &now);
             // On what the screen showed: only the changed boxes drawn again.
             const engine::DirtyRects dirty = canvas.redrawChanged(before, now);
-            const std::vector<Uint32> redrawn = pixels();
+            const std::vector<Uint32> redrawn = canvas.pixels();
             frame(x, y, nullptr);
-            EXPECT_TRUE(redrawn == pixels()) << "after move " << k;
+            EXPECT_TRUE(redrawn == canvas.pixels()) << "after move " << k;
             drawn += dirty.area();
             whole += now.ops.back().bounds.unite(before.ops.back().bounds).area();
             // The next frame starts from the whole picture at this place.
@@ -347,14 +349,12 @@ TEST(PainterShiftedCopy, RedrawingOnlyWhereThePictureDiffersShowsTheSamePixels) 
 // next draw, whose own pixels would then be left out of the changed boxes.
 TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
     // Ink in the top-left corner only: the picture's ink boxes are known.
-    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 64; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
-        for (int x = 0; x < 64; ++x) {
-            row[x] = SDL_MapRGBA(art->format, 250, 250, 250, x < 16 && y < 16 ? 255 : 0);
-        }
-    }
-    engine::SdlTexture picture(art, nullptr);
+    engine::SdlTexture picture(art(64, 64,
+                                   [](const SDL_PixelFormat* f, int x, int y) {
+                                       return SDL_MapRGBA(f, 250, 250, 250,
+                                                          x < 16 && y < 16 ? 255 : 0);
+                                   }),
+                               nullptr);
     Canvas canvas(640, 960);
     const auto frame = [&](float x, engine::DrawList* list) {
         engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
@@ -373,48 +373,34 @@ TEST(PainterDiff, ADrawThatLandsNowhereLendsItsInkToNoLaterDraw) {
             {{x, 500}, tint, {0, 0}}, {{x + 64, 564}, tint, {1, 1}}, {{x, 564}, tint, {0, 1}}};
         painter.drawTriangles(quad, 6, &picture, engine::BlendMode::Normal);
     };
-    const auto pixels = [&] {
-        SDL_RenderFlush(canvas.renderer());
-        const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
-        return std::vector<Uint32>(p, p + 640 * 960);
-    };
     engine::DrawList before, now;
     frame(500, &before);
     frame(500, nullptr);
     frame(530, &now);
     canvas.redrawChanged(before, now);
-    const std::vector<Uint32> redrawn = pixels();
+    const std::vector<Uint32> redrawn = canvas.pixels();
     frame(530, nullptr);
-    EXPECT_TRUE(redrawn == pixels()) << "the moved triangles are drawn again";
+    EXPECT_TRUE(redrawn == canvas.pixels()) << "the moved triangles are drawn again";
 }
 
 // A picture passing behind one that stays where it is and is opaque there (a cloud behind a
 // sign) changes nothing the sign hides: that part is left out of the changed boxes, and the
 // screen still shows, pixel for pixel, what a whole draw shows.
 TEST(PainterDiff, WhatAnUnchangedOpaquePictureHidesIsNotDrawnAgain) {
-    const auto make = [](int w, int h, auto colour) {
-        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < h; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
-            for (int x = 0; x < w; ++x) row[x] = colour(art->format, x, y);
-        }
-        return art;
-    };
     // A sign with a soft rim: opaque only inside it.
-    engine::SdlTexture sign(make(100, 60,
-                                 [](const SDL_PixelFormat* f, int x, int y) {
-                                     const int rim = std::min({x, y, 99 - x, 59 - y});
-                                     return SDL_MapRGBA(f, 150, 90, 40,
-                                                        Uint8(rim >= 4 ? 255 : 60 * rim));
-                                 }),
+    engine::SdlTexture sign(art(100, 60,
+                                [](const SDL_PixelFormat* f, int x, int y) {
+                                    const int rim = std::min({x, y, 99 - x, 59 - y});
+                                    return SDL_MapRGBA(f, 150, 90, 40,
+                                                       Uint8(rim >= 4 ? 255 : 60 * rim));
+                                }),
                             nullptr);
     // A cloud whose every column differs from the next.
-    engine::SdlTexture cloud(make(80, 40,
-                                  [](const SDL_PixelFormat* f, int x, int y) {
-                                      return SDL_MapRGBA(f, Uint8(200 + x % 7 * 8), Uint8(230 - y),
-                                                         250, Uint8(x < 3 || x > 76 ? 90 : 255));
-                                  }),
+    engine::SdlTexture cloud(art(80, 40,
+                                 [](const SDL_PixelFormat* f, int x, int y) {
+                                     return SDL_MapRGBA(f, Uint8(200 + x % 7 * 8), Uint8(230 - y),
+                                                        250, Uint8(x < 3 || x > 76 ? 90 : 255));
+                                 }),
                              nullptr);
     struct Case {
         const char* what;
@@ -446,11 +432,6 @@ TEST(PainterDiff, WhatAnUnchangedOpaquePictureHidesIsNotDrawnAgain) {
                                  engine::Color{1, 1, 1, 0.3f}, engine::BlendMode::Normal);
             }
         };
-        const auto pixels = [&] {
-            SDL_RenderFlush(canvas.renderer());
-            const auto* p = static_cast<const Uint32*>(canvas.surface()->pixels);
-            return std::vector<Uint32>(p, p + 640 * 960);
-        };
         engine::DrawList before, now;
         float cloudX = 250, signX = 150;
         frame(cloudX, signX, &before);
@@ -462,9 +443,9 @@ TEST(PainterDiff, WhatAnUnchangedOpaquePictureHidesIsNotDrawnAgain) {
             now.clear();
             frame(cloudX, signX, &now);
             const engine::DirtyRects dirty = canvas.redrawChanged(before, now);
-            const std::vector<Uint32> redrawn = pixels();
+            const std::vector<Uint32> redrawn = canvas.pixels();
             frame(cloudX, signX, nullptr);
-            EXPECT_TRUE(redrawn == pixels()) << "after move " << k;
+            EXPECT_TRUE(redrawn == canvas.pixels()) << "after move " << k;
             for (const engine::PixelRect& r : dirty.rects()) drewInside |= r.intersects(inside);
             std::swap(before, now);
         }
