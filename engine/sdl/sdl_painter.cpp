@@ -145,17 +145,20 @@ bool inkPieces(const PixelRect* cover, std::uint32_t count, int dx, int dy, cons
 
 // The op writes every pixel of `area` with no blending: an unflipped copy or a fill on whole
 // pixels, unclipped within the area.
+// The pixels of a box on whole pixels; empty when an edge falls inside a pixel.
+PixelRect wholePixels(const SDL_FRect& d) {
+    if (std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
+        std::floor(d.h) != d.h) {
+        return {};
+    }
+    return {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
+            static_cast<int>(d.y + d.h)};
+}
+
 bool coversOpaquely(const DrawOp& op, const PixelRect& area) {
     if (op.blend != SDL_BLENDMODE_NONE || op.flip != 0 || op.wholeOnly) return false;
     if (op.kind != DrawOp::Kind::Copy && op.kind != DrawOp::Kind::Fill) return false;
-    const SDL_FRect& d = op.dst;
-    if (std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
-        std::floor(d.h) != d.h) {
-        return false;
-    }
-    const PixelRect box{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
-                        static_cast<int>(d.y + d.h)};
-    if (box.intersect(area) != area) return false;
+    if (wholePixels(op.dst).intersect(area) != area) return false;
     return !op.clipped || toPixelRect(op.clip).intersect(area) == area;
 }
 
@@ -360,12 +363,8 @@ PixelRect solidPart(const DrawOp& op) {
     const SDL_FRect& d = op.dst;
     PixelRect box;
     if (op.kind == DrawOp::Kind::Fill) {
-        if (op.blend != SDL_BLENDMODE_NONE || std::floor(d.x) != d.x || std::floor(d.y) != d.y ||
-            std::floor(d.w) != d.w || std::floor(d.h) != d.h) {
-            return {};
-        }
-        box = {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w),
-               static_cast<int>(d.y + d.h)};
+        if (op.blend != SDL_BLENDMODE_NONE) return {};
+        box = wholePixels(d);
     } else if (op.kind == DrawOp::Kind::Copy &&
                ((op.exactCopy && op.texels) || !op.opaqueSrc.empty())) {
         // Texel for texel, on the whole pixels the spot was truncated to.
