@@ -202,7 +202,7 @@ bool SdlVideo::startSdl() {
         }
         return false;
     }
-    if (!settings_.headless) {
+    if (!settings_.headless && !settings_.unseenWindow) {
         // SDL falls back to drivers that show nothing: a window nobody sees would run forever.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver.empty() || driver == "dummy" || driver == "offscreen") {

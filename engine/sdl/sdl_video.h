@@ -28,6 +28,8 @@ struct VideoSettings {
     std::string iconPath;  // relative to resourcesDir, "" for the system's default icon
     UiFonts uiFonts;
     bool fullscreen = false;  // the window starts full screen
+    // A window even on a driver that shows nothing (dummy): for tests of what it holds.
+    bool unseenWindow = false;
 };
 
 // What the window tells the App besides input.
@@ -88,6 +90,7 @@ public:
     bool takeExposed();
 
     const Letterbox& letterbox() const { return drawBox_; }
+    SDL_Window* window() const { return window_; }  // null headless
     SdlResources& resources() { return *resources_; }
     int lastDrawCalls() const { return drawCalls_; }
     std::string rendererName() const;
