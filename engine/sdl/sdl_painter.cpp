@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -460,16 +461,29 @@ void leaveOutUnchanged(const DrawList& before, const DrawList& now,
 }  // namespace
 
 void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty) {
-    struct KeyHash {
-        std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& k) const {
-            return std::hash<std::uint64_t>()(k.first * 1315423911u + k.second);
+    // The old ops by the object and place that drew them, the first of equal ones found
+    // first: sorted once a frame into a list kept from frame to frame, no map to allocate.
+    struct Key {
+        std::uint64_t serial;
+        std::uint32_t ordinal;
+        std::size_t index;
+        bool operator<(const Key& o) const {
+            return serial != o.serial     ? serial < o.serial
+                   : ordinal != o.ordinal ? ordinal < o.ordinal
+                                          : index < o.index;
         }
     };
-    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::size_t, KeyHash> old;
-    old.reserve(before.ops.size() * 2);
+    static thread_local std::vector<Key> old;
+    old.clear();
     for (std::size_t i = 0; i < before.ops.size(); ++i) {
-        old.emplace(std::make_pair(before.ops[i].serial, before.ops[i].ordinal), i);
+        old.push_back({before.ops[i].serial, before.ops[i].ordinal, i});
     }
+    std::sort(old.begin(), old.end());
+    const auto find = [&](const DrawOp& op) -> const Key* {
+        const auto it = std::lower_bound(old.begin(), old.end(), Key{op.serial, op.ordinal, 0});
+        return it != old.end() && it->serial == op.serial && it->ordinal == op.ordinal ? &*it
+                                                                                       : nullptr;
+    };
     std::vector<bool> matched(before.ops.size(), false);
     std::vector<std::size_t> twin(now.ops.size(), kChanged);
     auto touchIn = [&](const DrawOp& op, const DrawList& list) {
@@ -487,18 +501,18 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
     for (std::size_t index = 0; index < now.ops.size(); ++index) {
         const DrawOp& op = now.ops[index];
         if (dirty.full()) return;
-        const auto it = old.find({op.serial, op.ordinal});
-        if (it == old.end()) {
+        const Key* it = find(op);
+        if (!it) {
             touchIn(op, now);
             continue;
         }
-        const DrawOp& was = before.ops[it->second];
-        matched[it->second] = true;
+        const DrawOp& was = before.ops[it->index];
+        matched[it->index] = true;
         if (shiftedCopy(was, op)) {
             const int dx = static_cast<int>(op.dst.x - was.dst.x);
             const int dy = static_cast<int>(op.dst.y - was.dst.y);
-            const bool inOrder = it->second + 1 >= latest;
-            if (dx == 0 && dy == 0 && inOrder) twin[index] = it->second;
+            const bool inOrder = it->index + 1 >= latest;
+            if (dx == 0 && dy == 0 && inOrder) twin[index] = it->index;
             if (dx != 0 || dy != 0) {
                 const PixelRect both = op.bounds.unite(was.bounds);
                 const int left = static_cast<int>(op.dst.x), top = static_cast<int>(op.dst.y);
@@ -511,12 +525,12 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
         } else if (!op.samePicture(was, now.vertices, before.vertices)) {
             touchIn(was, before);
             touchIn(op, now);
-        } else if (it->second + 1 < latest) {
+        } else if (it->index + 1 < latest) {
             touchIn(op, now);  // drawn in another order: it may cover or be covered anew
         } else {
-            twin[index] = it->second;
+            twin[index] = it->index;
         }
-        latest = std::max(latest, it->second + 1);
+        latest = std::max(latest, it->index + 1);
     }
     for (std::size_t i = 0; i < before.ops.size() && !dirty.full(); ++i) {
         if (!matched[i]) touchIn(before.ops[i], before);
