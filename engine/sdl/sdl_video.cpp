@@ -435,7 +435,8 @@ bool SdlVideo::takeExposed() {
 SDL_Texture* SdlVideo::composeTarget() {
     if (!composing_) return nullptr;
     if (composed_) return composed_;
-    // In the window's own format, so the scaled copy to it needs no conversion pass.
+    // In the window's own format where the renderer draws in it (SDL's software one draws
+    // into ARGB8888 whatever is asked for: see readFormat).
     Uint32 format = SDL_GetWindowPixelFormat(window_);
     if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_INDEXED(format)) {
         format = SDL_PIXELFORMAT_ARGB8888;
@@ -717,6 +718,18 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     }
 }
 
+Uint32 SdlVideo::readFormat(const SDL_PixelFormat* window) const {
+    Uint32 own = 0;
+    SDL_QueryTexture(composed_, &own, nullptr, nullptr, nullptr);
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    const bool sameColours = SDL_PixelFormatEnumToMasks(own, &bits, &r, &g, &b, &a) && bits == 32 &&
+                             window->BitsPerPixel <= 32 && window->Rmask == r &&
+                             window->Gmask == g && window->Bmask == b &&
+                             (window->Amask == 0 || window->Amask == a);
+    return sameColours ? own : window->format;
+}
+
 void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowMs) {
     const int cw = settings_.contentWidth, ch = settings_.contentHeight;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -727,23 +740,24 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
         SDL_RenderPresent(renderer_);
         return;
     }
-    // The composed picture's changed parts, read back in the window's format. A box drawn
-    // again often holds many pixels as they were (a flat part of a moved picture): past the
-    // first frame, only the bands of rows that differ, cut to the columns that do, are
-    // scaled and shown.
+    // The composed picture's changed parts, read back as they are where the window keeps
+    // its colours in the same places (its padding byte takes the alpha): else each box would
+    // go through a conversion. A box drawn again often holds many pixels as they were (a
+    // flat part of a moved picture): past the first frame, only the bands of rows that
+    // differ, cut to the columns that do, are scaled and shown.
+    const Uint32 format = readFormat(surface->format);
     composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
     changed_.clear();
     for (const PixelRect& r : dirty.rects()) {
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0;
         if (dirty.full()) {
-            SDL_RenderReadPixels(renderer_, &area, surface->format->format, kept, cw * 4);
+            SDL_RenderReadPixels(renderer_, &area, format, kept, cw * 4);
             changed_.push_back(r);
             continue;
         }
         readBack_.resize(static_cast<std::size_t>(area.w) * area.h);
-        SDL_RenderReadPixels(renderer_, &area, surface->format->format, readBack_.data(),
-                             area.w * 4);
+        SDL_RenderReadPixels(renderer_, &area, format, readBack_.data(), area.w * 4);
         constexpr int kBand = 16;
         for (int band = 0; band < area.h; band += kBand) {
             int left = area.w, right = 0;

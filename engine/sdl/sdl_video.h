@@ -13,6 +13,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_PixelFormat;
 
 namespace engine {
 
@@ -102,6 +103,8 @@ private:
     SDL_Texture* composeTarget();
     // A GPU window's picture, kept from frame to frame (its back buffer is not).
     SDL_Texture* keptTarget();
+    // The format the composed picture is read back in for a window of this format.
+    std::uint32_t readFormat(const SDL_PixelFormat* window) const;
     // Shows the composed picture's dirty parts in the window, scaled.
     void presentComposed(const DirtyRects& dirty, Group& root, double nowMs);
     void scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRect& dst);
