@@ -241,7 +241,7 @@ bool shiftedCopy(const DrawOp& was, const DrawOp& now) {
 
 // Where (in the picture's pixels, from the spot it is copied to now) the picture differs
 // from itself moved by (dx, dy): only there does moving it that far change the screen.
-// Runs of 8-pixel tiles, merged as the dirty boxes are; kept for the pictures moved lately.
+// Runs of 4-pixel tiles, merged as the dirty boxes are; kept for the pictures moved lately.
 const std::vector<PixelRect>& selfDifference(const DrawOp& op, int dx, int dy) {
     struct Entry {
         std::uint64_t picture;
@@ -274,7 +274,7 @@ const std::vector<PixelRect>& selfDifference(const DrawOp& op, int dx, int dy) {
             static_cast<std::ptrdiff_t>(ox + x) * 4);
         return blended && (p >> 24) == 0 ? kNothing : p;
     };
-    constexpr int kTile = 8;
+    constexpr int kTile = 4;
     const int x0 = std::min(0, -dx), y0 = std::min(0, -dy);
     const int x1 = std::max(w, w - dx), y1 = std::max(h, h - dy);
     const int cols = (x1 - x0 + kTile - 1) / kTile, rows = (y1 - y0 + kTile - 1) / kTile;
