@@ -461,28 +461,33 @@ void leaveOutUnchanged(const DrawList& before, const DrawList& now,
 }  // namespace
 
 void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirty) {
-    // The old ops by the object and place that drew them, the first of equal ones found
-    // first: sorted once a frame into a list kept from frame to frame, no map to allocate.
-    struct Key {
+    // The old ops by the object and place that drew them (the first of equal ones): an
+    // open-addressed table kept from frame to frame, no map to allocate.
+    struct Slot {
         std::uint64_t serial;
         std::uint32_t ordinal;
-        std::size_t index;
-        bool operator<(const Key& o) const {
-            return serial != o.serial     ? serial < o.serial
-                   : ordinal != o.ordinal ? ordinal < o.ordinal
-                                          : index < o.index;
+        std::size_t index;  // kChanged: empty
+    };
+    static thread_local std::vector<Slot> old;
+    std::size_t size = 16;
+    while (size < before.ops.size() * 2) size *= 2;
+    old.assign(size, Slot{0, 0, kChanged});
+    const auto slotOf = [&](std::uint64_t serial, std::uint32_t ordinal) {
+        std::size_t at = static_cast<std::size_t>((serial * 0x9e3779b97f4a7c15ull) ^ ordinal);
+        for (at &= size - 1;; at = (at + 1) & (size - 1)) {
+            const Slot& slot = old[at];
+            if (slot.index == kChanged || (slot.serial == serial && slot.ordinal == ordinal)) {
+                return at;
+            }
         }
     };
-    static thread_local std::vector<Key> old;
-    old.clear();
     for (std::size_t i = 0; i < before.ops.size(); ++i) {
-        old.push_back({before.ops[i].serial, before.ops[i].ordinal, i});
+        Slot& slot = old[slotOf(before.ops[i].serial, before.ops[i].ordinal)];
+        if (slot.index == kChanged) slot = {before.ops[i].serial, before.ops[i].ordinal, i};
     }
-    std::sort(old.begin(), old.end());
-    const auto find = [&](const DrawOp& op) -> const Key* {
-        const auto it = std::lower_bound(old.begin(), old.end(), Key{op.serial, op.ordinal, 0});
-        return it != old.end() && it->serial == op.serial && it->ordinal == op.ordinal ? &*it
-                                                                                       : nullptr;
+    const auto find = [&](const DrawOp& op) -> const Slot* {
+        const Slot& slot = old[slotOf(op.serial, op.ordinal)];
+        return slot.index == kChanged ? nullptr : &slot;
     };
     std::vector<bool> matched(before.ops.size(), false);
     std::vector<std::size_t> twin(now.ops.size(), kChanged);
@@ -501,7 +506,7 @@ void diffDrawLists(const DrawList& before, const DrawList& now, DirtyRects& dirt
     for (std::size_t index = 0; index < now.ops.size(); ++index) {
         const DrawOp& op = now.ops[index];
         if (dirty.full()) return;
-        const Key* it = find(op);
+        const Slot* it = find(op);
         if (!it) {
             touchIn(op, now);
             continue;
@@ -972,12 +977,21 @@ void SdlPainter::drawTriangles(const Vertex* vertices, int count, const Texture*
             ov = static_cast<float>(bound.y) / bound.height;
         }
     }
-    std::vector<SDL_Vertex> v(static_cast<std::size_t>(count));
+    // Kept from call to call: the list copies what it records.
+    static thread_local std::vector<SDL_Vertex> v;
+    v.resize(static_cast<std::size_t>(count));
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    // A shape's vertices mostly share one colour: converted once.
+    Color last = vertices[0].color;
+    SDL_Color lastSdl = sdlColor(last);
     for (int i = 0; i < count; ++i) {
         const Point p = toWindow(vertices[i].position);
         v[i].position = {p.x, p.y};
-        v[i].color = sdlColor(vertices[i].color);
+        if (!(vertices[i].color == last)) {
+            last = vertices[i].color;
+            lastSdl = sdlColor(last);
+        }
+        v[i].color = lastSdl;
         v[i].tex_coord = {ou + vertices[i].uv.x * su, ov + vertices[i].uv.y * sv};
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
