@@ -74,8 +74,8 @@ std::vector<Point> circleOutline(float cx, float cy, float r, int steps = -1) {
 void fillConvex(Painter& painter, const std::vector<Point>& outline, const Matrix& world,
                 Color color, BlendMode blend) {
     if (outline.size() < 3 || color.a <= 0) return;
-    std::vector<Vertex> v;
-    v.reserve((outline.size() - 2) * 3);
+    static thread_local std::vector<Vertex> v;  // the painter copies what it keeps
+    v.clear();
     const Point first = world.apply(outline[0]);
     for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
         v.push_back({first, color, {}});
@@ -89,7 +89,8 @@ void fillConvex(Painter& painter, const std::vector<Point>& outline, const Matri
 void fillRing(Painter& painter, const std::vector<Point>& outer, const std::vector<Point>& inner,
               const Matrix& world, Color color, BlendMode blend) {
     if (outer.size() != inner.size() || outer.size() < 2 || color.a <= 0) return;
-    std::vector<Vertex> v;
+    static thread_local std::vector<Vertex> v;  // the painter copies what it keeps
+    v.clear();
     for (std::size_t i = 0; i < outer.size(); ++i) {
         const std::size_t j = (i + 1) % outer.size();
         const Point o0 = world.apply(outer[i]), o1 = world.apply(outer[j]);

@@ -756,7 +756,9 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
             changed_.push_back(r);
             continue;
         }
-        readBack_.resize(static_cast<std::size_t>(area.w) * area.h);
+        // Grown only: a resize up fills what it adds.
+        const auto need = static_cast<std::size_t>(area.w) * area.h;
+        if (readBack_.size() < need) readBack_.resize(need);
         SDL_RenderReadPixels(renderer_, &area, format, readBack_.data(), area.w * 4);
         constexpr int kBand = 16;
         for (int band = 0; band < area.h; band += kBand) {
