@@ -41,13 +41,12 @@ TEST(WindowPresent, EachFrameShowsInTheWindowAsAWholeDrawShowsIt) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the page draws with WebGL";
 #endif
-    engine::VideoSettings settings;
-    settings.resourcesDir = ".";
-    settings.unseenWindow = true;
+    engine::VideoSettings settings{.resourcesDir = ".", .unseenWindow = true};
     engine::SdlVideo video(settings);
     ASSERT_TRUE(video.open());
-    if (video.rendererName() != "software" || video.letterbox().scale == 1.0f) {
-        GTEST_SKIP() << "not composed at 1:1: " << video.rendererName();
+    const std::string renderer = video.rendererName();
+    if (renderer != "software" || video.letterbox().scale == 1.0f) {
+        GTEST_SKIP() << "not composed at 1:1 (" << renderer << ")";
     }
     engine::Stage stage;
     engine::Group& scene = stage.sceneLayer();
