@@ -38,6 +38,11 @@ bool Bounds::intersects(const Bounds& b) const {
 
 Matrix Matrix::rotateDegrees(float degrees) {
     if (degrees == 0) return {};
+    // Half and whole turns exactly: a picture turned upside down stays on whole pixels.
+    if (const float turns = degrees / 180; turns == std::round(turns)) {
+        const float cs = std::fmod(std::abs(turns), 2.0f) == 1 ? -1.0f : 1.0f;
+        return {cs, 0, 0, cs, 0, 0};
+    }
     const double r = degrees * std::numbers::pi / 180.0;
     const float cs = static_cast<float>(std::cos(r));
     const float sn = static_cast<float>(std::sin(r));

@@ -606,12 +606,17 @@ SDL_Texture* SdlLayerPool::writableScratch(SDL_Renderer* renderer, int width, in
 }
 
 SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlTexture& picture,
-                                           const SDL_Rect& part, int width, int height) {
+                                           const SDL_Rect& part, int width, int height, int flip) {
     SDL_Surface* source = picture.surface();
     if (!source || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+    if (flip != 0 && (width != part.w || height != part.h || SDL_MUSTLOCK(source) ||
+                      source->format->BytesPerPixel != 4)) {
+        return nullptr;
+    }
     for (ScaledEntry& e : scaled_) {
         if (e.picture == picture.serial() && e.width == width && e.height == height &&
-            e.part.x == part.x && e.part.y == part.y && e.part.w == part.w && e.part.h == part.h) {
+            e.flip == flip && e.part.x == part.x && e.part.y == part.y && e.part.w == part.w &&
+            e.part.h == part.h) {
             e.lastFrame = frame_;
             return e.scaled.get();
         }
@@ -619,8 +624,23 @@ SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlText
     SDL_Surface* made =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
     if (!made) return nullptr;
-    SDL_Rect from = part;
-    if (SDL_SoftStretchLinear(source, &from, made, nullptr) != 0) {
+    if (flip != 0) {
+        // Turned over texel for texel, as SDL's flipped copy at its own size puts them.
+        for (int y = 0; y < height; ++y) {
+            const int from = part.y + ((flip & SDL_FLIP_VERTICAL) ? height - 1 - y : y);
+            const auto* in = reinterpret_cast<const std::uint32_t*>(
+                                 static_cast<const Uint8*>(source->pixels) +
+                                 static_cast<std::ptrdiff_t>(from) * source->pitch) +
+                             part.x;
+            auto* out = reinterpret_cast<std::uint32_t*>(
+                static_cast<Uint8*>(made->pixels) + static_cast<std::ptrdiff_t>(y) * made->pitch);
+            if (flip & SDL_FLIP_HORIZONTAL) {
+                std::reverse_copy(in, in + width, out);
+            } else {
+                std::copy(in, in + width, out);
+            }
+        }
+    } else if (SDL_Rect from = part; SDL_SoftStretchLinear(source, &from, made, nullptr) != 0) {
         SDL_FreeSurface(made);
         return nullptr;
     }
@@ -632,7 +652,7 @@ SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlText
     entry->texture = texture;
     entry->opaque = opaque;
     scaledBytes_ += static_cast<std::size_t>(width) * height * 4;
-    scaled_.push_back({picture.serial(), part, width, height, frame_, std::move(entry)});
+    scaled_.push_back({picture.serial(), part, width, height, flip, frame_, std::move(entry)});
     return scaled_.back().scaled.get();
 }
 
@@ -887,12 +907,16 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
         op.bounds = pixelsAround(op.dst.x, op.dst.y, op.dst.x + op.dst.w, op.dst.y + op.dst.h);
         op.wholeOnly = software_ && (op.flip != 0 || op.dst.w != static_cast<float>(op.src.w) ||
                                      op.dst.h != static_cast<float>(op.src.h));
-        if (op.wholeOnly && op.flip == 0 && layers_) {
-            // Scaled once and kept: a plain copy from then on, cheaper and cut alike by any clip.
+        const bool resized =
+            op.dst.w != static_cast<float>(op.src.w) || op.dst.h != static_cast<float>(op.src.h);
+        if (op.wholeOnly && (op.flip == 0 || !resized) && layers_) {
+            // Scaled or turned over once and kept: a plain copy from then on, cheaper (SDL
+            // turns a picture over through a new one each time) and cut alike by any clip.
             const SDL_Rect part{static_cast<int>(region.x), static_cast<int>(region.y),
                                 static_cast<int>(region.width), static_cast<int>(region.height)};
             if (auto* scaled = layers_->scaled(renderer_, t, part, static_cast<int>(op.dst.w),
-                                               static_cast<int>(op.dst.h))) {
+                                               static_cast<int>(op.dst.h), op.flip)) {
+                op.flip = 0;
                 op.native = scaled->texture;
                 op.state = &scaled->state;
                 op.byContent = false;  // the scaled copy stands for the part it was made of

@@ -108,16 +108,17 @@ public:
     SDL_Texture* scratch(SDL_Renderer* renderer, int width, int height);
     // The same for pictures written by the CPU (a streaming texture, locked to write).
     SDL_Texture* writableScratch(SDL_Renderer* renderer, int width, int height);
-    // A part of a picture scaled once to width x height, kept while it is drawn: SDL's
-    // software renderer then copies it pixel for pixel, the same wherever a clip cuts it.
-    // Null when the picture has no pixels of its own to scale.
+    // A part of a picture scaled once to width x height (or turned over: `flip` of
+    // SDL_RendererFlip, at its own size), kept while it is drawn: SDL's software renderer
+    // then copies it pixel for pixel, the same wherever a clip cuts it. Null when the
+    // picture has no pixels of its own to scale.
     struct Scaled {
         SDL_Texture* texture = nullptr;
         NativeState state;
         PixelRect opaque;  // its largest box of opaque pixels
     };
     Scaled* scaled(SDL_Renderer* renderer, const SdlTexture& picture, const SDL_Rect& part,
-                   int width, int height);
+                   int width, int height, int flip = 0);
     // Forgets the scaled pictures not drawn for a while.
     void endFrame();
     void clear();
@@ -127,6 +128,7 @@ private:
         std::uint64_t picture = 0;
         SDL_Rect part{};
         int width = 0, height = 0;
+        int flip = 0;
         std::uint64_t lastFrame = 0;
         std::unique_ptr<Scaled> scaled;
     };
