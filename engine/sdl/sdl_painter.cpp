@@ -1147,12 +1147,20 @@ void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
     for (std::size_t i = first; i < list.ops.size(); ++i) {
         const DrawOp& op = list.ops[i];
         if (!op.bounds.intersects(area)) continue;
-        SDL_Rect clip = limit;
-        if (op.clipped) {
-            const PixelRect inner = toPixelRect(op.clip).intersect(area);
-            if (inner.empty()) continue;
-            clip = {inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
+        PixelRect inner = op.clipped ? toPixelRect(op.clip).intersect(area) : area;
+        if (op.kind == DrawOp::Kind::Copy && op.coverCount > 0 && !op.wholeOnly &&
+            op.blend == SDL_BLENDMODE_BLEND) {
+            // A blended copy leaves the pixels under its clear texels as they were, and one
+            // copied texel for texel does not depend on where a clip cuts it: only its ink
+            // within the area is drawn (a strip of clouds crossing a box most of it clear).
+            PixelRect ink;
+            for (std::uint32_t c = 0; c < op.coverCount; ++c) {
+                ink = ink.unite(list.cover[op.firstCover + c].intersect(inner));
+            }
+            inner = ink;
         }
+        if (inner.empty()) continue;
+        const SDL_Rect clip{inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
         if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
         execute(op, list.vertices.data() + op.firstVertex,
                 op.coverCount ? list.cover.data() + op.firstCover : nullptr);

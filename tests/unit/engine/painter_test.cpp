@@ -453,4 +453,58 @@ TEST(PainterDiff, WhatAnUnchangedOpaquePictureHidesIsNotDrawnAgain) {
     }
 }
 
+// A blended picture clear between its blobs (a strip of clouds) is drawn again only where its
+// ink meets a box: a box between the blobs draws the backdrop alone, and every box shows the
+// pixels the whole frame shows.
+TEST(PainterReplay, ABlendedCopyIsDrawnOnlyWhereItsInkMeetsTheBox) {
+    engine::SdlTexture strip(art(240, 60,
+                                 [](const SDL_PixelFormat* f, int x, int y) {
+                                     const bool blob = x < 50 || x >= 190;
+                                     return SDL_MapRGBA(f, Uint8(200 + x % 5 * 10), Uint8(180 + y),
+                                                        240, Uint8(blob ? 120 + y : 0));
+                                 }),
+                             nullptr);
+    Canvas canvas(640, 960);
+    engine::DrawList list;
+    const auto frame = [&](engine::DrawList* into) {
+        engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                   &canvas.layers());
+        painter.record(into);
+        painter.fillRect(engine::Matrix::translate(0, 0), 640, 960,
+                         engine::Color::rgb255(30, 140, 200), engine::BlendMode::Normal);
+        painter.drawTexture(strip, {0, 0, 240, 60}, engine::Matrix::translate(100, 200), 240, 60,
+                            engine::Color::white(), engine::BlendMode::Normal);
+    };
+    frame(&list);
+    frame(nullptr);
+    const std::vector<Uint32> whole = canvas.pixels();
+    struct Box {
+        const char* what;
+        engine::PixelRect area;
+        int drawCalls;
+    };
+    const Box boxes[] = {{"between the blobs", {170, 190, 270, 270}, 1},
+                         {"over a blob's edge", {130, 190, 170, 270}, 2},
+                         {"across both", {120, 230, 320, 240}, 2}};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        // Spoiled first, so only what the replay draws comes back.
+        SDL_SetRenderDrawColor(canvas.renderer(), 255, 0, 255, 255);
+        SDL_RenderClear(canvas.renderer());
+        int calls = 0;
+        {
+            engine::SdlPainter painter(canvas.renderer(), canvas.resources(), canvas.box(), 0,
+                                       &canvas.layers());
+            painter.replay(list, b.area);
+            calls = painter.drawCalls();
+        }
+        const std::vector<Uint32> drawn = canvas.pixels();
+        for (int y = b.area.y0; y < b.area.y1; ++y) {
+            for (int x = b.area.x0; x < b.area.x1; ++x) {
+                ASSERT_EQ(drawn[y * 640 + x], whole[y * 640 + x]) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(calls, b.drawCalls);
+    }
+}
 }  // namespace
