@@ -672,7 +672,13 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
     if (dst.empty()) return;
     const std::uint32_t* in = composedCopy_.data();
     // Each row: the two source rows blended once per source column, then along the row.
-    const int c0 = tapsX_.first[dst.x0 - x0], c1 = tapsX_.second[dst.x1 - 1 - x0] + 1;
+    // Whole runs of four window pixels where the scaled picture goes on that far: the few
+    // past dst get the values they hold already (their sources are the kept picture's), and
+    // no row ends in a pixel-by-pixel tail.
+    const int runEnd = dst.x0 + (dst.x1 - dst.x0 + 3) / 4 * 4;
+    const int xEnd = runEnd <= std::min(x1, window->w) ? runEnd : dst.x1;
+    const int c0 = tapsX_.first[dst.x0 - x0];
+    const int c1 = std::min(cw, c0 + (tapsX_.second[xEnd - 1 - x0] + 1 - c0 + 3) / 4 * 4);
     std::vector<std::uint32_t>& column = blendRow_;
     // One more than the row: a pixel's pair of taps is read at once, the second weighing
     // nothing at the right edge.
@@ -705,7 +711,7 @@ void SdlVideo::scaleComposed(SDL_Surface* window, const PixelRect& src, PixelRec
             const __m128i woven = _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8));
             return _mm_srli_epi32(_mm_madd_epi16(woven, _mm_loadu_si128(pairs + at)), 8);
         };
-        for (; x + 4 <= dst.x1; x += 4) {
+        for (; x + 4 <= xEnd; x += 4) {
             const __m128i lo = _mm_packs_epi32(one(x), one(x + 1));
             const __m128i hi = _mm_packs_epi32(one(x + 2), one(x + 3));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
