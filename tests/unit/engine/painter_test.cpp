@@ -13,6 +13,7 @@
 #include "engine/display/stage.h"
 #include "engine/sdl/sdl_painter.h"
 #include "engine/sdl/sdl_resources.h"
+#include "support/art.h"
 
 namespace {
 
@@ -89,16 +90,7 @@ engine::Rect& rect(engine::Group& g, float x, float y, float w, float h, engine:
     return r;
 }
 
-// A w x h picture whose pixel (x, y) is colour(format, x, y).
-template <class Colour>
-SDL_Surface* art(int w, int h, Colour colour) {
-    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(made->pixels) + y * made->pitch);
-        for (int x = 0; x < w; ++x) row[x] = colour(made->format, x, y);
-    }
-    return made;
-}
+using enginetest::art;
 
 void expectNear(const Rgb& got, const Rgb& want, int tolerance, const char* what) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " channel " << i;
