@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/display/image.h"
@@ -12,18 +13,14 @@
 #include "engine/display/stage.h"
 #include "engine/sdl/sdl_resources.h"
 #include "engine/sdl/sdl_video.h"
+#include "support/art.h"
 
 namespace {
 
-// A w x h picture whose pixel (x, y) is colour(format, x, y).
+// The picture as a texture that owns it.
 template <class Colour>
 std::unique_ptr<engine::SdlTexture> picture(int w, int h, Colour colour) {
-    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(made->pixels) + y * made->pitch);
-        for (int x = 0; x < w; ++x) row[x] = colour(made->format, x, y);
-    }
-    return std::make_unique<engine::SdlTexture>(made, nullptr);  // owns the surface
+    return std::make_unique<engine::SdlTexture>(enginetest::art(w, h, colour), nullptr);
 }
 
 std::vector<Uint32> shown(engine::SdlVideo& video) {
@@ -41,7 +38,9 @@ TEST(WindowPresent, EachFrameShowsInTheWindowAsAWholeDrawShowsIt) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the page draws with WebGL";
 #endif
-    engine::VideoSettings settings{.resourcesDir = ".", .unseenWindow = true};
+    engine::VideoSettings settings;
+    settings.resourcesDir = std::string(1, '.');  // GCC 12 warns wrongly of a literal assigned
+    settings.unseenWindow = true;
     engine::SdlVideo video(settings);
     ASSERT_TRUE(video.open());
     const std::string renderer = video.rendererName();
