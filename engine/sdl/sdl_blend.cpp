@@ -75,7 +75,37 @@ void over(std::uint32_t* dst, const std::uint32_t* src, int n) {
 
 void overTinted(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t r, std::uint8_t g,
                 std::uint8_t b, std::uint8_t a) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // The same in 16-bit lanes, four pixels at once. Premultiplying by an alpha of 255 leaves
+    // a channel as it is, so every pixel is premultiplied; x / 255 is exact below 2^16.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i ff = _mm_set1_epi16(0xff);
+    const __m128i tint = _mm_set_epi16(a, r, g, b, a, r, g, b);
+    const __m128i alphaLane = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+    const __m128i keepLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const auto div = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const auto half = [&](__m128i sx, __m128i dx) {
+        const __m128i t = div(_mm_mullo_epi16(sx, tint));
+        // Each pixel's faded alpha in its four lanes.
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                  _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i pre = _mm_or_si128(_mm_and_si128(alpha, keepLanes), alphaLane);
+        return _mm_add_epi16(div(_mm_mullo_epi16(t, pre)),
+                             div(_mm_mullo_epi16(dx, _mm_xor_si128(alpha, ff))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
         const std::uint32_t s = src[i], d = dst[i];
         const std::uint32_t sa = div255((s >> 24) * a);
         std::uint32_t sr = div255(((s >> 16) & 0xffu) * r);

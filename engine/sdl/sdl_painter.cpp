@@ -8,6 +8,7 @@
 
 #include "engine/display/group.h"
 #include "engine/log.h"
+#include "engine/sdl/sdl_blend.h"
 #include "engine/sdl/sdl_resources.h"
 #include "engine/sdl/sdl_triangles.h"
 
@@ -646,12 +647,20 @@ SdlLayerPool::Scaled* SdlLayerPool::scaled(SDL_Renderer* renderer, const SdlText
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, made);
     const PixelRect opaque = largestOpaqueBox(made, 0, 0, width, height);
-    SDL_FreeSurface(made);
-    if (!texture) return nullptr;
+    if (!texture) {
+        SDL_FreeSurface(made);
+        return nullptr;
+    }
     auto entry = std::make_unique<Scaled>();
     entry->texture = texture;
     entry->opaque = opaque;
-    scaledBytes_ += static_cast<std::size_t>(width) * height * 4;
+    // Kept for the frames put together in memory.
+    if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(made)) {
+        entry->pixels = made;
+    } else {
+        SDL_FreeSurface(made);
+    }
+    scaledBytes_ += static_cast<std::size_t>(width) * height * (entry->pixels ? 8 : 4);
     scaled_.push_back({picture.serial(), part, width, height, flip, frame_, std::move(entry)});
     return scaled_.back().scaled.get();
 }
@@ -665,14 +674,18 @@ void SdlLayerPool::endFrame() {
         const bool old = frame_ - e.lastFrame > kKeepFrames ||
                          (scaledBytes_ > kBudgetBytes && frame_ - e.lastFrame > 1);
         if (!old) return false;
-        scaledBytes_ -= static_cast<std::size_t>(e.width) * e.height * 4;
+        scaledBytes_ -= static_cast<std::size_t>(e.width) * e.height * (e.scaled->pixels ? 8 : 4);
         SDL_DestroyTexture(e.scaled->texture);
+        if (e.scaled->pixels) SDL_FreeSurface(e.scaled->pixels);
         return true;
     });
 }
 
 void SdlLayerPool::clear() {
-    for (ScaledEntry& e : scaled_) SDL_DestroyTexture(e.scaled->texture);
+    for (ScaledEntry& e : scaled_) {
+        SDL_DestroyTexture(e.scaled->texture);
+        if (e.scaled->pixels) SDL_FreeSurface(e.scaled->pixels);
+    }
     scaled_.clear();
     scaledBytes_ = 0;
     for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
@@ -923,6 +936,7 @@ void SdlPainter::drawTexture(const Texture& texture, const TextureRegion& region
                 op.src = {0, 0, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
                 op.wholeOnly = false;
                 op.opaqueSrc = scaled->opaque;
+                op.texels = scaled->pixels;
             }
         }
         SDL_Surface* own = t.surface();
@@ -1166,6 +1180,187 @@ void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
                 op.coverCount ? list.cover.data() + op.firstCover : nullptr);
     }
     setClipRect(std::nullopt);
+}
+
+namespace {
+
+bool untinted(const SDL_Color& c) {
+    return (c.r & c.g & c.b & c.a) == 255;
+}
+
+// The op's clip within the area, cut for a blended copy to its ink, as replay draws it.
+PixelRect drawnPart(const DrawList& list, const DrawOp& op, const PixelRect& area) {
+    PixelRect inner = op.clipped ? toPixelRect(op.clip).intersect(area) : area;
+    if (op.kind == DrawOp::Kind::Copy && op.coverCount > 0 && !op.wholeOnly &&
+        op.blend == SDL_BLENDMODE_BLEND) {
+        PixelRect ink;
+        for (std::uint32_t c = 0; c < op.coverCount; ++c) {
+            ink = ink.unite(list.cover[op.firstCover + c].intersect(inner));
+        }
+        inner = ink;
+    }
+    return inner;
+}
+
+// The texels of a copy within its picture's own pixels.
+bool texelsHold(const DrawOp& op) {
+    const int x = op.src.x - op.texelX, y = op.src.y - op.texelY;
+    return x >= 0 && y >= 0 && x + op.src.w <= op.texels->w && y + op.src.h <= op.texels->h;
+}
+
+void snapCorners(const DrawOp& op, const SDL_Vertex* vertices, std::vector<SnappedCorner>& out) {
+    out.resize(op.vertexCount);
+    for (std::uint32_t i = 0; i < op.vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        out[i] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y),
+                  static_cast<int>(v.tex_coord.x * static_cast<float>(op.textureWidth)),
+                  static_cast<int>(v.tex_coord.y * static_cast<float>(op.textureHeight))};
+    }
+}
+
+TexelSource texelSource(const DrawOp& op) {
+    const SDL_Surface* own = op.texels;
+    return {static_cast<const std::uint32_t*>(own->pixels),
+            own->pitch / 4,
+            op.texelX,
+            op.texelY,
+            own->w,
+            own->h};
+}
+
+}  // namespace
+
+bool SdlPainter::composeOwn(const DrawList& list, const PixelRect& area, std::uint32_t* out,
+                            int pitch) {
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = list.ops.size(); i-- > 0;) {
+        if (coversOpaquely(list.ops[i], area)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    // Every op first: one SDL alone draws leaves the whole area to it.
+    for (std::size_t i = first; i < list.ops.size(); ++i) {
+        const DrawOp& op = list.ops[i];
+        if (!op.bounds.intersects(area)) continue;
+        bool own = false;
+        switch (op.kind) {
+            case DrawOp::Kind::Copy:
+                own = op.texels && op.flip == 0 && op.dst.w == static_cast<float>(op.src.w) &&
+                      op.dst.h == static_cast<float>(op.src.h) && texelsHold(op) &&
+                      (op.blend == SDL_BLENDMODE_BLEND ||
+                       (op.blend == SDL_BLENDMODE_NONE && untinted(op.color)));
+                break;
+            case DrawOp::Kind::Fill:
+                own = op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND;
+                break;
+            case DrawOp::Kind::ScratchGeometry:
+                own = op.snapped && op.texels && op.vertexCount % 3 == 0;
+                if (own) {
+                    snapCorners(op, list.vertices.data() + op.firstVertex, corners_);
+                    const TexelSource source = texelSource(op);
+                    for (std::uint32_t t = 0; own && t < op.vertexCount; t += 3) {
+                        own = copiesTriangle(&corners_[t], source);
+                    }
+                }
+                break;
+            case DrawOp::Kind::Geometry:
+                break;
+        }
+        if (!own) return false;
+    }
+    const auto row = [&](int x, int y) {
+        return out + static_cast<std::ptrdiff_t>(y - area.y0) * pitch + (x - area.x0);
+    };
+    if (!covered) {
+        for (int y = area.y0; y < area.y1; ++y)
+            std::fill(row(area.x0, y), row(area.x1, y), 0xff000000u);
+    }
+    for (std::size_t i = first; i < list.ops.size(); ++i) {
+        const DrawOp& op = list.ops[i];
+        if (!op.bounds.intersects(area)) continue;
+        const PixelRect inner = drawnPart(list, op, area);
+        if (inner.empty()) continue;
+        const SDL_Color& c = op.color;
+        switch (op.kind) {
+            case DrawOp::Kind::Copy: {
+                const int left = static_cast<int>(op.dst.x), top = static_cast<int>(op.dst.y);
+                const PixelRect d =
+                    PixelRect{left, top, left + op.src.w, top + op.src.h}.intersect(inner);
+                const SDL_Surface* own = op.texels;
+                for (int y = d.y0; y < d.y1; ++y) {
+                    const auto* src =
+                        reinterpret_cast<const std::uint32_t*>(
+                            static_cast<const Uint8*>(own->pixels) +
+                            static_cast<std::ptrdiff_t>(op.src.y - op.texelY + y - top) *
+                                own->pitch) +
+                        (op.src.x - op.texelX + d.x0 - left);
+                    std::uint32_t* dst = row(d.x0, y);
+                    const int n = d.x1 - d.x0;
+                    if (op.blend == SDL_BLENDMODE_NONE) {
+                        std::copy(src, src + n, dst);
+                    } else if (untinted(c)) {
+                        argb::over(dst, src, n);
+                    } else {
+                        argb::overTinted(dst, src, n, c.r, c.g, c.b, c.a);
+                    }
+                }
+                break;
+            }
+            case DrawOp::Kind::Fill: {
+                const int left = static_cast<int>(op.dst.x), top = static_cast<int>(op.dst.y);
+                const int w = std::max(static_cast<int>(op.dst.w), 1);
+                const int h = std::max(static_cast<int>(op.dst.h), 1);
+                const PixelRect d = PixelRect{left, top, left + w, top + h}.intersect(inner);
+                const std::uint32_t argb = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 |
+                                           std::uint32_t{c.g} << 8 | c.b;
+                for (int y = d.y0; y < d.y1; ++y) {
+                    if (op.blend == SDL_BLENDMODE_NONE) {
+                        std::fill(row(d.x0, y), row(d.x1, y), argb);
+                    } else {
+                        argb::fillOver(row(d.x0, y), d.x1 - d.x0, c.r, c.g, c.b, c.a);
+                    }
+                }
+                break;
+            }
+            case DrawOp::Kind::ScratchGeometry: {
+                // As executeScratch and copyScratch: the triangles over the ink within the
+                // clip, into a clear picture, blended from there.
+                const PixelRect moved{inner.x0 - op.src.x, inner.y0 - op.src.y, inner.x1 - op.src.x,
+                                      inner.y1 - op.src.y};
+                const PixelRect part = PixelRect{0, 0, op.src.w, op.src.h}.intersect(moved);
+                if (part.empty()) break;
+                const PixelRect* cover =
+                    op.coverCount ? list.cover.data() + op.firstCover : nullptr;
+                if (!cover || !inkPieces(cover, op.coverCount, op.src.x, op.src.y, part, pieces_)) {
+                    pieces_.assign(1, part);
+                }
+                PixelRect used;
+                for (const PixelRect& p : pieces_) used = used.unite(p);
+                if (used.empty()) break;
+                const int w = used.x1 - used.x0, h = used.y1 - used.y0;
+                ownScratch_.assign(static_cast<std::size_t>(w) * h, 0u);
+                snapCorners(op, list.vertices.data() + op.firstVertex, corners_);
+                const TexelSource source = texelSource(op);
+                const PixelArea target{ownScratch_.data(), w, used.x0, used.y0};
+                for (const PixelRect& p : pieces_) {
+                    for (std::uint32_t t = 0; t < op.vertexCount; t += 3) {
+                        copyTriangle(&corners_[t], source, target, p);
+                    }
+                }
+                for (int y = 0; y < h; ++y) {
+                    argb::over(row(op.src.x + used.x0, op.src.y + used.y0 + y),
+                               ownScratch_.data() + static_cast<std::size_t>(y) * w, w);
+                }
+                break;
+            }
+            case DrawOp::Kind::Geometry:
+                break;
+        }
+    }
+    return true;
 }
 
 bool SdlPainter::drawThroughScratch(const Vertex* vertices, int count, const Texture& texture) {

@@ -56,7 +56,7 @@ struct DrawOp {
     std::uint64_t picture = 0;                // SdlTexture::serial(); 0: plain colour
     // ScratchGeometry: the picture's own ARGB pixels, at (texelX, texelY) of the native
     // texture, when the painter may copy its triangles itself. Copy: the same, when it is
-    // exactCopy.
+    // exactCopy or a scaled picture kept (copied texel for texel too).
     SDL_Surface* texels = nullptr;
     int texelX = 0, texelY = 0;
     // A copy SDL's software renderer makes texel for texel (unscaled, unflipped, on whole
@@ -114,6 +114,7 @@ public:
     // picture has no pixels of its own to scale.
     struct Scaled {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the same picture's ARGB pixels
         NativeState state;
         PixelRect opaque;  // its largest box of opaque pixels
     };
@@ -178,6 +179,11 @@ public:
     void record(DrawList* list) { recording_ = list; }
     // Draws the ops of a list that touch `area` (target pixels), clipped to it, over black.
     void replay(const DrawList& list, const PixelRect& area);
+    // The same put together in memory, in `out` (pixel (area.x0, area.y0), the pitch in
+    // pixels), with the pixels replay would draw (see argb::sameAsRenderer): false, with
+    // nothing written, when an op there is one only SDL draws (shapes, scaled or tinted
+    // opaque copies).
+    bool composeOwn(const DrawList& list, const PixelRect& area, std::uint32_t* out, int pitch);
     int drawCalls() const { return drawCalls_; }
     // SDL's software renderer blends a textured triangle pixel by pixel through its slowest
     // blitter; on: such triangles are copied unblended into a scratch picture and blended
@@ -229,10 +235,11 @@ private:
     bool scratchGeometry_ = false;
     bool software_ = false;
     DrawList* recording_ = nullptr;
-    std::optional<SDL_Rect> activeClip_;   // what the renderer clips to now
-    std::vector<PixelRect> pendingCover_;  // the ink of the picture being drawn, in pixels
-    std::vector<PixelRect> pieces_;        // where a scratch picture is drawn, this op
-    std::vector<SnappedCorner> corners_;   // of the op copied by copyScratch
+    std::optional<SDL_Rect> activeClip_;     // what the renderer clips to now
+    std::vector<PixelRect> pendingCover_;    // the ink of the picture being drawn, in pixels
+    std::vector<PixelRect> pieces_;          // where a scratch picture is drawn, this op
+    std::vector<SnappedCorner> corners_;     // of the op copied by copyScratch
+    std::vector<std::uint32_t> ownScratch_;  // composeOwn's triangles, before their blend
     std::uint64_t objectSerial_ = 0, objectRevision_ = 0;
     std::uint32_t objectOrdinal_ = 0;
 };

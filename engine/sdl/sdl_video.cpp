@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/messages.h"
+#include "engine/sdl/sdl_blend.h"
 #include "engine/sdl/sdl_painter.h"
 
 namespace engine {
@@ -450,6 +451,14 @@ SDL_Texture* SdlVideo::composeTarget() {
     }
     SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(composed_, SDL_ScaleModeLinear);
+    Uint32 own = 0;
+    ownBlending_ = SDL_QueryTexture(composed_, &own, nullptr, nullptr, nullptr) == 0 &&
+                   own == SDL_PIXELFORMAT_ARGB8888 && argb::sameAsRenderer(renderer_) &&
+                   !SDL_getenv("QUENDO_SDL_BLENDING");
+    if (SDL_getenv("QUENDO_WINDOW_LOG")) {
+        logLine(ownBlending_ ? "changed boxes put together in memory"
+                             : "changed boxes drawn by SDL alone");
+    }
     shownValid_ = false;
     return composed_;
 }
@@ -508,7 +517,26 @@ bool SdlVideo::draw(Group& root, double nowMs, bool whole) {
                 diffDrawLists(lists_[shown_], list, dirty_);
                 coverWholeOnly(list, dirty_);
             }
-            for (const PixelRect& r : dirty_.rects()) painter.replay(list, r);
+            // Read back as it is, into the window's own format, or not at all.
+            SDL_Surface* surface = composed && ownBlending_ && !dirty_.full()
+                                       ? SDL_GetWindowSurface(window_)
+                                       : nullptr;
+            const bool own = surface && readFormat(surface->format) == SDL_PIXELFORMAT_ARGB8888;
+            ownAt_.clear();
+            std::size_t used = 0;
+            for (const PixelRect& r : dirty_.rects()) {
+                if (own) {
+                    const auto need = static_cast<std::size_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+                    if (ownPixels_.size() < used + need) ownPixels_.resize(used + need);
+                    if (painter.composeOwn(list, r, ownPixels_.data() + used, r.x1 - r.x0)) {
+                        ownAt_.push_back(static_cast<std::ptrdiff_t>(used));
+                        used += need;
+                        continue;
+                    }
+                }
+                ownAt_.push_back(-1);
+                painter.replay(list, r);
+            }
             shown_ = next;
             shownValid_ = true;
         }
@@ -754,7 +782,8 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
     const Uint32 format = readFormat(surface->format);
     composedCopy_.resize(static_cast<std::size_t>(cw) * ch);
     changed_.clear();
-    for (const PixelRect& r : dirty.rects()) {
+    for (std::size_t k = 0; k < dirty.rects().size(); ++k) {
+        const PixelRect& r = dirty.rects()[k];
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         std::uint32_t* kept = composedCopy_.data() + static_cast<std::size_t>(r.y0) * cw + r.x0;
         if (dirty.full()) {
@@ -762,15 +791,21 @@ void SdlVideo::presentComposed(const DirtyRects& dirty, Group& root, double nowM
             changed_.push_back(r);
             continue;
         }
-        // Grown only: a resize up fills what it adds.
-        const auto need = static_cast<std::size_t>(area.w) * area.h;
-        if (readBack_.size() < need) readBack_.resize(need);
-        SDL_RenderReadPixels(renderer_, &area, format, readBack_.data(), area.w * 4);
+        const std::uint32_t* drawn = nullptr;
+        if (k < ownAt_.size() && ownAt_[k] >= 0) {
+            drawn = ownPixels_.data() + ownAt_[k];
+        } else {
+            // Grown only: a resize up fills what it adds.
+            const auto need = static_cast<std::size_t>(area.w) * area.h;
+            if (readBack_.size() < need) readBack_.resize(need);
+            SDL_RenderReadPixels(renderer_, &area, format, readBack_.data(), area.w * 4);
+            drawn = readBack_.data();
+        }
         constexpr int kBand = 16;
         for (int band = 0; band < area.h; band += kBand) {
             int left = area.w, right = 0;
             for (int y = band; y < std::min(area.h, band + kBand); ++y) {
-                const std::uint32_t* now = readBack_.data() + static_cast<std::size_t>(y) * area.w;
+                const std::uint32_t* now = drawn + static_cast<std::size_t>(y) * area.w;
                 std::uint32_t* was = kept + static_cast<std::size_t>(y) * cw;
                 // Only what widens the band's span is looked for.
                 const int x = firstDifference(now, was, 0, left);
@@ -846,13 +881,27 @@ bool SdlVideo::capture(Group& root, double nowMs, const std::string& path) {
         return false;
     }
     if (composed_ && shownValid_) {
-        // The picture the window shows, before its scaling.
-        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, composed_);
+        // The picture the window shows, before its scaling: where boxes were put together
+        // in memory, the copy kept of it holds them (the composed texture does not).
+        SDL_Surface* window = ownBlending_ ? SDL_GetWindowSurface(window_) : nullptr;
+        const bool kept = window && readFormat(window->format) == SDL_PIXELFORMAT_ARGB8888 &&
+                          composedCopy_.size() == static_cast<std::size_t>(cw) * ch;
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                               shot->pixels, shot->pitch) == 0;
-        SDL_SetRenderTarget(renderer_, before);
+        bool ok = shot != nullptr;
+        if (ok && kept) {
+            for (int y = 0; y < ch; ++y) {
+                std::copy_n(
+                    composedCopy_.data() + static_cast<std::size_t>(y) * cw, cw,
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * shot->pitch));
+            }
+        } else if (ok) {
+            SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, composed_);
+            ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0;
+            SDL_SetRenderTarget(renderer_, before);
+        }
         if (ok) {
             // Composed without alpha: the shot is opaque.
             SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);

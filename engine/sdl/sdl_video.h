@@ -131,6 +131,11 @@ private:
     std::vector<std::uint32_t> composedCopy_;  // the composed picture, read back for scaling
     std::vector<std::uint32_t> readBack_;      // a changed box as drawn now
     std::vector<PixelRect> changed_;           // the parts of the boxes whose pixels differ
+    // Boxes put together in memory (SdlPainter::composeOwn), one after another, and where
+    // each dirty box's pixels start there (-1: drawn by SDL, read back).
+    std::vector<std::uint32_t> ownPixels_;
+    std::vector<std::ptrdiff_t> ownAt_;
+    bool ownBlending_ = false;  // the renderer blends as argb:: does, into ARGB8888
     struct Taps {
         std::vector<int> first, second, weight;
         // Per window pixel, the weights of its two taps repeated for the four channels,

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/sdl/sdl_blend.h"
@@ -25,9 +26,17 @@ TEST(OwnBlending, RunsOfAnyLengthBlendAlike) {
         src[i] = alpha << 24 | (static_cast<std::uint32_t>(0x123456 * (i + 1)) & 0xffffffu);
         a[i] = b[i] = 0x80000000u | (static_cast<std::uint32_t>(0x654321 * (i + 7)) & 0xffffffu);
     }
+    std::uint32_t c[11], d[11];
+    std::copy(a, a + 11, c);
+    std::copy(a, a + 11, d);
     engine::argb::over(a, src, 11);
     for (int i = 0; i < 11; ++i) engine::argb::over(b + i, src + i, 1);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(a[i], b[i]) << i;
+    engine::argb::overTinted(c, src, 11, 250, 3, 128, 200);
+    for (int i = 0; i < 11; ++i) engine::argb::overTinted(d + i, src + i, 1, 250, 3, 128, 200);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(a[i], b[i]) << i;
+        EXPECT_EQ(c[i], d[i]) << i;
+    }
 }
 
 }  // namespace
