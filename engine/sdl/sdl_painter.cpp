@@ -1138,57 +1138,30 @@ void SdlPainter::execute(const DrawOp& op, const SDL_Vertex* vertices, const Pix
     }
 }
 
-void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
-    const SDL_Rect limit{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    // What lies under the last op that paints every pixel of the area opaquely is covered:
-    // the drawing starts there (an opaque backdrop hides the black under it).
-    std::size_t first = 0;
-    bool covered = false;
-    for (std::size_t i = list.ops.size(); i-- > 0;) {
-        if (coversOpaquely(list.ops[i], area)) {
-            first = i;
-            covered = true;
-            break;
-        }
-    }
-    use(nullptr);
-    setClipRect(limit);
-    if (!covered) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &limit);
-    }
-    for (std::size_t i = first; i < list.ops.size(); ++i) {
-        const DrawOp& op = list.ops[i];
-        if (!op.bounds.intersects(area)) continue;
-        PixelRect inner = op.clipped ? toPixelRect(op.clip).intersect(area) : area;
-        if (op.kind == DrawOp::Kind::Copy && op.coverCount > 0 && !op.wholeOnly &&
-            op.blend == SDL_BLENDMODE_BLEND) {
-            // A blended copy leaves the pixels under its clear texels as they were, and one
-            // copied texel for texel does not depend on where a clip cuts it: only its ink
-            // within the area is drawn (a strip of clouds crossing a box most of it clear).
-            PixelRect ink;
-            for (std::uint32_t c = 0; c < op.coverCount; ++c) {
-                ink = ink.unite(list.cover[op.firstCover + c].intersect(inner));
-            }
-            inner = ink;
-        }
-        if (inner.empty()) continue;
-        const SDL_Rect clip{inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
-        if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
-        execute(op, list.vertices.data() + op.firstVertex,
-                op.coverCount ? list.cover.data() + op.firstCover : nullptr);
-    }
-    setClipRect(std::nullopt);
-}
-
 namespace {
 
 bool untinted(const SDL_Color& c) {
     return (c.r & c.g & c.b & c.a) == 255;
 }
 
-// The op's clip within the area, cut for a blended copy to its ink, as replay draws it.
+// What lies under the last op that paints every pixel of the area opaquely is covered: the
+// drawing starts there (an opaque backdrop hides the black under it). `covered` false: from
+// the first op, over black.
+std::size_t firstDrawn(const DrawList& list, const PixelRect& area, bool& covered) {
+    for (std::size_t i = list.ops.size(); i-- > 0;) {
+        if (coversOpaquely(list.ops[i], area)) {
+            covered = true;
+            return i;
+        }
+    }
+    covered = false;
+    return 0;
+}
+
+// Where the op is drawn within the area: its clip, and for a blended copy only its ink. A
+// blended copy leaves the pixels under its clear texels as they were, and one copied texel
+// for texel does not depend on where a clip cuts it (a strip of clouds crossing a box most
+// of it clear).
 PixelRect drawnPart(const DrawList& list, const DrawOp& op, const PixelRect& area) {
     PixelRect inner = op.clipped ? toPixelRect(op.clip).intersect(area) : area;
     if (op.kind == DrawOp::Kind::Copy && op.coverCount > 0 && !op.wholeOnly &&
@@ -1208,6 +1181,7 @@ bool texelsHold(const DrawOp& op) {
     return x >= 0 && y >= 0 && x + op.src.w <= op.texels->w && y + op.src.h <= op.texels->h;
 }
 
+// The corners as SDL's software renderer takes them.
 void snapCorners(const DrawOp& op, const SDL_Vertex* vertices, std::vector<SnappedCorner>& out) {
     out.resize(op.vertexCount);
     for (std::uint32_t i = 0; i < op.vertexCount; ++i) {
@@ -1230,17 +1204,34 @@ TexelSource texelSource(const DrawOp& op) {
 
 }  // namespace
 
+void SdlPainter::replay(const DrawList& list, const PixelRect& area) {
+    const SDL_Rect limit{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    bool covered = false;
+    const std::size_t first = firstDrawn(list, area, covered);
+    use(nullptr);
+    setClipRect(limit);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &limit);
+    }
+    for (std::size_t i = first; i < list.ops.size(); ++i) {
+        const DrawOp& op = list.ops[i];
+        if (!op.bounds.intersects(area)) continue;
+        const PixelRect inner = drawnPart(list, op, area);
+        if (inner.empty()) continue;
+        const SDL_Rect clip{inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0};
+        if (!activeClip_ || !sameRect(*activeClip_, clip)) setClipRect(clip);
+        execute(op, list.vertices.data() + op.firstVertex,
+                op.coverCount ? list.cover.data() + op.firstCover : nullptr);
+    }
+    setClipRect(std::nullopt);
+}
+
 bool SdlPainter::composeOwn(const DrawList& list, const PixelRect& area, std::uint32_t* out,
                             int pitch) {
-    std::size_t first = 0;
     bool covered = false;
-    for (std::size_t i = list.ops.size(); i-- > 0;) {
-        if (coversOpaquely(list.ops[i], area)) {
-            first = i;
-            covered = true;
-            break;
-        }
-    }
+    const std::size_t first = firstDrawn(list, area, covered);
     // Every op first: one SDL alone draws leaves the whole area to it.
     for (std::size_t i = first; i < list.ops.size(); ++i) {
         const DrawOp& op = list.ops[i];
@@ -1485,22 +1476,9 @@ void SdlPainter::executeScratch(const DrawOp& op, const SDL_Vertex* vertices,
 
 bool SdlPainter::copyScratch(const DrawOp& op, const SDL_Vertex* vertices, const PixelRect& box) {
     if (!op.snapped || !op.texels || !layers_ || op.vertexCount % 3 != 0) return false;
-    // The corners as SDL's software renderer takes them.
     std::vector<SnappedCorner>& corners = corners_;
-    corners.resize(op.vertexCount);
-    for (std::uint32_t i = 0; i < op.vertexCount; ++i) {
-        const SDL_Vertex& v = vertices[i];
-        corners[i] = {static_cast<int>(v.position.x), static_cast<int>(v.position.y),
-                      static_cast<int>(v.tex_coord.x * static_cast<float>(op.textureWidth)),
-                      static_cast<int>(v.tex_coord.y * static_cast<float>(op.textureHeight))};
-    }
-    const SDL_Surface* own = op.texels;
-    const TexelSource source{static_cast<const std::uint32_t*>(own->pixels),
-                             own->pitch / 4,
-                             op.texelX,
-                             op.texelY,
-                             own->w,
-                             own->h};
+    snapCorners(op, vertices, corners);
+    const TexelSource source = texelSource(op);
     for (std::uint32_t i = 0; i < op.vertexCount; i += 3) {
         if (!copiesTriangle(&corners[i], source)) return false;
     }
